@@ -25,6 +25,13 @@ bool ValueMissing(const OptionDef& def, std::string_view value) {
 
 }  // namespace
 
+int32_t ParseJobs(std::string_view value) {
+  const std::string_view trimmed = TrimBlanks(value);
+  if (trimmed.empty() || trimmed.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+  const int32_t jobs = ParseOptionInteger(trimmed);
+  return jobs >= 1 && jobs <= kMaxJobs ? jobs : 0;
+}
+
 void StoreOptionValue(const OptionDef& def, std::string_view value, SettingsStore& settings) {
   if (!def.also.group.empty()) settings.SetInt(def.also.group, def.also.key, def.also.value);
   switch (def.kind) {
@@ -48,7 +55,12 @@ void StoreOptionValue(const OptionDef& def, std::string_view value, SettingsStor
 
 OptionResult ApplyOption(OptionContext& ctx, std::string_view name, int index) {
   const OptionDef* def = FindOption(name);
-  if (def == nullptr) return {index + 1, {}};
+  if (def == nullptr) {
+    // A plain word may name an input; the run decides once it knows it is a console run.
+    const std::string& word = ctx.params[static_cast<size_t>(index)];
+    if (!word.empty() && !word.starts_with('-')) ctx.project.commandLineInputs.push_back({word, false});
+    return {index + 1, {}};
+  }
   // Met before its value is checked: a bad "-i" still marks a console run.
   if (def->target == OptionTarget::InputPath) ctx.project.consoleRun = 1;
   if (def->kind == ValueKind::Flag) {
@@ -67,11 +79,17 @@ OptionResult ApplyOption(OptionContext& ctx, std::string_view name, int index) {
   }
 
   switch (def->target) {
-    case OptionTarget::InputPath: ctx.project.commandLineInputPath = value; break;
+    case OptionTarget::InputPath: ctx.project.commandLineInputs.push_back({value, true}); break;
     case OptionTarget::OutputFolder: ctx.project.currentOutputFolder = value; break;
     case OptionTarget::OutputFormat: ctx.project.outputExtension = value; break;
     case OptionTarget::Profile:
-      if (!LoadProfile(value, ctx.settings)) return {valueIndex + 1, std::string(kInvalidProfile)};
+      if (!LoadProfile(value, ctx.settings, &ctx.flags)) {
+        return {valueIndex + 1, std::string(kInvalidProfile)};
+      }
+      break;
+    case OptionTarget::Jobs:
+      ctx.flags.jobs = ParseJobs(value);
+      if (ctx.flags.jobs == 0) return {valueIndex + 1, std::string(kInvalidJobs)};
       break;
     default: StoreOptionValue(*def, value, ctx.settings); break;
   }

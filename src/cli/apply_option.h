@@ -19,6 +19,7 @@ namespace rondix {
 struct FrontEndFlags {
   bool quiet = false;
   bool pause = false;
+  int32_t jobs = 0;  // "--jobs": workers of the run; 0 = one per online processor
 };
 
 // What the options write to.
@@ -36,6 +37,11 @@ struct OptionResult {
 
 inline constexpr std::string_view kIncorrectParameters = "Incorrect number of parameters";
 inline constexpr std::string_view kInvalidProfile = "Invalid profile file";
+inline constexpr std::string_view kInvalidJobs = "Invalid jobs value";
+inline constexpr int32_t kMaxJobs = 1024;
+
+// The "--jobs" value, or 0 when it is not a number from 1 to kMaxJobs.
+int32_t ParseJobs(std::string_view value);
 
 // Applies the parameter at `index`, whose OptionName is `name`. A name the table does not
 // know (the empty name of a plain word included) does nothing.

@@ -151,10 +151,23 @@ TEST(ApplyOptionTest, LaterOptionsWin) {
   EXPECT_EQ(Apply({"--width=5", "--width=7"}).settings.Int("Transform", "Image Width"), 7);
 }
 
+// The paths named after "-i", in order.
+std::vector<std::string> Named(const ProjectState& project) {
+  std::vector<std::string> paths;
+  for (const CommandLineInput& input : project.commandLineInputs) {
+    if (input.named) paths.push_back(input.path);
+  }
+  return paths;
+}
+std::string FirstNamed(const ProjectState& project) {
+  const std::vector<std::string> paths = Named(project);
+  return paths.empty() ? std::string() : paths.front();
+}
+
 TEST(ApplyOptionTest, ProjectAndRunOptions) {
   Applied a = Apply({"-i", "a.tga", "-o", "out", "-c", "\"png\"", "-d", "-q", "-p"});
   EXPECT_EQ(a.error, "");
-  EXPECT_EQ(a.project.commandLineInputPath, "a.tga");
+  EXPECT_EQ(FirstNamed(a.project), "a.tga");
   EXPECT_EQ(a.project.consoleRun, 1);
   EXPECT_EQ(a.project.currentOutputFolder, "out");
   EXPECT_EQ(a.project.outputExtension, "png");
@@ -163,7 +176,7 @@ TEST(ApplyOptionTest, ProjectAndRunOptions) {
   EXPECT_TRUE(a.flags.pause);
 
   Applied b = Apply({"--input=b.tga", "--output=/x", "--conversion=PNG", "--DEBUG", "--quiet"});
-  EXPECT_EQ(b.project.commandLineInputPath, "b.tga");
+  EXPECT_EQ(FirstNamed(b.project), "b.tga");
   EXPECT_EQ(b.project.currentOutputFolder, "/x");
   EXPECT_EQ(b.project.outputExtension, "PNG");  // case kept; the run rejects it
   EXPECT_EQ(b.project.modeMarker, "DEBUG");
@@ -187,7 +200,7 @@ TEST(ApplyOptionTest, QuotedValues) {
   for (const Case& c : cases) {
     Applied a = Apply(c.params);
     EXPECT_EQ(a.error, "") << c.params[0];
-    EXPECT_EQ(a.project.commandLineInputPath, c.input) << c.params[0];
+    EXPECT_EQ(FirstNamed(a.project), c.input) << c.params[0];
     if (!c.text.empty()) {
       EXPECT_EQ(a.settings.Text("Watermark", "Text"), c.text) << c.params[0];
     }
@@ -247,6 +260,33 @@ TEST(ApplyOptionTest, MissingProfile) {
   EXPECT_EQ(a.error, "Invalid profile file");
   EXPECT_EQ(a.settings.Int("Transform", "Image Height"), 0);
   EXPECT_EQ(Apply({"--profile=\"\""}).error, "Invalid profile file");
+}
+
+}  // namespace
+}  // namespace rondix
+
+namespace rondix {
+namespace {
+
+TEST(ApplyOptionTest, SeveralInputsAndPlainWordsInCommandLineOrder) {
+  Applied a = Apply({"x.tga", "-i", "a.tga", "-q", "b.tga", "--input=c", "-o", "out", "d e"});
+  EXPECT_EQ(a.error, "");
+  std::vector<std::pair<std::string, bool>> inputs;
+  for (const CommandLineInput& input : a.project.commandLineInputs) {
+    inputs.emplace_back(input.path, input.named);
+  }
+  // "out" is the value of "-o", not a word; "x.tga" before "-i" is a word as well.
+  EXPECT_EQ(inputs, (std::vector<std::pair<std::string, bool>>{
+                        {"x.tga", false}, {"a.tga", true}, {"b.tga", false}, {"c", true}, {"d e", false}}));
+}
+
+TEST(ApplyOptionTest, Jobs) {
+  EXPECT_EQ(Apply({"-i", "a.tga"}).flags.jobs, 0);
+  EXPECT_EQ(Apply({"-i", "a.tga", "--jobs=3"}).flags.jobs, 3);
+  EXPECT_EQ(Apply({"--JOBS=1", "-i", "a.tga"}).flags.jobs, 1);
+  for (const char* bad : {"--jobs=0", "--jobs=-2", "--jobs=x", "--jobs=2x", "--jobs=99999"}) {
+    EXPECT_EQ(Apply({"-i", "a.tga", bad}).error, "Invalid jobs value") << bad;
+  }
 }
 
 }  // namespace

@@ -5,11 +5,15 @@
 namespace rondix {
 
 ConsoleIo StandardConsole() {
-  return {
+  ConsoleIo io{
       [](const std::string& line) { PrintLine(line); },
       [](const std::string& title) { SetConsoleTitle(title); },
       [] { WaitForKey(); },
+      [](const std::string& line) { PrintLine(stderr, line); },
+      {},
   };
+  if (IsTerminal(stderr)) io.showStatus = [](const std::string& text) { ShowStatusLine(stderr, text); };
+  return io;
 }
 
 }  // namespace rondix

@@ -10,9 +10,13 @@ struct ConsoleIo {
   std::function<void(const std::string&)> printLine;
   std::function<void(const std::string&)> setTitle;
   std::function<void()> waitForKey;
+  std::function<void(const std::string&)> printError;  // one line on standard error
+  // Replaces the self-updating status line ("" clears it); empty where there is none.
+  std::function<void(const std::string&)> showStatus;
 };
 
-// Standard output, the terminal title (only on a terminal) and standard input.
+// Standard output, the terminal title (only on a terminal), standard input, and standard
+// error, whose status line exists only when it is a terminal.
 ConsoleIo StandardConsole();
 
 }  // namespace rondix

@@ -3,17 +3,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "cli/debug_listing.h"
+#include "cli/progress_line.h"
+#include "core/input_gathering.h"
 #include "core/formats.h"
 #include "core/text.h"
 #include "draw/watermark_font.h"
 #include "engine/conversion_run.h"
 #include "engine/output_encoding.h"
 #include "core/project.h"
+#include "engine/pipeline.h"
 #include "engine/run_context.h"
+#include "platform/clock.h"
 
 namespace rondix {
 namespace {
@@ -21,7 +26,14 @@ namespace {
 std::string WorkingFolder() {
   std::vector<char> buffer(4096);
   if (getcwd(buffer.data(), buffer.size()) == nullptr) return {};
-  return buffer.data();
+  std::string folder = buffer.data();
+  if (!folder.ends_with('/')) folder += '/';
+  return folder;
+}
+
+int32_t OnlineProcessors() {
+  const long count = sysconf(_SC_NPROCESSORS_ONLN);
+  return count > 0 ? static_cast<int32_t>(std::min<long>(count, kMaxJobs)) : 1;
 }
 
 class RunPrinter {
@@ -103,46 +115,67 @@ std::string CheckOutputFormat(const std::string& format, const SettingsStore& se
 
 }  // namespace
 
-std::string InputFileFolder(const std::string& inputFile, const std::string& workingFolder) {
-  size_t slash = inputFile.rfind('/');
-  std::string folder = slash == std::string::npos ? std::string() : inputFile.substr(0, slash + 1);
-  if (!folder.starts_with('/')) {
-    std::string base = workingFolder;
-    if (!base.empty() && !base.ends_with('/')) base += '/';
-    folder = base + folder;
-  }
-  return folder;
-}
-
-std::string ResolveOutputFolder(std::string folder, const std::string& programFolder) {
+std::string ResolveOutputFolder(std::string folder, const std::string& workingFolder) {
   if (!folder.starts_with('/')) {
     if (folder.starts_with("./")) folder.erase(0, 2);
-    folder = programFolder + folder;
+    folder = workingFolder + folder;
   }
   if (!folder.ends_with('/')) folder += '/';
   return folder;
 }
 
-int RunCommandLineConversion(bool quiet, ConsoleRunContext& ctx) {
+int RunCommandLineConversion(const FrontEndFlags& flags, ConsoleRunContext& ctx) {
   SettingsStore& settings = ctx.settings;
   ProjectState& state = ctx.project.state;
-  const RunPrinter out(ctx, quiet, state.modeMarker == "DEBUG");
+  const RunPrinter out(ctx, flags.quiet, state.modeMarker == "DEBUG");
+  const auto note = [&](const std::string& text) {
+    if (ctx.console.printError) ctx.console.printError("rondix: " + text);
+  };
+  const std::string workingFolder = WorkingFolder();
 
   out.Status(out.Text("General", "Preparing"));
 
-  // Input: one file given by path; the input folder stays empty on this path.
-  const std::string& inputPath = state.commandLineInputPath;
-  out.Debug("Input: " + inputPath);
-  if (FileExtension(inputPath).empty()) return Fail(out, "Error: Invalid input file");
-  state.currentInputPath = inputPath;
-  if (!IsNonEmptyFile(inputPath)) return Fail(out, "Error: Invalid input file");
+  // Inputs: every path after "-i" must name something; plain words count when they do.
+  // Everything is gathered now, so a folder without a TGA file fails like a missing file.
+  InputGatherer gatherer(ctx.project);
+  std::string firstInput;
+  bool firstIsFolder = false;
+  for (const CommandLineInput& input : state.commandLineInputs) {
+    const std::string& path = input.path;
+    const bool folder = IsFolder(path);
+    if (!input.named && !folder && access(path.c_str(), F_OK) != 0) {
+      note(path + ": ignored: no such file or folder");
+      continue;
+    }
+    out.Debug("Input: " + path);
+    if (firstInput.empty()) {
+      firstInput = path;
+      firstIsFolder = folder;
+      state.currentInputPath = path;
+    }
+    if (input.named && !folder && (FileExtension(path).empty() || !IsNonEmptyFile(path))) {
+      note(path + (access(path.c_str(), F_OK) != 0 ? ": no such file" : ": not a TGA file"));
+      return Fail(out, "Error: Invalid input file");
+    }
+    const int32_t foundBefore = gatherer.found();
+    gatherer.Add(path);
+    if (input.named && folder && gatherer.found() == foundBefore) {
+      note(path + ": no TGA file in this folder");
+      return Fail(out, "Error: Invalid input file");
+    }
+  }
+  for (const std::string& text : gatherer.notes()) note(text);
 
-  // Output folder.
+  // Output folder: without "-o" each file goes beside its own input.
   std::string& folder = state.currentOutputFolder;
-  if (folder.empty()) folder = InputFileFolder(inputPath, WorkingFolder());
+  const bool besideInputs = folder.empty();
+  if (besideInputs) {
+    folder = firstIsFolder ? ResolveOutputFolder(firstInput, workingFolder)
+                           : InputFileFolder(firstInput, workingFolder);
+  }
   out.Debug("Output: " + folder);
   if (folder.starts_with("..")) return Fail(out, "Error: Incorrect output folder");
-  folder = ResolveOutputFolder(folder, state.programFolder);
+  folder = ResolveOutputFolder(folder, workingFolder);
   if (!IsFolder(folder)) return Fail(out, "Error: Invalid output folder");
 
   // Formats.
@@ -213,13 +246,8 @@ int RunCommandLineConversion(bool quiet, ConsoleRunContext& ctx) {
 
   PrepareOutputFormat(format, settings, state);
 
-  // Import: list files ("txt", "lst") are not read on this path, so they import nothing.
   out.Status(out.Text("General", "Importing"));
-  int32_t total = 0;
-  std::string extension = FileExtension(state.currentInputPath);
-  if (extension != "txt" && extension != "lst") {
-    total = AddInputFile(ctx.project, state.currentInputPath) ? 1 : 0;
-  }
+  const auto total = static_cast<int32_t>(ctx.project.inputs.size());
   out.Status(Substitute(out.Text("Msg", "Import complete"), std::to_string(total), {}, {}, {}));
   if (total == 0) {
     out.Line(out.Text("Msg", "Conversion is not complete"));
@@ -228,9 +256,26 @@ int RunCommandLineConversion(bool quiet, ConsoleRunContext& ctx) {
   }
 
   out.Status(out.Text("General", "Converting"));
+  ProgressLine progressLine(ctx.console.showStatus, MonotonicMillis);
   ConversionProgress progress;
-  RunContext run{settings, ctx.project, progress, font.get(), ctx.console.printLine};
-  int32_t converted = RunConversion(run);
+  RunContext run{settings, ctx.project, progress, font.get(), [&](const std::string& line) {
+                   progressLine.Clear();
+                   ctx.console.printLine(line);
+                 }};
+  run.jobs = flags.jobs > 0 ? flags.jobs : OnlineProcessors();
+  run.besideInputs = besideInputs;
+  run.workingFolder = workingFolder;
+  run.createSubfolders = true;
+  const bool showProgress = !flags.quiet && total > 1;
+  run.onSettled = [&](const FileOutcome& file, const RunTally& tally) {
+    if (!file.written) {
+      progressLine.Clear();
+      note(file.inputPath + ": " + file.reason);
+    }
+    if (showProgress) progressLine.Update(tally);
+  };
+  const int32_t converted = RunConversion(run);
+  progressLine.Clear();
 
   if (converted != 0) {
     out.Status(out.Text("Msg", "Conversion complete"));

@@ -81,7 +81,7 @@ FrontEndOutcome CommandLineFrontEnd(Parameters params, FrontEndContext& ctx) {
     for (const std::string& line : BannerLines()) console.printLine(line);
   }
   ConsoleRunContext run{ctx.settings, ctx.project, strings, console};
-  int status = RunCommandLineConversion(flags.quiet, run);
+  int status = RunCommandLineConversion(flags, run);
   if (flags.pause) {
     console.printLine("Press any key to exit.");
     console.waitForKey();

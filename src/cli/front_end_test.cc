@@ -7,6 +7,7 @@
 
 #include "cli/console_run.h"
 #include "cli/help_text.h"
+#include "engine/pipeline.h"
 
 namespace rondix {
 namespace {

@@ -55,6 +55,7 @@ constexpr OptionDef kOptions[] = {
     Run("--DEBUG", "-D", K::Flag, T::DebugMode),
     Run("--QUIET", "-Q", K::Flag, T::Quiet),
     Run("--PAUSE", "-P", K::Flag, T::Pause),
+    {.name = "--JOBS", .kind = K::Integer, .target = T::Jobs},
 
     // Input.
     Word("--DDS-LOAD-AS", 0, "Input", "DDS Load As"),

@@ -19,13 +19,14 @@ enum class ValueKind : uint8_t {
 // What an option changes besides a setting of the store.
 enum class OptionTarget : uint8_t {
   Setting,       // `group`/`key` of the settings store
-  InputPath,     // ProjectState::commandLineInputPath (and the console-run flag)
+  InputPath,     // ProjectState::commandLineInputs (and the console-run flag)
   OutputFolder,  // ProjectState::currentOutputFolder
   OutputFormat,  // ProjectState::outputExtension
   Profile,       // runs LoadProfile
   DebugMode,     // ProjectState::modeMarker = "DEBUG"
   Quiet,         // quiet flag of the front end
   Pause,         // pause flag of the front end
+  Jobs,          // number of workers of the run; also read from profiles
 };
 
 // A setting given a fixed value whenever the option is applied ("Do Image Resize" = 1).

@@ -7,7 +7,7 @@
 
 namespace rondix {
 
-bool LoadProfile(const std::string& path, SettingsStore& settings) {
+bool LoadProfile(const std::string& path, SettingsStore& settings, FrontEndFlags* flags) {
   if (path.empty()) return false;
   PreferencesFile file;
   if (!file.OpenForReading(path)) return false;
@@ -18,6 +18,10 @@ bool LoadProfile(const std::string& path, SettingsStore& settings) {
     if (def == nullptr) continue;
     std::string value = file.KeyValue();
     if (def->profileStripsQuotes) value = StripQuotes(std::move(value));
+    if (def->target == OptionTarget::Jobs) {
+      if (const int32_t jobs = ParseJobs(value); jobs != 0 && flags != nullptr) flags->jobs = jobs;
+      continue;
+    }
     StoreOptionValue(*def, value, settings);
   }
   file.Close();

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "cli/apply_option.h"
 #include "core/settings.h"
 
 namespace rondix {
@@ -11,6 +12,7 @@ namespace rondix {
 // whatever their value; other values (trimmed by the reader) are parsed by the option's
 // kind without an emptiness check; only the filename mask loses surrounding quotes. False
 // when the path is empty or the file cannot be read; a file without the group is fine.
-bool LoadProfile(const std::string& path, SettingsStore& settings);
+// "--jobs" goes to `flags` when given and a valid count; otherwise it is ignored.
+bool LoadProfile(const std::string& path, SettingsStore& settings, FrontEndFlags* flags = nullptr);
 
 }  // namespace rondix

@@ -65,6 +65,14 @@ TEST_F(ProfileTest, FrameOpacityHasItsOwnProfileKey) {
   EXPECT_EQ(settings.Int("Frame", "Solid Opacity"), 7);
 }
 
+TEST_F(ProfileTest, JobsIsARunOptionAndABadCountIsIgnored) {
+  FrontEndFlags flags;
+  ASSERT_TRUE(LoadProfile(Write("[CLI]\r\n--jobs = 3\r\n"), settings, &flags));
+  EXPECT_EQ(flags.jobs, 3);
+  ASSERT_TRUE(LoadProfile(Write("[CLI]\r\n--JOBS = 0\r\n"), settings, &flags));
+  EXPECT_EQ(flags.jobs, 3);
+}
+
 TEST_F(ProfileTest, FailuresAndEmptyProfiles) {
   EXPECT_FALSE(LoadProfile("", settings));
   EXPECT_FALSE(LoadProfile(folder.File("missing.ini"), settings));

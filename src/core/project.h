@@ -1,5 +1,5 @@
 // The record of the current project and run (ProjectState) and the files of the next run
-// (InputList, at most one entry).
+// (InputList: one entry per input file, from Add input file or the input gathering).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -11,7 +11,13 @@ namespace rondix {
 
 struct InputEntry {
   int32_t marker = 1;
-  std::string relativeSubfolder;  // always empty for files added here
+  std::string relativeSubfolder;  // below the folder given as input, ending with "/"; else empty
+};
+
+// A path from the command line: after "-i" (named), or a plain parameter.
+struct CommandLineInput {
+  std::string path;
+  bool named = false;
 };
 
 // Keyed by full path, so each path occurs once.
@@ -20,7 +26,7 @@ using InputList = std::map<std::string, InputEntry>;
 struct ProjectState {
   std::string programFolder;  // ends with "/"
   std::string currentInputPath;
-  std::string commandLineInputPath;
+  std::vector<CommandLineInput> commandLineInputs;  // in command-line order
   std::string currentRelativeSubfolder;
   std::string currentOutputPath;
   std::string currentOutputFolder;

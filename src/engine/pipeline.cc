@@ -1,17 +1,20 @@
 #include "engine/pipeline.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <map>
 #include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "core/project.h"
+#include "core/text.h"
+#include "engine/bitmap.h"
 #include "engine/color_adjust.h"
 #include "engine/file_type.h"
 #include "engine/filename_mask.h"
@@ -20,6 +23,7 @@
 #include "engine/output_encoding.h"
 #include "engine/resize.h"
 #include "engine/rotation.h"
+#include "engine/run_order.h"
 #include "engine/tga_load.h"
 #include "engine/watermark.h"
 #include "platform/clock.h"
@@ -28,76 +32,60 @@
 namespace rondix {
 namespace {
 
-int Width(FIBITMAP* image) { return image ? static_cast<int>(FreeImage_GetWidth(image)) : 0; }
-int Height(FIBITMAP* image) { return image ? static_cast<int>(FreeImage_GetHeight(image)) : 0; }
+int Width(const Bitmap& image) { return image ? static_cast<int>(FreeImage_GetWidth(image.get())) : 0; }
+int Height(const Bitmap& image) { return image ? static_cast<int>(FreeImage_GetHeight(image.get())) : 0; }
 
-// FreeImage I/O on a stdio stream, so the encoder writes into the file we created.
-unsigned ReadProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
-  return static_cast<unsigned>(std::fread(buffer, size, count, static_cast<FILE*>(handle)));
-}
-unsigned WriteProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
-  return static_cast<unsigned>(std::fwrite(buffer, size, count, static_cast<FILE*>(handle)));
-}
-int SeekProc(fi_handle handle, long offset, int origin) {
-  return std::fseek(static_cast<FILE*>(handle), offset, origin);
-}
-long TellProc(fi_handle handle) { return std::ftell(static_cast<FILE*>(handle)); }
-
-// The process umask, read without changing it (umask(2) would race other threads).
-mode_t CurrentUmask() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("Umask:", 0) == 0) {
-      return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
+// Makes each folder of `relative` below `base` (which exists); false with the system's text.
+bool MakeSubfolders(const std::string& base, const std::string& relative, std::string& error) {
+  std::string path = base;
+  for (size_t from = 0, slash; (slash = relative.find('/', from)) != std::string::npos;
+       from = slash + 1) {
+    path += relative.substr(from, slash + 1 - from);
+    if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
+      error = "cannot make folder " + path + ": " + std::strerror(errno);
+      return false;
     }
   }
-  return 022;
+  return true;
 }
 
-// What a plain overwrite would have given: the old file's mode, or a new file's.
-mode_t ModeForTarget(const std::string& path) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
-  return 0666 & ~CurrentUmask();
-}
+// Runs one pixel step unless an earlier one failed; remembers the first that fails.
+class StepChain {
+ public:
+  explicit StepChain(Bitmap& image) : image_(image) {}
+
+  template <typename Step>
+  void Run(const char* name, Step step) {
+    if (!image_) return;
+    image_.reset(step(image_.release()));
+    if (!image_ && failed_ == nullptr) failed_ = name;
+  }
+
+  std::string Reason() const {
+    return failed_ != nullptr ? std::string("the ") + failed_ + " step failed" : std::string();
+  }
+
+ private:
+  Bitmap& image_;
+  const char* failed_ = nullptr;
+};
 
 }  // namespace
 
-bool SaveImageReplacing(FIBITMAP* image, int32_t format, const std::string& path, int32_t flags) {
-  if (image == nullptr) return false;
-  const size_t slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (name.empty()) return false;
+bool NeedsEarlierFiles(std::string_view text) {
+  const std::string lower = AsciiLower(text);
+  return lower.find("%n%") != std::string::npos || lower.find("%rnd%") != std::string::npos;
+}
 
-  // Hidden and unique beside the target; the name part is cut so the temporary name stays
-  // within the file system's name limit whenever the target's own name does.
-  std::string tempPath = folder + "." + name.substr(0, 200) + ".rondix-XXXXXX";
-  std::vector<char> buffer(tempPath.begin(), tempPath.end());
-  buffer.push_back('\0');
-  const int fd = mkostemp(buffer.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  tempPath = buffer.data();
-
-  bool ok = fchmod(fd, ModeForTarget(path)) == 0;
-  FILE* file = fdopen(fd, "w+b");
-  if (file == nullptr) {
-    close(fd);
-    ok = false;
-  } else {
-    if (ok) {
-      FreeImageIO io{ReadProc, WriteProc, SeekProc, TellProc};
-      ok = FreeImage_SaveToHandle(static_cast<FREE_IMAGE_FORMAT>(format), image, &io,
-                                  static_cast<fi_handle>(file), flags) != FALSE;
-    }
-    // Errors such as a full disk may only show when the data leaves the buffers.
-    ok = ok && std::fflush(file) == 0 && !std::ferror(file) && fsync(fileno(file)) == 0;
-    ok = (std::fclose(file) == 0) && ok;
+std::string InputFileFolder(const std::string& inputFile, const std::string& workingFolder) {
+  size_t slash = inputFile.rfind('/');
+  std::string folder = slash == std::string::npos ? std::string() : inputFile.substr(0, slash + 1);
+  if (!folder.starts_with('/')) {
+    std::string base = workingFolder;
+    if (!base.empty() && !base.ends_with('/')) base += '/';
+    folder = base + folder;
   }
-  ok = ok && std::rename(tempPath.c_str(), path.c_str()) == 0;
-  if (!ok) unlink(tempPath.c_str());
-  return ok;
+  return folder;
 }
 
 bool ApplyFileDate(const SettingsStore& settings, const std::string& inputPath,
@@ -112,57 +100,83 @@ bool ApplyFileDate(const SettingsStore& settings, const std::string& inputPath,
   }
 }
 
-std::string OutputPath(const RunContext& ctx) {
-  const ProjectState& state = ctx.project.state;
-  std::string folder = state.currentOutputFolder;
-  if (ctx.settings.Int("Advanced", "Keep Subfolders") == 1) {
-    folder += state.currentRelativeSubfolder;
-  }
-  return folder + ExpandFilenameMask(ctx.settings, state);
-}
-
-bool ConvertOneFile(RunContext& ctx) {
+ConvertedFile ConvertOneFile(const FileJob& job, const FileContext& ctx) {
   const SettingsStore& settings = ctx.settings;
-  ProjectState& state = ctx.project.state;
+  ConvertedFile result;
+  FileOutcome& out = result.outcome;
+  out.inputPath = job.inputPath;
+  out.relativeSubfolder = job.relativeSubfolder;
 
-  FIBITMAP* image = LoadTarga(state.currentInputPath);
-  int width = Width(image);
-  int height = Height(image);
-  state.loadedBitsPerPixel = image ? static_cast<int32_t>(FreeImage_GetBPP(image)) : 0;
-  if (width == 0 || height == 0) {
-    if (image) FreeImage_Unload(image);
-    return false;
+  // This file's own facts, read by the name and the watermark text.
+  ProjectState facts = ctx.run;
+  facts.currentInputPath = job.inputPath;
+  facts.currentRelativeSubfolder = job.relativeSubfolder;
+  bool waited = false;
+  const auto awaitEarlier = [&] {
+    if (!waited && ctx.awaitEarlier) ctx.awaitEarlier(facts);
+    waited = true;
+  };
+
+  LoadedTarga loaded = LoadTargaFile(job.inputPath, MaxPixelsFromEnvironment());
+  out.fileFormat = loaded.inspected ? std::string("TGA") : IdentifyFileType(job.inputPath);
+  Bitmap image(loaded.image);
+  out.loadedBitsPerPixel = image ? static_cast<int32_t>(FreeImage_GetBPP(image.get())) : 0;
+  facts.loadedBitsPerPixel = out.loadedBitsPerPixel;
+  if (Width(image) == 0 || Height(image) == 0) {
+    out.reason = loaded.reason.empty() ? "empty image" : loaded.reason;
+    return result;
   }
 
-  image = ApplyRotation(image, settings);
-  width = Width(image);
-  height = Height(image);
-  image = ApplyResize(image, width, height, settings);
-  width = Width(image);
-  height = Height(image);
+  StepChain steps(image);
+  steps.Run("rotation", [&](FIBITMAP* b) { return ApplyRotation(b, settings); });
+  const int turnedWidth = Width(image);
+  const int turnedHeight = Height(image);
+  steps.Run("resize", [&](FIBITMAP* b) { return ApplyResize(b, turnedWidth, turnedHeight, settings); });
+  const int width = Width(image);
+  const int height = Height(image);
+  facts.finalWidth = width;
+  facts.finalHeight = height;
 
-  if (image) ApplyFlip(image, settings);
-  image = ApplyColorCorrection(image, settings);
-  image = ApplyGreyscale(image, settings);
-  image = ApplyThreshold(image, settings);
-  image = ApplyDither(image, settings);
-
+  if (image) ApplyFlip(image.get(), settings);
+  steps.Run("colour correction", [&](FIBITMAP* b) { return ApplyColorCorrection(b, settings); });
+  steps.Run("greyscale", [&](FIBITMAP* b) { return ApplyGreyscale(b, settings); });
+  steps.Run("threshold", [&](FIBITMAP* b) { return ApplyThreshold(b, settings); });
+  steps.Run("dither", [&](FIBITMAP* b) { return ApplyDither(b, settings); });
   // Frame and watermark are laid out on the size after resizing.
-  image = DrawFrame(image, width, height, settings);
-  image = DrawWatermark(image, width, height, ctx);
-  image = ConvertForOutput(image, state);
-
-  state.finalWidth = width;
-  state.finalHeight = height;
-  state.currentOutputPath = OutputPath(ctx);
-
-  bool written = false;
-  if (image) {
-    written =
-        SaveImageReplacing(image, state.outputFormatId, state.currentOutputPath, state.saveFlags);
-    FreeImage_Unload(image);
+  steps.Run("frame", [&](FIBITMAP* b) { return DrawFrame(b, width, height, settings); });
+  if (settings.Int("Watermark", "Do Watermark") == 1 &&
+      NeedsEarlierFiles(settings.Text("Watermark", "Text"))) {
+    awaitEarlier();
   }
-  return written;
+  steps.Run("watermark", [&](FIBITMAP* b) {
+    return DrawWatermark(b, width, height, WatermarkContext{settings, ctx.font, facts});
+  });
+  steps.Run("output depth", [&](FIBITMAP* b) { return ConvertForOutput(b, facts); });
+  out.targetBitsPerPixel = facts.targetBitsPerPixel;
+  out.finalWidth = width;
+  out.finalHeight = height;
+
+  if (NeedsEarlierFiles(settings.Text("Advanced", "Filename Mask"))) awaitEarlier();
+  const bool keepSubfolders = settings.Int("Advanced", "Keep Subfolders") == 1;
+  std::string folder = ctx.besideInputs ? InputFileFolder(job.inputPath, ctx.workingFolder)
+                                        : facts.currentOutputFolder;
+  const bool addSubfolder = !ctx.besideInputs && keepSubfolders;
+  out.outputPath = folder + (addSubfolder ? job.relativeSubfolder : "") +
+                   ExpandFilenameMask(settings, facts);
+
+  if (!image) {
+    out.reason = steps.Reason();
+    return result;
+  }
+  if (addSubfolder && ctx.createSubfolders &&
+      !MakeSubfolders(folder, job.relativeSubfolder, out.reason)) {
+    return result;
+  }
+  std::string error;
+  result.output =
+      WriteOutputFile(image.get(), facts.outputFormatId, out.outputPath, facts.saveFlags, error);
+  if (!result.output) out.reason = "cannot write " + out.outputPath + ": " + error;
+  return result;
 }
 
 int32_t ConvertFiles(RunContext& ctx) {
@@ -170,41 +184,107 @@ int32_t ConvertFiles(RunContext& ctx) {
   ConversionProgress& progress = ctx.progress;
   const bool debug = state.consoleRun == 1 && state.modeMarker == "DEBUG" && ctx.printLine;
 
-  int32_t filesStarted = 0;
-  int32_t filesConverted = 0;
-  int64_t lastFileTime = 0;
-  for (auto entry = ctx.project.inputs.begin();
-       progress.running.load() != 0 && entry != ctx.project.inputs.end(); ++entry) {
-    ++filesStarted;
-    state.currentInputPath = entry->first;
-    state.currentRelativeSubfolder = entry->second.relativeSubfolder;
-    {
-      std::lock_guard<std::mutex> guard(progress.lock);
-      progress.filesStarted = filesStarted;
-      progress.currentFile = state.currentInputPath;
-      progress.lastFileTime = lastFileTime;
-    }
-    if (debug) {
-      ctx.printLine("Processing: " + state.currentInputPath);
-      ctx.printLine("File Format: " + IdentifyFileType(state.currentInputPath));
+  std::vector<FileJob> jobs;
+  jobs.reserve(ctx.project.inputs.size());
+  for (const auto& [path, entry] : ctx.project.inputs) jobs.push_back({path, entry.relativeSubfolder});
+  const size_t total = jobs.size();
+  const size_t workers = std::clamp<size_t>(static_cast<size_t>(std::max(ctx.jobs, 1)), 1,
+                                            std::max<size_t>(total, 1));
+
+  // The run's fields as the driver left them; workers read this copy, never `state`.
+  const ProjectState run = state;
+  std::vector<std::optional<ConvertedFile>> files(total);
+  std::map<std::string, std::string> writtenBy;  // output path -> input, this run
+  RunTally tally;
+  tally.total = static_cast<int32_t>(total);
+  std::atomic<int64_t> lastFileTime{0};
+  int32_t started = 0;  // under progress.lock
+
+  // Puts file `index` in place and brings the run's records up to date.
+  const auto settle = [&](size_t index) {
+    std::optional<ConvertedFile>& file = files[index];
+    if (!file) return;  // stopped before it began
+    FileOutcome& out = file->outcome;
+    if (file->output) {
+      auto earlier = writtenBy.find(out.outputPath);
+      std::string error;
+      if (earlier != writtenBy.end()) {
+        file->output.Abandon();
+        out.reason = "same output name as " + earlier->second + ": " + out.outputPath;
+      } else if (file->output.Commit(error)) {
+        out.written = true;
+        writtenBy.emplace(out.outputPath, out.inputPath);
+      } else {
+        out.reason = "cannot write " + out.outputPath + ": " + error;
+      }
     }
 
-    const int64_t started = MonotonicMillis();
-    if (ConvertOneFile(ctx)) {
-      if (debug) ctx.printLine("[OK] Saving As: " + state.currentOutputPath);
-      ++filesConverted;
-      lastFileTime = std::max<int64_t>(MonotonicMillis() - started, 1000);
+    state.currentInputPath = out.inputPath;
+    state.currentRelativeSubfolder = out.relativeSubfolder;
+    state.currentOutputPath = out.outputPath;
+    state.loadedBitsPerPixel = out.loadedBitsPerPixel;
+    if (out.finalWidth != 0) {
+      state.finalWidth = out.finalWidth;
+      state.finalHeight = out.finalHeight;
+      state.targetBitsPerPixel = out.targetBitsPerPixel;
+    }
+    if (debug) {
+      ctx.printLine("Processing: " + out.inputPath);
+      ctx.printLine("File Format: " + out.fileFormat);
+    }
+    if (out.written) {
+      if (debug) ctx.printLine("[OK] Saving As: " + out.outputPath);
+      ++tally.written;
+      lastFileTime = std::max<int64_t>(out.milliseconds, 1000);
       state.randomValue = RandomProjectValue();
       ++state.fileCounter;
-      ApplyFileDate(ctx.settings, state.currentInputPath, state.currentOutputPath);
+      ApplyFileDate(ctx.settings, out.inputPath, out.outputPath);
     } else {
+      ++tally.failed;
       lastFileTime = 0;
       if (debug) ctx.printLine("[ERROR] Unable to convert the file!");
     }
-  }
+    ++tally.settled;
+    if (ctx.onSettled) ctx.onSettled(out, tally);
+    file.reset();
+  };
+  RunOrder order(total, 4 * workers, settle);
+
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    while (progress.running.load() != 0) {
+      const size_t index = next.fetch_add(1);
+      if (index >= total) break;
+      order.WaitToStart(index);
+      if (progress.running.load() != 0) {
+        {
+          std::lock_guard<std::mutex> guard(progress.lock);
+          progress.filesStarted = ++started;
+          progress.currentFile = jobs[index].inputPath;
+          progress.lastFileTime = lastFileTime.load();
+        }
+        FileContext fileCtx{ctx.settings, ctx.font, run, ctx.besideInputs, ctx.workingFolder,
+                            ctx.createSubfolders, [&, index](ProjectState& facts) {
+                              order.WaitForEarlier(index);
+                              facts.fileCounter = state.fileCounter;
+                              facts.randomValue = state.randomValue;
+                            }};
+        const int64_t begun = MonotonicMillis();
+        ConvertedFile file = ConvertOneFile(jobs[index], fileCtx);
+        file.outcome.milliseconds = MonotonicMillis() - begun;
+        files[index] = std::move(file);
+      }
+      order.Finish(index);
+    }
+  };
+
+  std::vector<std::thread> helpers;
+  for (size_t i = 1; i < workers; ++i) helpers.emplace_back(work);
+  work();
+  for (std::thread& helper : helpers) helper.join();
 
   std::lock_guard<std::mutex> guard(progress.lock);
-  progress.filesConverted = filesConverted;
+  progress.filesConverted = tally.written;
   return 0;
 }
 

@@ -3,31 +3,62 @@
 //
 // Images pass from step to step with linear ownership: a step returns the bitmap to go on
 // with and unloads the one it replaced; a step given null returns null.
+//
+// Several workers may convert files side by side (RunContext::jobs). Each file's facts
+// travel in its own values; the run's records in ProjectState are written only when a file
+// is settled, and files are settled in input order (run_order.h), so names, counters,
+// printed lines and the records come out as in a run with one worker.
 #pragma once
 #include <FreeImage.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "engine/file_outcome.h"
+#include "engine/output_file.h"
 #include "engine/run_context.h"
 
 namespace rondix {
 
-// Converts every InputList entry in map order while progress.running is not 0. Updates the
+struct FileJob {
+  std::string inputPath;
+  std::string relativeSubfolder;
+};
+
+// What the conversion of one file reads besides the file.
+struct FileContext {
+  const SettingsStore& settings;
+  const WatermarkFont* font = nullptr;
+  const ProjectState& run;  // the run's fields, as the driver prepared them
+  bool besideInputs = false;
+  std::string workingFolder;
+  bool createSubfolders = false;
+  // Waits until every earlier file of the run is settled and gives `facts` the counter and
+  // random value they leave. Empty when the file stands alone.
+  std::function<void(ProjectState& facts)> awaitEarlier;
+};
+
+struct ConvertedFile {
+  FileOutcome outcome;
+  PendingOutput output;  // the finished file, not yet in place; empty when it failed
+};
+
+// Converts one file into a flushed temporary file beside its output name. Nothing is put in
+// place here: the caller commits the output when the file's turn comes.
+ConvertedFile ConvertOneFile(const FileJob& job, const FileContext& ctx);
+
+// Converts every InputList entry in map order with ctx.jobs workers while progress.running
+// is not 0; a stop lets the files in progress finish and starts no more. Updates the
 // progress record under its lock and sets filesConverted at the end. Returns 0.
 int32_t ConvertFiles(RunContext& ctx);
 
-// Converts the file at state.currentInputPath. True when the output file was written.
-bool ConvertOneFile(RunContext& ctx);
+// True when a text holds a token whose value depends on the files before ("%n%", "%rnd%").
+bool NeedsEarlierFiles(std::string_view text);
 
-// Output folder (plus the relative sub-folder when "Keep Subfolders" is 1) + the expanded
-// mask. Creates no folder.
-std::string OutputPath(const RunContext& ctx);
-
-// Writes `image` as `path` through a temporary file in the same folder that is renamed over
-// the target only after a complete save, so a failure leaves an existing file untouched and
-// no partial file behind.
-bool SaveImageReplacing(FIBITMAP* image, int32_t format, const std::string& path, int32_t flags);
+// The folder of the input file, ending with "/". A relative input path is taken from
+// `workingFolder`, so the output lands beside the source wherever the program lives.
+std::string InputFileFolder(const std::string& inputFile, const std::string& workingFolder);
 
 // Stamps the output's modification time by "File Timestamp": 0 keeps the time of writing,
 // 1 takes the input's, 2 "Custom Timestamp". False when the time could not be set.

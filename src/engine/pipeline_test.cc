@@ -111,7 +111,7 @@ TEST_F(PipelineTest, WritesPngWithTheInputPixels) {
 
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(lines, (std::vector<std::string>{"Processing: " + in + "Sunset.tga",
-                                             "File Format: [ERROR] UNRECOGNIZED",
+                                             "File Format: TGA",
                                              "[OK] Saving As: " + out + "Sunset.png"}));
   EXPECT_EQ(project.state.currentOutputPath, out + "Sunset.png");
   EXPECT_EQ(project.state.loadedBitsPerPixel, 24);

@@ -8,6 +8,7 @@
 
 #include "core/project.h"
 #include "core/settings.h"
+#include "engine/file_outcome.h"
 
 namespace rondix {
 
@@ -35,7 +36,8 @@ struct ConversionProgress {
 };
 
 // Everything one run reads and writes. The driver owns all of it and keeps it unchanged
-// (apart from `progress`) while the worker runs.
+// (apart from `progress`) while the workers run; the run's own fields of `project` are
+// written only as each file is settled, in input order.
 struct RunContext {
   const SettingsStore& settings;
   Project& project;
@@ -43,6 +45,12 @@ struct RunContext {
   const WatermarkFont* font = nullptr;  // loaded by the driver when a text watermark is on
   // Prints one console line (debug mode of the console run); may be empty.
   std::function<void(const std::string&)> printLine;
+  int32_t jobs = 1;               // files converted side by side
+  bool besideInputs = false;      // each output goes to its own input's folder
+  std::string workingFolder;      // what relative inputs are relative to, with besideInputs
+  bool createSubfolders = false;  // make each input's relative subfolder as needed
+  // Told of every file as it is settled, in input order; may be empty.
+  std::function<void(const FileOutcome&, const RunTally&)> onSettled;
 };
 
 }  // namespace rondix

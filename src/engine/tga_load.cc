@@ -60,9 +60,18 @@ void ApplyTgaAlpha(FIBITMAP* image, TgaAlpha alpha) {
 FIBITMAP* LoadTarga(const std::string& path) { return LoadTarga(path, MaxPixelsFromEnvironment()); }
 
 FIBITMAP* LoadTarga(const std::string& path, uint64_t maxPixels) {
+  return LoadTargaFile(path, maxPixels).image;
+}
+
+LoadedTarga LoadTargaFile(const std::string& path, uint64_t maxPixels) {
+  LoadedTarga result;
   std::FILE* file = OpenRegularFile(path);
-  if (!file) return nullptr;
+  if (!file) {
+    result.reason = "cannot open the file";
+    return result;
+  }
   const TgaInfo info = InspectTarga(file, maxPixels);
+  result.inspected = info.ok;
   FIBITMAP* image = nullptr;
   if (info.ok && info.decoder == TgaDecoder::Own) {
     image = ReadTarga(file, info);
@@ -71,13 +80,22 @@ FIBITMAP* LoadTarga(const std::string& path, uint64_t maxPixels) {
     image = FreeImage_LoadFromHandle(FIF_TARGA, &io, static_cast<fi_handle>(file), 0);
   }
   std::fclose(file);
-  if (!image) return nullptr;
+  if (!info.ok) {
+    result.reason = "not a valid TGA file: " + info.failReason;
+    return result;
+  }
+  if (!image) {
+    result.reason = "the TGA decoder could not read it";
+    return result;
+  }
   if (FreeImage_GetWidth(image) != info.width || FreeImage_GetHeight(image) != info.height) {
     FreeImage_Unload(image);
-    return nullptr;
+    result.reason = "the decoded size differs from the header";
+    return result;
   }
   ApplyTgaAlpha(image, info.alpha);
-  return image;
+  result.image = image;
+  return result;
 }
 
 }  // namespace rondix

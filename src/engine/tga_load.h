@@ -17,6 +17,15 @@
 
 namespace rondix {
 
+struct LoadedTarga {
+  FIBITMAP* image = nullptr;  // owned by the caller
+  bool inspected = false;     // the file passed the inspection: it is a TGA file
+  std::string reason;         // why there is no image
+};
+
+// The decoded image with what was learnt on the way.
+LoadedTarga LoadTargaFile(const std::string& path, uint64_t maxPixels);
+
 // The decoded image (owned by the caller), or nullptr. Uses MaxPixelsFromEnvironment().
 FIBITMAP* LoadTarga(const std::string& path);
 FIBITMAP* LoadTarga(const std::string& path, uint64_t maxPixels);

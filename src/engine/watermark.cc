@@ -114,7 +114,7 @@ std::optional<RgbaImage> DrawTextBox(const WatermarkFont& font, const TextBoxLay
   return result;
 }
 
-FIBITMAP* BuildOverlay(int kind, const RunContext& ctx, int width, int height) {
+FIBITMAP* BuildOverlay(int kind, const WatermarkContext& ctx, int width, int height) {
   if (kind == 1) return BuildTextOverlay(ctx, width, height);
   if (kind == 2) return BuildImageOverlay(ctx.settings);
   return nullptr;
@@ -193,11 +193,11 @@ TextBoxLayout LayOutTextBox(const WatermarkFont& font, const std::string& text,
   return box;
 }
 
-FIBITMAP* BuildTextOverlay(const RunContext& ctx, int width, int height) {
+FIBITMAP* BuildTextOverlay(const WatermarkContext& ctx, int width, int height) {
   if (!ctx.font) return nullptr;
   const SettingsStore& settings = ctx.settings;
   // The text shows this file's final size and output depth, not the previous file's.
-  ProjectState state = ctx.project.state;
+  ProjectState state = ctx.file;
   state.finalWidth = width;
   state.finalHeight = height;
   if (state.automaticDepth == 1) {
@@ -232,7 +232,7 @@ FIBITMAP* BuildImageOverlay(const SettingsStore& settings) {
   return ToFreeImage(picture->pixels);
 }
 
-FIBITMAP* DrawWatermark(FIBITMAP* image, int width, int height, const RunContext& ctx) {
+FIBITMAP* DrawWatermark(FIBITMAP* image, int width, int height, const WatermarkContext& ctx) {
   if (!image) return nullptr;
   const SettingsStore& settings = ctx.settings;
   const int kind = settings.Int("Watermark", "Do Watermark");

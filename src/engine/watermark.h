@@ -14,13 +14,20 @@
 
 #include "core/settings.h"
 #include "draw/canvas.h"
-#include "engine/run_context.h"
+#include "core/project.h"
 
 namespace rondix {
 
 // Top-left of an overlay of ow x oh inside an available area of areaWidth x areaHeight,
 // by "Text Position"/"Image Position" (vocabulary 20) and the kind's offsets, measured from
 // the nearer edge; centred directions ignore their offset. Unknown positions give (0, 0).
+// What a watermark needs of its run and of the file it is drawn on.
+struct WatermarkContext {
+  const SettingsStore& settings;
+  const WatermarkFont* font;  // loaded by the driver when a text watermark is on
+  const ProjectState& file;   // the file's own facts for the text's tokens
+};
+
 struct OverlayPosition {
   int x = 0;
   int y = 0;
@@ -58,7 +65,7 @@ TextBoxLayout LayOutTextBox(const WatermarkFont& font, const std::string& text,
 // without a font or when the box cannot be made. `width` and `height` are the size the
 // pipeline passed; "%width%", "%height%" and "%bpp%" in the text show this file's size and
 // the depth it is written with.
-FIBITMAP* BuildTextOverlay(const RunContext& ctx, int width, int height);
+FIBITMAP* BuildTextOverlay(const WatermarkContext& ctx, int width, int height);
 
 // The picture overlay (32-bit with alpha, owned by the caller): "Image" with "Image
 // Opacity" applied to its alpha and, with "Image Greyscale", (77R + 150G + 29B) / 256 as
@@ -69,6 +76,6 @@ FIBITMAP* BuildImageOverlay(const SettingsStore& settings);
 // with the text (1) or picture (2) watermark composited when there is one. No overlay, an
 // overlay cut to nothing or one placed partly outside the image leave the 24-bit image
 // without watermark; null only when there is no image or compositing fails.
-FIBITMAP* DrawWatermark(FIBITMAP* image, int width, int height, const RunContext& ctx);
+FIBITMAP* DrawWatermark(FIBITMAP* image, int width, int height, const WatermarkContext& ctx);
 
 }  // namespace rondix

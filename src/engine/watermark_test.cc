@@ -69,7 +69,8 @@ class WatermarkTest : public ::testing::Test {
     project.state.outputExtension = "png";
     project.state.targetBitsPerPixel = 24;
   }
-  RunContext Context() { return RunContext{settings, project, progress, font.get(), {}}; }
+  WatermarkContext Context() { return WatermarkContext{settings, font.get(), project.state}; }
+  RunContext Run() { return RunContext{settings, project, progress, font.get(), {}}; }
 
   // A text watermark whose box is one solid colour, so its place shows in the pixels.
   void SolidTextBox(const char* text, const char* colour = "0000FF") {
@@ -82,14 +83,14 @@ class WatermarkTest : public ::testing::Test {
   }
   // Size of the overlay the current settings give for a width x height image.
   std::pair<int, int> OverlaySize(int width, int height) {
-    RunContext ctx = Context();
+    WatermarkContext ctx = Context();
     Image overlay(BuildTextOverlay(ctx, width, height));
     if (!overlay) return {0, 0};
     return {static_cast<int>(FreeImage_GetWidth(overlay.get())),
             static_cast<int>(FreeImage_GetHeight(overlay.get()))};
   }
   Image Draw(FIBITMAP* image) {
-    RunContext ctx = Context();
+    WatermarkContext ctx = Context();
     return Image(DrawWatermark(image, static_cast<int>(FreeImage_GetWidth(image)),
                                static_cast<int>(FreeImage_GetHeight(image)), ctx));
   }
@@ -210,7 +211,7 @@ TEST_F(WatermarkTest, RightAlignedLinesEndAtThePadding) {
   settings.SetInt("Watermark", "Text Padding", 5);
   settings.SetInt("Watermark", "Text Alignment", 2);
   settings.SetInt("Watermark", "Font Leading", 4);
-  RunContext ctx = Context();
+  WatermarkContext ctx = Context();
   Image overlay(BuildTextOverlay(ctx, 100, 100));
   ASSERT_TRUE(overlay);
   ASSERT_EQ(static_cast<int>(FreeImage_GetWidth(overlay.get())), box.width);
@@ -300,7 +301,7 @@ TEST_F(WatermarkTest, RasterTextIsWrittenNotBlended) {
   settings.SetText("Watermark", "Back Color", "0000FF");
   settings.SetInt("Watermark", "Back Opacity", 255);
   settings.SetInt("Watermark", "Text Opacity", 255);
-  RunContext ctx = Context();
+  WatermarkContext ctx = Context();
   Image overlay(BuildTextOverlay(ctx, 100, 100));
   ASSERT_TRUE(overlay);
   int red = 0;
@@ -334,7 +335,7 @@ TEST_F(WatermarkTest, AntialiasedTextBlendsOverItsBox) {
   settings.SetInt("Watermark", "Text Antialiasing", 1);
   settings.SetInt("Watermark", "Back Opacity", 255);
   settings.SetInt("Watermark", "Text Opacity", 255);
-  RunContext ctx = Context();
+  WatermarkContext ctx = Context();
   Image overlay(BuildTextOverlay(ctx, 100, 100));
   ASSERT_TRUE(overlay);
   bool sawRed = false, sawBlend = false;
@@ -510,7 +511,7 @@ TEST_F(WatermarkTest, FrameAndWatermarkReachTheWrittenFile) {
   settings.SetInt("Watermark", "Image Boundary", 1);
   settings.SetInt("Watermark", "Image Position", 8);
 
-  RunContext ctx = Context();
+  RunContext ctx = Run();
   ASSERT_EQ(RunConversion(ctx), 1);
   const fixture::RgbaImage out = fixture::ReadRgba(scratch.File("White.png"));
   ASSERT_EQ(out.width, 120u);

@@ -35,6 +35,19 @@ bool SetConsoleTitle(std::FILE* out, std::string_view title) {
 
 bool SetConsoleTitle(std::string_view title) { return SetConsoleTitle(stdout, title); }
 
+bool IsTerminal(std::FILE* out) { return isatty(fileno(out)) == 1; }
+
+void ShowStatusLine(std::FILE* out, std::string_view text) {
+  std::string line = "\r";
+  for (char c : text) {
+    auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7F) line += c;
+  }
+  line += "\033[K";
+  std::fwrite(line.data(), 1, line.size(), out);
+  std::fflush(out);
+}
+
 void WaitForKey(int fd) {
   termios saved{};
   bool terminal = isatty(fd) && tcgetattr(fd, &saved) == 0;

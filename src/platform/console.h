@@ -20,6 +20,13 @@ std::string TitleEscape(std::string_view title);
 bool SetConsoleTitle(std::FILE* out, std::string_view title);
 bool SetConsoleTitle(std::string_view title);  // standard output
 
+// True when `out` is a terminal.
+bool IsTerminal(std::FILE* out);
+
+// Redraws the one status line at the cursor's line ("\r", the text, erase to the end of the
+// line), without a line end; "" erases it. Control characters in `text` are dropped.
+void ShowStatusLine(std::FILE* out, std::string_view text);
+
 // Reads one byte from `fd`; returns at end of input or on a read error too. On a terminal
 // the key counts without Enter and is not echoed; the terminal settings are restored.
 void WaitForKey(int fd);

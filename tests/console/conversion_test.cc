@@ -48,26 +48,34 @@ TEST_F(ConversionTest, OutputFolders) {
   }
 }
 
-TEST_F(ConversionTest, RelativeOutputFolderIsInsideTheProgramFolder) {
-  // A copy of the program in a folder of its own, with "out" beside it.
+TEST_F(ConversionTest, RelativeOutputFolderIsInsideTheWorkingFolder) {
+  // A copy of the program in a folder of its own, with "out" beside it: that one stays empty.
   std::filesystem::create_directories(File("bin/out"));
+  std::filesystem::create_directories(File("out"));
   std::filesystem::copy_file(RONDIX_EXE, File("bin/rondix"));
   std::filesystem::permissions(File("bin/rondix"), std::filesystem::perms::owner_all);
   WritePicture("a.tga");
-  for (const char* folder : {"out", "./out", "out/"}) {
-    std::filesystem::remove(File("bin/out/a.png"));
-    Program program({"-q", "-i", "a.tga", "-o", folder}, scratch_.path(), xdg_, false,
+  const std::string cwd = std::filesystem::canonical(scratch_.path()).string();
+  for (const char* folder : {"out", "./out", "out/", "./out/"}) {
+    std::filesystem::remove(File("out/a.png"));
+    Program program({"-d", "-q", "-i", "a.tga", "-o", folder}, scratch_.path(), xdg_, false,
                     File("bin/rondix"));
     const ProgramResult& r = program.Finish();
     EXPECT_EQ(r.status, 0) << folder;
-    EXPECT_EQ(r.out, "") << folder;
-    EXPECT_TRUE(Exists(File("bin/out/a.png"))) << folder;
+    EXPECT_NE(r.out.find("[OK] Saving As: " + cwd + "/out/a.png\n"), std::string::npos) << r.out;
+    EXPECT_TRUE(Exists(File("out/a.png"))) << folder;
   }
-  // A relative folder missing beside the program fails, even if the working folder has it.
-  std::filesystem::create_directories(File("elsewhere"));
-  Program program({"-q", "-i", "a.tga", "-o", "elsewhere"}, scratch_.path(), xdg_, false,
-                  File("bin/rondix"));
-  EXPECT_EQ(program.Finish().Lines(), std::vector<std::string>{"Error: Invalid output folder"});
+  EXPECT_FALSE(Exists(File("bin/out/a.png")));
+
+  // No other normalisation: "." stays in the path.
+  ProgramResult dot = Run({"-d", "-q", "-i", "a.tga", "-o", "."});
+  EXPECT_EQ(dot.status, 0);
+  EXPECT_NE(dot.out.find("[OK] Saving As: " + cwd + "/./a.png\n"), std::string::npos) << dot.out;
+
+  ProgramResult up = Run({"-q", "-i", "a.tga", "-o", "../x"});
+  EXPECT_EQ(up.Lines(), std::vector<std::string>{"Error: Incorrect output folder"});
+  ProgramResult missing = Run({"-q", "-i", "a.tga", "-o", "elsewhere"});
+  EXPECT_EQ(missing.Lines(), std::vector<std::string>{"Error: Invalid output folder"});
 }
 
 TEST_F(ConversionTest, QuotedPathsWithBlanks) {

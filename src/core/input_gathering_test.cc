@@ -1,0 +1,110 @@
+#include "core/input_gathering.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/tga_writer.h"
+
+namespace rondix {
+namespace {
+
+namespace fs = std::filesystem;
+
+class InputGatheringTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = scratch.path() + "/";
+    ResetProject(project);
+  }
+  void Write(const std::string& name, const std::string& text = "data") {
+    fs::create_directories(fs::path(root + name).parent_path());
+    std::ofstream(root + name) << text;
+  }
+  // Entry key -> relative subfolder, relative to root.
+  std::map<std::string, std::string> Entries() const {
+    std::map<std::string, std::string> entries;
+    for (const auto& [path, entry] : project.inputs) {
+      entries[path.substr(root.size())] = entry.relativeSubfolder;
+    }
+    return entries;
+  }
+
+  fixture::ScratchFolder scratch;
+  std::string root;
+  Project project;
+};
+
+TEST_F(InputGatheringTest, FolderGivesEveryAcceptedFileBelowItWithItsSubfolder) {
+  Write("in/a.tga");
+  Write("in/B.TARGA");
+  Write("in/sub/deeper/c.tga");
+  Write("in/sub/notes.txt");
+  Write("in/sub/picture.png");
+  Write("in/empty.tga", "");
+  InputGatherer gatherer(project);
+  EXPECT_EQ(gatherer.Add(root + "in"), 3);
+  EXPECT_EQ(Entries(), (std::map<std::string, std::string>{
+                           {"in/B.TARGA", ""}, {"in/a.tga", ""}, {"in/sub/deeper/c.tga", "sub/deeper/"}}));
+  EXPECT_EQ(gatherer.found(), 4);  // the empty file was met and skipped
+  ASSERT_EQ(gatherer.notes().size(), 1u);
+  EXPECT_EQ(gatherer.notes()[0], root + "in/empty.tga: skipped: empty file");
+}
+
+TEST_F(InputGatheringTest, EachFileOnceHoweverItIsReached) {
+  Write("in/a.tga");
+  Write("in/b.tga");
+  fs::create_directory_symlink(root + "in", root + "link");
+  InputGatherer gatherer(project);
+  EXPECT_EQ(gatherer.Add(root + "in/a.tga"), 1);
+  EXPECT_EQ(gatherer.Add(root + "in/./a.tga"), 0);
+  EXPECT_EQ(gatherer.Add(root + "in"), 1);    // only b is new
+  EXPECT_EQ(gatherer.Add(root + "link"), 0);  // the same folder through a link
+  EXPECT_EQ(project.inputs.size(), 2u);
+}
+
+TEST_F(InputGatheringTest, LinkLoopsAndSpecialFilesEndWithANote) {
+  Write("in/a.tga");
+  fs::create_directory_symlink(root + "in", root + "in/loop");
+  fs::create_symlink(root + "missing.tga", root + "in/broken.tga");
+  ASSERT_EQ(mkfifo((root + "in/pipe.tga").c_str(), 0600), 0);
+  InputGatherer gatherer(project);
+  EXPECT_EQ(gatherer.Add(root + "in"), 1);
+  std::string notes;
+  for (const std::string& note : gatherer.notes()) notes += note + "\n";
+  EXPECT_NE(notes.find("in/loop/: skipped: folder already visited"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("in/broken.tga: No such file or directory"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("in/pipe.tga: skipped: not a regular file"), std::string::npos) << notes;
+}
+
+TEST_F(InputGatheringTest, UnreadableFolderIsSkipped) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+  Write("in/a.tga");
+  Write("in/locked/b.tga");
+  ASSERT_EQ(chmod((root + "in/locked").c_str(), 0), 0);
+  InputGatherer gatherer(project);
+  EXPECT_EQ(gatherer.Add(root + "in"), 1);
+  chmod((root + "in/locked").c_str(), 0700);
+  ASSERT_EQ(gatherer.notes().size(), 1u);
+  EXPECT_NE(gatherer.notes()[0].find("in/locked/: skipped: Permission denied"), std::string::npos);
+}
+
+TEST_F(InputGatheringTest, FileNamesAreJudgedLikeAddInputFile) {
+  Write("a.png");
+  Write("b.tga", "");
+  InputGatherer gatherer(project);
+  EXPECT_EQ(gatherer.Add(root + "a.png"), 0);
+  EXPECT_EQ(gatherer.Add(root + "b.tga"), 0);
+  EXPECT_EQ(gatherer.Add(root + "none.tga"), 0);
+  EXPECT_TRUE(project.inputs.empty());
+  EXPECT_EQ(gatherer.notes().size(), 3u);
+}
+
+}  // namespace
+}  // namespace rondix

@@ -1,0 +1,250 @@
+// Many files in one run: several inputs, folders, workers, and what the run reports.
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "console/console_fixture.h"
+
+namespace rondix::console_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Names of the files below `folder`, relative to it, sorted.
+std::vector<std::string> FilesBelow(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) names.push_back(fs::relative(entry.path(), folder).string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class BatchTest : public ConsoleTest {
+ protected:
+  // A picture of its own for each number, so files cannot be mixed up unnoticed.
+  void WriteNumbered(const std::string& name, int n) {
+    fs::create_directories(fs::path(File(name)).parent_path());
+    fixture::TgaSpec desc;
+    desc.width = 4 + n % 3;
+    desc.height = 3;
+    for (unsigned i = 0; i < static_cast<unsigned>(desc.width * desc.height); ++i) {
+      desc.pixels.push_back({static_cast<uint8_t>(n * 20), static_cast<uint8_t>(i * 9),
+                             static_cast<uint8_t>(255 - n)});
+    }
+    ASSERT_TRUE(fixture::WriteTga(File(name), desc));
+  }
+  void MakeFolder(const std::string& name) { fs::create_directories(File(name)); }
+};
+
+TEST_F(BatchTest, SeveralInputsAsAShellGivesThem) {
+  WriteNumbered("a.tga", 1);
+  WriteNumbered("b.tga", 2);
+  WriteNumbered("c.tga", 3);
+  MakeFolder("out");
+  // "-i *.tga" after the shell: one "-i", then plain words; a word naming nothing is ignored.
+  ProgramResult r = Run({"-i", "a.tga", "b.tga", "nothing.tga", "-o", "out", "-i", "c.tga", "a.tga"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.Lines(), WithBanner({"Preparing...", "Importing...", "Import complete, new files added: 3",
+                                   "Converting...", "Conversion complete", "Files converted: 3 of 3"}));
+  EXPECT_EQ(r.err, "rondix: nothing.tga: ignored: no such file or folder\n");
+  EXPECT_EQ(FilesBelow(File("out")), (std::vector<std::string>{"a.png", "b.png", "c.png"}));
+}
+
+TEST_F(BatchTest, NamedInputsAreCheckedFirst) {
+  WriteNumbered("a.tga", 1);
+  MakeFolder("none");
+  WriteText("none/readme.txt", "no pictures here");
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"-q", "-i", "a.tga", "-i", "missing.tga"}, {"-q", "-i", "none", "-i", "a.tga"}}) {
+    ProgramResult r = Run(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.Lines(), std::vector<std::string>{"Error: Invalid input file"});
+    EXPECT_TRUE(r.err.starts_with("rondix: " + args[args[2] == "a.tga" ? 4 : 2])) << r.err;
+  }
+  EXPECT_FALSE(Exists(File("a.png")));
+}
+
+TEST_F(BatchTest, FoldersKeepTheirSubfoldersOrAreFlattened) {
+  WriteNumbered("shots/a.tga", 1);
+  WriteNumbered("shots/day 2/b.tga", 2);
+  WriteNumbered("shots/day 2/night/c.TGA", 3);
+  WriteText("shots/notes.txt", "x");
+  MakeFolder("kept");
+  MakeFolder("flat");
+
+  ProgramResult kept = Run({"-q", "-i", "shots", "-o", "kept"});
+  EXPECT_EQ(kept.status, 0) << kept.err;
+  EXPECT_EQ(FilesBelow(File("kept")),
+            (std::vector<std::string>{"a.png", "day 2/b.png", "day 2/night/c.png"}));
+
+  ProgramResult flat = Run({"-q", "--no-subfolders", "-i", "shots", "-o", "flat"});
+  EXPECT_EQ(flat.status, 0) << flat.err;
+  EXPECT_EQ(FilesBelow(File("flat")), (std::vector<std::string>{"a.png", "b.png", "c.png"}));
+
+  // Without "-o" every picture lands beside its source; the PNGs there are not inputs later.
+  for (int round = 0; round < 2; ++round) {
+    ProgramResult beside = Run({"-i", "shots"});
+    EXPECT_EQ(beside.status, 0) << beside.err;
+    EXPECT_NE(beside.out.find("new files added: 3\n"), std::string::npos);
+  }
+  EXPECT_TRUE(Exists(File("shots/day 2/night/c.png")));
+  EXPECT_TRUE(Exists(File("shots/day 2/b.png")));
+}
+
+TEST_F(BatchTest, CounterFollowsInputOrderWithManyWorkersAndSkipsFailures) {
+  for (int n = 1; n <= 7; ++n) WriteNumbered("in/" + std::to_string(n) + ".tga", n);
+  WriteText("in/3.tga", std::string(40, '\x07'));  // damaged
+  MakeFolder("out");
+  ProgramResult r = Run({"-q", "-i", "in", "-o", "out", "--jobs=4", "--filename-mask=%n%-%filename%.%ext%"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(FilesBelow(File("out")),
+            (std::vector<std::string>{"00001-1.png", "00002-2.png", "00003-4.png", "00004-5.png",
+                                      "00005-6.png", "00006-7.png"}));
+  EXPECT_EQ(r.Lines(), std::vector<std::string>{});
+  EXPECT_TRUE(r.err.starts_with("rondix: in/3.tga: not a valid TGA file: ")) << r.err;
+
+  // A watermark with the counter waits for the files before it, so text and name agree:
+  // the same bytes as with one worker.
+  for (const char* jobs : {"1", "3"}) {
+    MakeFolder(std::string("marked") + jobs);
+    ProgramResult marked = Run({"-q", "-i", "in", "-o", std::string("marked") + jobs,
+                                std::string("--jobs=") + jobs, "--filename-mask=%n%.%ext%",
+                                "--wm-text=%n%", "--wm-font=DejaVu Sans"});
+    EXPECT_EQ(marked.status, 1);
+  }
+  const std::vector<std::string> marked = FilesBelow(File("marked1"));
+  EXPECT_EQ(marked.size(), 6u);
+  EXPECT_EQ(FilesBelow(File("marked3")), marked);
+  for (const std::string& name : marked) {
+    EXPECT_EQ(ReadAll(File("marked3/" + name)), ReadAll(File("marked1/" + name))) << name;
+  }
+}
+
+TEST_F(BatchTest, PixelsAndDebugLinesAreThoseOfOneFileRuns) {
+  std::vector<std::string> names;
+  for (int n = 1; n <= 6; ++n) {
+    names.push_back("in/f" + std::to_string(n) + ".tga");
+    WriteNumbered(names.back(), n);
+  }
+  WriteText("in/f4.tga", "broken");
+  MakeFolder("one");
+  MakeFolder("many");
+  const std::vector<std::string> options = {"--rotation=90", "--greyscale", "--png-bpp=8"};
+  for (const std::string& name : names) {
+    std::vector<std::string> args = {"-q", "-i", name, "-o", "one"};
+    args.insert(args.end(), options.begin(), options.end());
+    Run(args);
+  }
+  std::vector<std::string> args = {"-q", "-d", "-i", "in", "-o", "many", "--jobs=4"};
+  args.insert(args.end(), options.begin(), options.end());
+  ProgramResult r = Run(args);
+  EXPECT_EQ(r.status, 1);
+
+  const std::vector<std::string> written = FilesBelow(File("one"));
+  EXPECT_EQ(written.size(), 5u);
+  EXPECT_EQ(FilesBelow(File("many")), written);
+  for (const std::string& name : written) {
+    EXPECT_EQ(ReadAll(File("many/" + name)), ReadAll(File("one/" + name))) << name;
+  }
+
+  // Each file's lines stay together, in input order.
+  std::vector<std::string> perFile;
+  for (const std::string& line : r.Lines()) {
+    if (line.starts_with("Processing: ") || line.starts_with("File Format: ") ||
+        line.starts_with("[OK] ") || line.starts_with("[ERROR] ")) {
+      perFile.push_back(line);
+    }
+  }
+  std::vector<std::string> expected;
+  const std::string out = fs::canonical(File("many")).string() + "/";
+  for (int n = 1; n <= 6; ++n) {
+    const std::string f = "f" + std::to_string(n);
+    expected.push_back("Processing: in/" + f + ".tga");
+    expected.push_back(n == 4 ? "File Format: [ERROR] UNRECOGNIZED" : "File Format: TGA");
+    expected.push_back(n == 4 ? "[ERROR] Unable to convert the file!" : "[OK] Saving As: " + out + f + ".png");
+  }
+  EXPECT_EQ(perFile, expected);
+}
+
+TEST_F(BatchTest, TwoInputsForOneNameDoNotLoseTheLaterOneSilently) {
+  WriteNumbered("x/a.tga", 1);
+  WriteNumbered("y/a.tga", 2);
+  MakeFolder("out");
+  ProgramResult r = Run({"-i", "x", "-i", "y", "-o", "out", "--no-subfolders"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("Files converted: 1 of 2\n"), std::string::npos);
+  EXPECT_NE(r.err.find("rondix: y/a.tga: same output name as x/a.tga"), std::string::npos) << r.err;
+
+  // One-file run of x/a.tga gives the same bytes: the earlier input owns the name.
+  MakeFolder("alone");
+  Run({"-q", "-i", "x/a.tga", "-o", "alone"});
+  EXPECT_EQ(ReadAll(File("out/a.png")), ReadAll(File("alone/a.png")));
+}
+
+// Runs the program with standard error on a terminal; gives what reached the terminal.
+std::string ErrorOnTerminal(const std::vector<std::string>& args, const std::string& cwd,
+                            const std::string& xdg) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return "<no pty>";
+  const std::string slaveName = ptsname(master);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int slave = open(slaveName.c_str(), O_RDWR | O_NOCTTY);
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(slave, 2);
+    for (int fd = 3; fd < 256; ++fd) close(fd);
+    if (chdir(cwd.c_str()) != 0) _exit(126);
+    setenv("XDG_CONFIG_HOME", (xdg + "/config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (xdg + "/runtime").c_str(), 1);
+    std::vector<char*> argv{const_cast<char*>(RONDIX_EXE)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(RONDIX_EXE, argv.data());
+    _exit(127);
+  }
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    pollfd fd{master, POLLIN, 0};
+    if (poll(&fd, 1, 20000) <= 0) break;
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;  // EIO once the program has closed its side
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  close(master);
+  waitpid(pid, nullptr, 0);
+  return text;
+}
+
+TEST_F(BatchTest, ProgressLineOnlyOnATerminal) {
+  WriteNumbered("in/a.tga", 1);
+  WriteNumbered("in/b.tga", 2);
+  WriteNumbered("in/c.tga", 3);
+  mkdir((xdg_ + "/config").c_str(), 0700);
+  mkdir((xdg_ + "/runtime").c_str(), 0700);
+  const std::string shown = ErrorOnTerminal({"-i", "in", "--jobs=2"}, scratch_.path(), xdg_);
+  EXPECT_NE(shown.find("3 of 3 files, 00:"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\r\033[K"), std::string::npos) << shown;
+
+  EXPECT_EQ(ErrorOnTerminal({"-q", "-i", "in"}, scratch_.path(), xdg_), "");       // quiet
+  EXPECT_EQ(ErrorOnTerminal({"-i", "in/a.tga"}, scratch_.path(), xdg_), "");       // one file
+  EXPECT_EQ(Run({"-i", "in"}).err, "");                                            // not a terminal
+}
+
+}  // namespace
+}  // namespace rondix::console_test
