@@ -24,6 +24,7 @@ demo: build
 
 bench: build
 	./bench/run "$(BUILD)"
+	./bench/batch "$(BUILD)"
 
 clean:
 	rm -rf $(BUILD) $(DEMO_OUT)
