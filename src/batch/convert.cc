@@ -17,6 +17,7 @@
 #include "core/text.h"
 #include "draw/watermark_font.h"
 #include "engine/output_encoding.h"
+#include "engine/run_checks.h"
 
 namespace rondix {
 namespace {
@@ -33,10 +34,8 @@ std::string SelectedOutputExtension(const QComboBox* list) {
   return std::string(formats[static_cast<size_t>(position)]);
 }
 
-using FontHandle = std::unique_ptr<WatermarkFont, decltype(&FreeWatermarkFont)>;
-
 // Runs the checks in order; false after the first failure has been reported.
-bool CheckRun(BatchContext& ctx, FontHandle& font) {
+bool CheckRun(BatchContext& ctx, WatermarkFontHandle& font) {
   const SettingsStore& settings = ctx.settings;
   ProjectState& state = ctx.project.state;
   const std::string stopped = Text(ctx, "Msg", "Conversion is not complete");
@@ -55,28 +54,21 @@ bool CheckRun(BatchContext& ctx, FontHandle& font) {
     return fail(stopped, Substitute(Text(ctx, "Msg", "Invalid output folder"), folder, {}, {}, {}));
   }
 
-  if (settings.Int("Transform", "Do Image Resize") != 0) {
-    if (settings.Int("Transform", "Image Width") == 0) {
-      return fail(stopped, Text(ctx, "Msg", "Invalid width"));
-    }
-    if (settings.Int("Transform", "Image Height") == 0) {
-      return fail(stopped, Text(ctx, "Msg", "Invalid height"));
-    }
+  switch (CheckResize(settings)) {
+    case RunProblem::InvalidWidth: return fail(stopped, Text(ctx, "Msg", "Invalid width"));
+    case RunProblem::InvalidHeight: return fail(stopped, Text(ctx, "Msg", "Invalid height"));
+    default: break;
   }
 
-  const int32_t watermark = settings.Int("Watermark", "Do Watermark");
-  if (watermark == 1) {
-    font.reset(LoadWatermarkFont(settings));
-    if (font == nullptr) {
+  const std::string& image = settings.Text("Watermark", "Image");
+  switch (PrepareWatermark(settings, font)) {
+    case RunProblem::InvalidFont:
       return fail({}, Substitute(Text(ctx, "Msg", "Invalid watermark font"),
                                  settings.Text("Watermark", "Font"), {}, {}, {}));
-    }
-  } else if (watermark == 2) {
-    const std::string& image = settings.Text("Watermark", "Image");
-    if (image.empty()) return fail({}, Text(ctx, "Msg", "Empty watermark image"));
-    if (!IsNonEmptyFile(image)) {
+    case RunProblem::EmptyWatermarkImage: return fail({}, Text(ctx, "Msg", "Empty watermark image"));
+    case RunProblem::InvalidWatermarkImage:
       return fail({}, Substitute(Text(ctx, "Msg", "Invalid watermark image"), image, {}, {}, {}));
-    }
+    default: break;
   }
   return true;
 }
@@ -99,7 +91,7 @@ void Convert(BatchContext& ctx) {
 
   SetStatus(ctx, Text(ctx, "General", "Preparing"));
 
-  FontHandle font(nullptr, &FreeWatermarkFont);
+  WatermarkFontHandle font = NoWatermarkFont();
   if (!CheckRun(ctx, font)) return;
 
   PrepareOutputFormat(state.outputExtension, ctx.settings, state);

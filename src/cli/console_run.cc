@@ -17,6 +17,7 @@
 #include "engine/output_encoding.h"
 #include "core/project.h"
 #include "engine/pipeline.h"
+#include "engine/run_checks.h"
 #include "engine/run_context.h"
 #include "platform/clock.h"
 
@@ -192,10 +193,11 @@ int RunCommandLineConversion(const FrontEndFlags& flags, ConsoleRunContext& ctx)
   if (settings.Int("Transform", "Do Image Rotation") == 1) out.Debug(RotationListing());
 
   if (settings.Int("Transform", "Do Image Resize") == 1) {
+    const RunProblem resize = CheckResize(settings);
     out.Debug(kWidth);
-    if (settings.Int("Transform", "Image Width") == 0) return Fail(out, "Error: Invalid width value");
+    if (resize == RunProblem::InvalidWidth) return Fail(out, "Error: Invalid width value");
     out.Debug(kHeight);
-    if (settings.Int("Transform", "Image Height") == 0) return Fail(out, "Error: Invalid height value");
+    if (resize == RunProblem::InvalidHeight) return Fail(out, "Error: Invalid height value");
     out.Debug(ResizeDetailsListing());
   }
 
@@ -226,17 +228,15 @@ int RunCommandLineConversion(const FrontEndFlags& flags, ConsoleRunContext& ctx)
 
   out.Debug(kWatermark);
   const int32_t watermark = settings.Int("Watermark", "Do Watermark");
-  std::unique_ptr<WatermarkFont, decltype(&FreeWatermarkFont)> font(nullptr, &FreeWatermarkFont);
-  if (watermark == 1) {
-    out.Debug(TextWatermarkListing());
-    // Loaded once here and shared read-only with the worker; freed when the run ends.
-    font.reset(LoadWatermarkFont(settings));
-    if (font == nullptr) return Fail(out, "Error: Invalid watermark font");
-  } else if (watermark == 2) {
-    out.Debug(ImageWatermarkListing());
-    if (!IsNonEmptyFile(settings.Text("Watermark", "Image"))) {
-      return Fail(out, "Error: Invalid watermark image");
-    }
+  if (watermark == 1) out.Debug(TextWatermarkListing());
+  if (watermark == 2) out.Debug(ImageWatermarkListing());
+  // A text watermark's font is loaded once here and shared read-only with the workers.
+  WatermarkFontHandle font = NoWatermarkFont();
+  switch (PrepareWatermark(settings, font)) {
+    case RunProblem::InvalidFont: return Fail(out, "Error: Invalid watermark font");
+    case RunProblem::EmptyWatermarkImage:
+    case RunProblem::InvalidWatermarkImage: return Fail(out, "Error: Invalid watermark image");
+    default: break;
   }
 
   out.Debug(kFilenameMask);
