@@ -15,7 +15,7 @@
 #include "core/formats.h"
 #include "core/project.h"
 #include "core/text.h"
-#include "draw/watermark_font.h"
+#include "overlay/linked_steps.h"
 #include "engine/output_encoding.h"
 #include "engine/run_checks.h"
 
@@ -61,7 +61,7 @@ bool CheckRun(BatchContext& ctx, WatermarkFontHandle& font) {
   }
 
   const std::string& image = settings.Text("Watermark", "Image");
-  switch (PrepareWatermark(settings, font)) {
+  switch (PrepareWatermark(settings, &LinkedOverlaySteps(), font)) {
     case RunProblem::InvalidFont:
       return fail({}, Substitute(Text(ctx, "Msg", "Invalid watermark font"),
                                  settings.Text("Watermark", "Font"), {}, {}, {}));

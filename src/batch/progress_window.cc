@@ -1,5 +1,7 @@
 #include "batch/progress_window.h"
 
+#include "overlay/linked_steps.h"
+
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QLabel>
@@ -59,6 +61,7 @@ ProgressWindow::ProgressWindow(BatchContext& ctx, const WatermarkFont* font)
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ctx_(ctx),
       run_{ctx.settings, ctx.project, progress_, font, {}} {
+  run_.overlays = &LinkedOverlaySteps();
   total_ = static_cast<int32_t>(ctx.project.inputs.size());
   timeLine_ = total_ > 4;
 

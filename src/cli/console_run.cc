@@ -12,7 +12,6 @@
 #include "core/input_gathering.h"
 #include "core/formats.h"
 #include "core/text.h"
-#include "draw/watermark_font.h"
 #include "engine/conversion_run.h"
 #include "engine/output_encoding.h"
 #include "core/project.h"
@@ -230,9 +229,12 @@ int RunCommandLineConversion(const FrontEndFlags& flags, ConsoleRunContext& ctx)
   const int32_t watermark = settings.Int("Watermark", "Do Watermark");
   if (watermark == 1) out.Debug(TextWatermarkListing());
   if (watermark == 2) out.Debug(ImageWatermarkListing());
+  // The drawing steps are loaded only for a run that draws.
+  const OverlaySteps* overlays =
+      NeedsOverlaySteps(settings) && ctx.overlays ? ctx.overlays() : nullptr;
   // A text watermark's font is loaded once here and shared read-only with the workers.
   WatermarkFontHandle font = NoWatermarkFont();
-  switch (PrepareWatermark(settings, font)) {
+  switch (PrepareWatermark(settings, overlays, font)) {
     case RunProblem::InvalidFont: return Fail(out, "Error: Invalid watermark font");
     case RunProblem::EmptyWatermarkImage:
     case RunProblem::InvalidWatermarkImage: return Fail(out, "Error: Invalid watermark image");
@@ -266,6 +268,7 @@ int RunCommandLineConversion(const FrontEndFlags& flags, ConsoleRunContext& ctx)
   run.besideInputs = besideInputs;
   run.workingFolder = workingFolder;
   run.createSubfolders = true;
+  run.overlays = overlays;
   const bool showProgress = !flags.quiet && total > 1;
   run.onSettled = [&](const FileOutcome& file, const RunTally& tally) {
     if (!file.written) {

@@ -6,6 +6,7 @@
 #include "cli/apply_option.h"
 #include "cli/console_io.h"
 #include "core/project.h"
+#include "engine/overlay_steps.h"
 #include "core/settings.h"
 #include "storage/string_table.h"
 
@@ -16,6 +17,7 @@ struct ConsoleRunContext {
   Project& project;
   const StringTable& strings;
   const ConsoleIo& console;
+  OverlayLoader overlays = {};  // asked only when a frame or a watermark is on
 };
 
 // Returns the exit status: 0 when every file was written, 1 when a check failed, no file

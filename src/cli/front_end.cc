@@ -80,7 +80,7 @@ FrontEndOutcome CommandLineFrontEnd(Parameters params, FrontEndContext& ctx) {
   if (!flags.quiet) {
     for (const std::string& line : BannerLines()) console.printLine(line);
   }
-  ConsoleRunContext run{ctx.settings, ctx.project, strings, console};
+  ConsoleRunContext run{ctx.settings, ctx.project, strings, console, ctx.overlays};
   int status = RunCommandLineConversion(flags, run);
   if (flags.pause) {
     console.printLine("Press any key to exit.");

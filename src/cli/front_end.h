@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/console_io.h"
+#include "engine/overlay_steps.h"
 #include "cli/parameters.h"
 #include "core/project.h"
 #include "core/settings.h"
@@ -31,6 +32,7 @@ struct FrontEndContext {
   Project& project;
   const ConsoleIo& console;
   std::string programName;  // shown in the help: the running program, no folder or extension
+  OverlayLoader overlays = {};  // asked only by a run that draws a frame or a watermark
 };
 
 FrontEndOutcome CommandLineFrontEnd(Parameters params, FrontEndContext& ctx);

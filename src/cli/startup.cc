@@ -8,7 +8,7 @@
 namespace rondix {
 
 FrontEndOutcome StartUp(Parameters params, Process& process, const ConsoleIo& console,
-                        std::FILE* errors) {
+                        OverlayLoader overlays, std::FILE* errors) {
   const std::string title = TitleText();
   process.lock = AcquireInstanceLock(title);
   if (!process.lock.held()) {
@@ -18,7 +18,8 @@ FrontEndOutcome StartUp(Parameters params, Process& process, const ConsoleIo& co
                                 LockFilePath(title));
     return {FrontEndNext::Exit, kExitLocked, {}};
   }
-  FrontEndContext ctx{process.settings, process.project, console, RunningProgramName()};
+  FrontEndContext ctx{process.settings, process.project, console, RunningProgramName(),
+                      std::move(overlays)};
   return CommandLineFrontEnd(params, ctx);
 }
 

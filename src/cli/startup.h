@@ -23,7 +23,8 @@ struct Process {
 // Takes the lock before any parameter is looked at; when another instance holds it (or it
 // cannot be taken) writes one line to `errors` and ends with status 3. Otherwise runs the
 // front end and returns what it decided.
+// `overlays` gives the frame and watermark steps to a run that needs them.
 FrontEndOutcome StartUp(Parameters params, Process& process, const ConsoleIo& console,
-                        std::FILE* errors = stderr);
+                        OverlayLoader overlays = {}, std::FILE* errors = stderr);
 
 }  // namespace rondix

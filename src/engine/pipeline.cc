@@ -19,13 +19,11 @@
 #include "engine/file_type.h"
 #include "engine/filename_mask.h"
 #include "engine/flip.h"
-#include "engine/frame.h"
 #include "engine/output_encoding.h"
 #include "engine/resize.h"
 #include "engine/rotation.h"
 #include "engine/run_order.h"
 #include "engine/tga_load.h"
-#include "engine/watermark.h"
 #include "platform/clock.h"
 #include "platform/file_time.h"
 
@@ -143,14 +141,23 @@ ConvertedFile ConvertOneFile(const FileJob& job, const FileContext& ctx) {
   steps.Run("threshold", [&](FIBITMAP* b) { return ApplyThreshold(b, settings); });
   steps.Run("dither", [&](FIBITMAP* b) { return ApplyDither(b, settings); });
   // Frame and watermark are laid out on the size after resizing.
-  steps.Run("frame", [&](FIBITMAP* b) { return DrawFrame(b, width, height, settings); });
-  if (settings.Int("Watermark", "Do Watermark") == 1 &&
-      NeedsEarlierFiles(settings.Text("Watermark", "Text"))) {
-    awaitEarlier();
+  if (ctx.overlays != nullptr) {
+    const OverlaySteps& overlays = *ctx.overlays;
+    steps.Run("frame", [&](FIBITMAP* b) { return overlays.drawFrame(b, width, height, settings); });
+    if (settings.Int("Watermark", "Do Watermark") == 1 &&
+        NeedsEarlierFiles(settings.Text("Watermark", "Text"))) {
+      awaitEarlier();
+    }
+    steps.Run("watermark", [&](FIBITMAP* b) {
+      return overlays.drawWatermark(b, width, height, settings, ctx.font, facts);
+    });
+  } else if (NeedsOverlaySteps(settings)) {
+    // Never silently without the frame or watermark that was asked for.
+    steps.Run("frame and watermark", [](FIBITMAP* b) {
+      FreeImage_Unload(b);
+      return static_cast<FIBITMAP*>(nullptr);
+    });
   }
-  steps.Run("watermark", [&](FIBITMAP* b) {
-    return DrawWatermark(b, width, height, WatermarkContext{settings, ctx.font, facts});
-  });
   steps.Run("output depth", [&](FIBITMAP* b) { return ConvertForOutput(b, facts); });
   out.targetBitsPerPixel = facts.targetBitsPerPixel;
   out.finalWidth = width;
@@ -263,8 +270,8 @@ int32_t ConvertFiles(RunContext& ctx) {
           progress.currentFile = jobs[index].inputPath;
           progress.lastFileTime = lastFileTime.load();
         }
-        FileContext fileCtx{ctx.settings, ctx.font, run, ctx.besideInputs, ctx.workingFolder,
-                            ctx.createSubfolders, [&, index](ProjectState& facts) {
+        FileContext fileCtx{ctx.settings, ctx.overlays, ctx.font, run, ctx.besideInputs,
+                            ctx.workingFolder, ctx.createSubfolders, [&, index](ProjectState& facts) {
                               order.WaitForEarlier(index);
                               facts.fileCounter = state.fileCounter;
                               facts.randomValue = state.randomValue;

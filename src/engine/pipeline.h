@@ -29,6 +29,7 @@ struct FileJob {
 // What the conversion of one file reads besides the file.
 struct FileContext {
   const SettingsStore& settings;
+  const OverlaySteps* overlays = nullptr;  // frame and watermark; a file that needs them fails without
   const WatermarkFont* font = nullptr;
   const ProjectState& run;  // the run's fields, as the driver prepared them
   bool besideInputs = false;

@@ -4,6 +4,10 @@
 
 namespace rondix {
 
+bool NeedsOverlaySteps(const SettingsStore& settings) {
+  return settings.Int("Frame", "Do Frame") != 0 || settings.Int("Watermark", "Do Watermark") != 0;
+}
+
 RunProblem CheckResize(const SettingsStore& settings) {
   if (settings.Int("Transform", "Do Image Resize") == 0) return RunProblem::None;
   if (settings.Int("Transform", "Image Width") == 0) return RunProblem::InvalidWidth;
@@ -11,10 +15,12 @@ RunProblem CheckResize(const SettingsStore& settings) {
   return RunProblem::None;
 }
 
-RunProblem PrepareWatermark(const SettingsStore& settings, WatermarkFontHandle& font) {
+RunProblem PrepareWatermark(const SettingsStore& settings, const OverlaySteps* overlays,
+                            WatermarkFontHandle& font) {
   switch (settings.Int("Watermark", "Do Watermark")) {
     case 1:
-      font.reset(LoadWatermarkFont(settings));
+      if (overlays == nullptr) return RunProblem::InvalidFont;
+      font = WatermarkFontHandle(overlays->loadFont(settings), overlays->freeFont);
       return font ? RunProblem::None : RunProblem::InvalidFont;
     case 2: {
       const std::string& image = settings.Text("Watermark", "Image");

@@ -1,10 +1,8 @@
 // The checks a run makes before it starts, shared by the console and the desktop: each
 // reports the first problem it finds, and each front end words it in its own way.
 #pragma once
-#include <memory>
-
 #include "core/settings.h"
-#include "draw/watermark_font.h"
+#include "engine/overlay_steps.h"
 
 namespace rondix {
 
@@ -17,15 +15,12 @@ enum class RunProblem {
   InvalidWatermarkImage,  // a picture watermark whose file is missing or empty
 };
 
-using WatermarkFontHandle = std::unique_ptr<WatermarkFont, decltype(&FreeWatermarkFont)>;
-
-inline WatermarkFontHandle NoWatermarkFont() { return {nullptr, &FreeWatermarkFont}; }
-
 // Both sizes must be set when resizing is on.
 RunProblem CheckResize(const SettingsStore& settings);
 
-// A text watermark loads its font into `font` (freed by the handle after the run); a
-// picture watermark needs a non-empty file.
-RunProblem PrepareWatermark(const SettingsStore& settings, WatermarkFontHandle& font);
+// A text watermark loads its font with `overlays` into a handle that frees it after the
+// run (no steps: no font); a picture watermark needs a non-empty file.
+RunProblem PrepareWatermark(const SettingsStore& settings, const OverlaySteps* overlays,
+                            WatermarkFontHandle& font);
 
 }  // namespace rondix

@@ -9,10 +9,9 @@
 #include "core/project.h"
 #include "core/settings.h"
 #include "engine/file_outcome.h"
+#include "engine/overlay_steps.h"
 
 namespace rondix {
-
-struct WatermarkFont;  // draw/watermark_font.h
 
 // Progress of a run. The three progress fields and filesConverted are read and written
 // under `lock`; the driver clears `running` (under the lock) to stop after the current file.
@@ -49,6 +48,8 @@ struct RunContext {
   bool besideInputs = false;      // each output goes to its own input's folder
   std::string workingFolder;      // what relative inputs are relative to, with besideInputs
   bool createSubfolders = false;  // make each input's relative subfolder as needed
+  // Frame and watermark steps; a file that needs them fails without them.
+  const OverlaySteps* overlays = nullptr;
   // Told of every file as it is settled, in input order; may be empty.
   std::function<void(const FileOutcome&, const RunTally&)> onSettled;
 };

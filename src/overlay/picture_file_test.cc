@@ -1,4 +1,4 @@
-#include "engine/picture_file.h"
+#include "overlay/picture_file.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>

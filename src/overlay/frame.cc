@@ -1,4 +1,4 @@
-#include "engine/frame.h"
+#include "overlay/frame.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include "draw/svg_path.h"
 #include "engine/color_parse.h"
 #include "engine/image_handover.h"
-#include "engine/layer_composite.h"
+#include "overlay/layer_composite.h"
 
 namespace rondix {
 namespace {

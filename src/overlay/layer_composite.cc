@@ -1,4 +1,4 @@
-#include "engine/layer_composite.h"
+#include "overlay/layer_composite.h"
 
 namespace rondix {
 

@@ -1,4 +1,4 @@
-#include "engine/watermark.h"
+#include "overlay/watermark.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "engine/bitmap_test_util.h"
 #include "engine/conversion_run.h"
 #include "engine/output_encoding.h"
+#include "overlay/linked_steps.h"
 #include "support/tga_writer.h"
 
 namespace rondix {
@@ -70,7 +71,11 @@ class WatermarkTest : public ::testing::Test {
     project.state.targetBitsPerPixel = 24;
   }
   WatermarkContext Context() { return WatermarkContext{settings, font.get(), project.state}; }
-  RunContext Run() { return RunContext{settings, project, progress, font.get(), {}}; }
+  RunContext Run() {
+    RunContext run{settings, project, progress, font.get(), {}};
+    run.overlays = &LinkedOverlaySteps();
+    return run;
+  }
 
   // A text watermark whose box is one solid colour, so its place shows in the pixels.
   void SolidTextBox(const char* text, const char* colour = "0000FF") {

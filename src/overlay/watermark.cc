@@ -1,4 +1,4 @@
-#include "engine/watermark.h"
+#include "overlay/watermark.h"
 
 #include <algorithm>
 #include <array>
@@ -10,9 +10,9 @@
 #include "engine/color_parse.h"
 #include "engine/filename_mask.h"
 #include "engine/image_handover.h"
-#include "engine/layer_composite.h"
+#include "overlay/layer_composite.h"
 #include "engine/output_encoding.h"
-#include "engine/picture_file.h"
+#include "overlay/picture_file.h"
 #include "engine/tga_probe.h"
 
 namespace rondix {

@@ -1,4 +1,4 @@
-#include "engine/frame.h"
+#include "overlay/frame.h"
 
 #include <gtest/gtest.h>
 

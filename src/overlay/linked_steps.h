@@ -1,0 +1,10 @@
+// The overlay steps of this build, linked in: for the desktop program, the drawing module
+// and tests.
+#pragma once
+#include "engine/overlay_steps.h"
+
+namespace rondix {
+
+const OverlaySteps& LinkedOverlaySteps();
+
+}  // namespace rondix

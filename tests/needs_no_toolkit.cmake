@@ -1,0 +1,12 @@
+# Fails when the program itself needs Qt, Pango, Cairo, GLib or fontconfig at start-up.
+execute_process(COMMAND objdump -p ${PROGRAM} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "objdump could not read ${PROGRAM}")
+endif()
+string(REGEX MATCHALL "NEEDED +[^\n]+" needed "${dump}")
+foreach(line ${needed})
+  if(line MATCHES "(Qt6|pango|cairo|glib|gobject|fontconfig|harfbuzz|archive)")
+    message(FATAL_ERROR "the program needs ${line}")
+  endif()
+endforeach()
+message(STATUS "${needed}")
