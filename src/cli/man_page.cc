@@ -299,7 +299,8 @@ bool OptionLike(std::string_view word) {
 
 std::string Fill(std::string_view text, std::string_view placeholder, std::string_view value) {
   std::string out(text);
-  for (size_t at; (at = out.find(placeholder)) != std::string::npos;) out.replace(at, placeholder.size(), value);
+  for (size_t at; (at = out.find(placeholder)) != std::string::npos;)
+    out.replace(at, placeholder.size(), value);
   return out;
 }
 
@@ -367,7 +368,8 @@ std::string RoffText(std::string_view text) {
       out += "\\e";
     } else if (c == '-') {
       const size_t end = text.find_first_of(" \n", wordStart);
-      const std::string_view word = text.substr(wordStart, end == std::string_view::npos ? end : end - wordStart);
+      const std::string_view word =
+          text.substr(wordStart, end == std::string_view::npos ? end : end - wordStart);
       out += OptionLike(word) ? "\\-" : "-";
     } else {
       if ((c == '.' || c == '\'') && (out.empty() || out.back() == '\n')) out += "\\&";

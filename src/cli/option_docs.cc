@@ -64,7 +64,8 @@ constexpr Sentence kSentences[] = {
      "and ZLIB9 the smallest. The pixels are the same at every level."},
     {"--PNG-INTERLACED", "", "", "Write interlaced (Adam7) PNG files."},
     {"--TGA-COMPRESSION", "", "NONE|RLE", "Compression of TGA output."},
-    {"--TIFF-COMPRESSION", "", "NONE|CCITTFAX3|CCITTFAX4|PACKBITS|DEFLATE|ADOBEDEFLATE|LZW|JPEG|LOGLUV",
+    {"--TIFF-COMPRESSION", "",
+     "NONE|CCITTFAX3|CCITTFAX4|PACKBITS|DEFLATE|ADOBEDEFLATE|LZW|JPEG|LOGLUV",
      "Compression of TIFF output."},
     {"--TIFF-COLOR-MODE", "", "RGB|CMYK", "Colour mode of TIFF output."},
     {"--WEBP-QUALITY", "1..100", "", "Quality of WebP output; 100 is lossless."},
@@ -130,7 +131,8 @@ constexpr Sentence kSentences[] = {
      "Place the text within the whole picture (IMAGE) or within the frame (FRAME)."},
     {"--WM-TEXT-POSITION", "", "", "Where the text goes."},
     {"--WM-TEXT-X-OFFSET", "PIXELS", "", "Distance of the text from the nearer side edge."},
-    {"--WM-TEXT-Y-OFFSET", "PIXELS", "", "Distance of the text from the nearer top or bottom edge."},
+    {"--WM-TEXT-Y-OFFSET", "PIXELS", "",
+     "Distance of the text from the nearer top or bottom edge."},
     {"--WM-TEXT-ROTATION", "DEGREES", "", "Turn the text by 1 to 359 degrees."},
     {"--WM-TEXT-SIZE", "", "", "The text keeps its natural size."},
     {"--WM-IMAGE", "FILE", "", "Stamp the picture FILE (PNG, BMP or JPEG) on the picture."},
@@ -139,7 +141,8 @@ constexpr Sentence kSentences[] = {
     {"--WM-IMAGE-BOUNDARY", "", "",
      "Place the stamped picture within the whole picture (IMAGE) or within the frame (FRAME)."},
     {"--WM-IMAGE-POSITION", "", "", "Where the stamped picture goes."},
-    {"--WM-IMAGE-X-OFFSET", "PIXELS", "", "Distance of the stamped picture from the nearer side edge."},
+    {"--WM-IMAGE-X-OFFSET", "PIXELS", "",
+     "Distance of the stamped picture from the nearer side edge."},
     {"--WM-IMAGE-Y-OFFSET", "PIXELS", "",
      "Distance of the stamped picture from the nearer top or bottom edge."},
     {"--WM-IMAGE-ROTATION", "DEGREES", "", "Turn the stamped picture by 1 to 359 degrees."},
@@ -165,12 +168,10 @@ const Sentence* FindSentence(std::string_view name) {
   return nullptr;
 }
 
-std::string Lower(std::string_view s) { return AsciiLower(s); }
-
 // "--PNG-BPP" -> "png" when the option sets a format's depth key.
 std::string DepthFormat(const OptionDef& def) {
   if (def.kind != ValueKind::Integer || !def.name.ends_with(kBppSuffix)) return {};
-  return Lower(def.name.substr(2, def.name.size() - 2 - kBppSuffix.size()));
+  return AsciiLower(def.name.substr(2, def.name.size() - 2 - kBppSuffix.size()));
 }
 
 std::string DepthSentence(const std::string& format) {
@@ -250,14 +251,15 @@ std::vector<std::string_view> OptionWords(const OptionDef& def) {
 
 OptionDoc DescribeOption(const OptionDef& def) {
   OptionDoc doc;
-  doc.longForm = Lower(def.name);
-  doc.shortForm = Lower(def.shortName);
+  doc.longForm = AsciiLower(def.name);
+  doc.shortForm = AsciiLower(def.shortName);
   const Sentence* sentence = FindSentence(def.name);
   const std::vector<std::string_view> words = OptionWords(def);
 
   if (def.kind == ValueKind::Keyword) {
     doc.keywords = true;
-    for (std::string_view word : words) doc.value += (doc.value.empty() ? "" : "|") + std::string(word);
+    for (std::string_view word : words)
+      doc.value += (doc.value.empty() ? "" : "|") + std::string(word);
   } else if (sentence != nullptr && !sentence->value.empty()) {
     doc.value = sentence->value;
   } else {

@@ -327,7 +327,7 @@ TEST_F(MainWindowTest, WindowShortcutsRunTheirCommands) {
   emit byKeys["Ctrl+N"]->activated();
   EXPECT_EQ(w.inputField()->text(), "");  // New
   emit byKeys["F1"]->activated();
-  EXPECT_EQ(opened, std::vector<std::string>{manual});
+  EXPECT_EQ(opened, std::vector<std::string>{project.state.programFolder + "doc/manual.html"});
   emit byKeys["F5"]->activated();
   EXPECT_EQ(warnings.size(), 1u);  // Convert with no input
   emit byKeys["Alt+X"]->activated();
