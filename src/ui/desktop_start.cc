@@ -99,7 +99,8 @@ int RunDesktop(Process& process, int argc, char** argv) {
   // icon where the desktop does not take it from there.
   QGuiApplication::setDesktopFileName(QStringLiteral("com.pelloran.rondix"));
   QIcon icon;
-  for (int pixels : {16, 32, 48, 64, 128}) icon.addPixmap(QPixmap::fromImage(DrawAppIcon(pixels)));
+  for (int pixels : {16, 32, 48, 64, 128})
+    icon.addPixmap(QPixmap::fromImage(DrawAppIcon(pixels)));
   QApplication::setWindowIcon(icon);
   return RunDesktopSession(process);
 }
