@@ -2,8 +2,10 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 DEMO_OUT ?= $(CURDIR)/demo-out
+# Where `make install` puts the program (bin/, share/); DESTDIR is honoured as usual.
+PREFIX ?= /usr/local
 
-.PHONY: all deps build test demo bench clean
+.PHONY: all deps build test demo bench install uninstall deb clean
 
 all: build
 
@@ -25,6 +27,28 @@ demo: build
 bench: build
 	./bench/run "$(BUILD)"
 	./bench/batch "$(BUILD)"
+
+# The prefix is given at install time, so a tree configured with another one installs here
+# too; the program finds its files relative to its own folder.
+# The list of installed files is kept in installed-files.txt: CMake's own manifest is
+# rewritten by every install, the test's scratch install and `make deb` included.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > $(BUILD)/installed-files.txt
+
+# Removes what the last `make install` wrote.
+uninstall:
+	@test -f $(BUILD)/installed-files.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
+	xargs -d '\n' rm -f < $(BUILD)/installed-files.txt
+	rm $(BUILD)/installed-files.txt
+
+# The Debian package, left in the build folder as rondix_<version>-1_<arch>.deb, checked by
+# lintian when it is installed.
+deb: build
+	./scripts/install-deps packaging
+	cd $(BUILD) && cpack -G DEB
+	@if command -v lintian > /dev/null; then lintian --fail-on error $(BUILD)/rondix_*.deb; \
+	else echo "lintian is not installed: the package was not checked"; fi
 
 clean:
 	rm -rf $(BUILD) $(DEMO_OUT)

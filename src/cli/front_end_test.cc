@@ -126,7 +126,7 @@ TEST(HelpTextTest, LinesAndColumns) {
   ASSERT_EQ(lines.size(), 36u);
   EXPECT_EQ(lines[0], " ");
   EXPECT_EQ(lines[1], "Usage: conv -i <filename> [options]");
-  EXPECT_EQ(lines[6], "  conv -i c:\\tmp\\example.tga -o d:\\converted --jpg-quality=95");
+  EXPECT_EQ(lines[6], "  conv -i /tmp/example.tga -o /tmp/converted --png-compression=zlib9");
   EXPECT_EQ(lines[35], "  -v, --version             Display version information and exit");
   for (const std::string& line : lines) {
     // Every option line puts its description in column 29.

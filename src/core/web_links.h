@@ -6,9 +6,6 @@
 
 namespace rondix {
 
-// The help file the Manual command opens, by its bare name (relative to the working folder).
-inline constexpr std::string_view kManualFileName = "rondix.chm";
-
 // The product's home page: site + "/rondix/".
 std::string HomePageAddress();
 

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QScreen>
 
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include "storage/string_table.h"
 #include "ui/about_box.h"
 #include "ui/converter_search.h"
+#include "ui/icon_art.h"
 #include "ui/image_sets.h"
 #include "ui/main_window.h"
 #include "ui/preferences_dialog.h"
@@ -92,6 +95,13 @@ int RunDesktopSession(Process& process) {
 int RunDesktop(Process& process, int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("rondix"));
+  // Ties the window to the installed desktop entry (Wayland app id), and gives it the same
+  // icon where the desktop does not take it from there.
+  QGuiApplication::setDesktopFileName(QStringLiteral("com.pelloran.rondix"));
+  QIcon icon;
+  for (int pixels : {16, 32, 48, 64, 128})
+    icon.addPixmap(QPixmap::fromImage(DrawAppIcon(pixels)));
+  QApplication::setWindowIcon(icon);
   return RunDesktopSession(process);
 }
 

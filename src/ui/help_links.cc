@@ -1,11 +1,13 @@
 #include "ui/help_links.h"
 
 #include "core/web_links.h"
+#include "platform/install_layout.h"
 
 namespace rondix {
 
-void OpenManual(const OpenTarget& open) {
-  if (open) open(std::string(kManualFileName));
+void OpenManual(const std::string& programFolder, const OpenTarget& open) {
+  const std::string manual = FirstExistingFile(ManualCandidates(programFolder));
+  if (open && !manual.empty()) open(manual);
 }
 
 void SendFeedback(const OpenTarget& open) {

@@ -8,8 +8,9 @@ namespace rondix {
 
 using OpenTarget = std::function<void(const std::string& target)>;
 
-// "rondix.chm" by its bare name, so relative to the working folder.
-void OpenManual(const OpenTarget& open);
+// The manual of the program in `programFolder`: the build folder's copy beside it, else the
+// installed one. Nothing is opened when neither exists.
+void OpenManual(const std::string& programFolder, const OpenTarget& open);
 void SendFeedback(const OpenTarget& open);
 void VisitHomepage(const OpenTarget& open);
 

@@ -273,6 +273,19 @@ void DrawAbout(SketchCanvas& c, int) {
   SketchLine(c, Line({{13, 23.8}, {19.5, 23.8}}), kWhite, 2.6);
 }
 
+// The program's own icon (desktop menus, the window): a tile of raw pixels turning into a
+// picture, on a paper card.
+void DrawApp(SketchCanvas& c, int pixels) {
+  SketchShape(c, Box(1.5, 1.5, 29, 29, 6), kPaper);
+  SketchShape(c, Box(4.5, 4.5, 13.5, 13.5, 2), kBlue);
+  if (pixels >= 32) {
+    for (QPointF cell : {QPointF(7, 7), QPointF(11.5, 11.5)})
+      SketchFill(c, Box(cell.x(), cell.y(), 4.2, 4.2, 0.6), kSky);
+  }
+  Picture(c, 12, 12.5, 16, 15, pixels >= 48);
+  SketchShape(c, ArcArrow({18.5, 10.5}, 6, 262, 356, 3.4, 4.4), kOrange);
+}
+
 struct Artwork {
   std::string_view name;
   void (*draw)(SketchCanvas&, int pixels);
@@ -317,6 +330,12 @@ QImage Render(const Artwork* begin, const Artwork* end, std::string_view name, i
 QImage DrawIcon(std::string_view name, int pixels) {
   if (pixels < 8 || pixels > 256) return {};
   return Render(std::begin(kIconArt), std::end(kIconArt), name, pixels);
+}
+
+QImage DrawAppIcon(int pixels) {
+  if (pixels < 8 || pixels > 512) return {};
+  constexpr Artwork kApp[] = {{"App", DrawApp}};
+  return Render(std::begin(kApp), std::end(kApp), "App", pixels);
 }
 
 QImage DrawButtonImage(std::string_view name) {

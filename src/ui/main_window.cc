@@ -406,7 +406,7 @@ void MainWindow::RunCommand(Command command) {
       run(ctx_.hooks.preferences);
       break;
     case Command::Manual:
-      OpenManual(open);
+      OpenManual(state.programFolder, open);
       break;
     case Command::SendFeedback:
       SendFeedback(open);

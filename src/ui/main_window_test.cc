@@ -214,8 +214,10 @@ TEST_F(MainWindowTest, MenuCommandsReachTheirActions) {
   MenuAction("User Manual...\tF1")->trigger();
   MenuAction("Send Feedback")->trigger();
   MenuAction("Visit the Program's Homepage")->trigger();
+  // The build folder's copy of the manual, beside the test program.
+  const std::string manual = project.state.programFolder + "doc/manual.html";
   EXPECT_EQ(opened, (std::vector<std::string>{
-                        "rondix.chm",
+                        manual,
                         "mailto:support@pelloran.com?subject=Pelloran TGA to PNG 2.9 Feedback",
                         "https://www.pelloran.com/rondix/"}));
 
@@ -325,7 +327,7 @@ TEST_F(MainWindowTest, WindowShortcutsRunTheirCommands) {
   emit byKeys["Ctrl+N"]->activated();
   EXPECT_EQ(w.inputField()->text(), "");  // New
   emit byKeys["F1"]->activated();
-  EXPECT_EQ(opened, std::vector<std::string>{"rondix.chm"});
+  EXPECT_EQ(opened, std::vector<std::string>{project.state.programFolder + "doc/manual.html"});
   emit byKeys["F5"]->activated();
   EXPECT_EQ(warnings.size(), 1u);  // Convert with no input
   emit byKeys["Alt+X"]->activated();

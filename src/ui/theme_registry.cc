@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/text.h"
+#include "platform/install_layout.h"
 #include "ui/theme_archive.h"
 #include "ui/theme_descriptor.h"
 
@@ -33,7 +34,9 @@ bool KeyBefore(const ThemeEntry& a, const ThemeEntry& b) {
 
 }  // namespace
 
-std::string ThemeFolder(const std::string& programFolder) { return programFolder + "gfx/"; }
+std::string ThemeFolder(const std::string& programFolder) {
+  return FirstExistingFolder(ThemeFolderCandidates(programFolder));
+}
 
 std::string ThemeArchivePath(const std::string& themeFolder, const std::string& key) {
   return themeFolder + key + std::string(kArchiveSuffix);

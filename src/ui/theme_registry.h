@@ -1,5 +1,6 @@
-// The themes found in the "gfx/" folder beside the program: one ZIP archive each, its key
-// the file name without ".zip", its display name from the archive's "theme.cfg".
+// The themes found in the themes folder ("gfx/" beside the program, or the installed one):
+// one ZIP archive each, its key the file name without ".zip", its display name from the
+// archive's "theme.cfg".
 #pragma once
 #include <string>
 #include <vector>
@@ -15,7 +16,8 @@ struct ThemeEntry {
 // when the configured one is missing.
 using ThemeRegistry = std::vector<ThemeEntry>;
 
-// The themes folder for a program folder ending with "/": that folder's "gfx/".
+// The themes folder for a program folder ending with "/": its "gfx/" when that exists (the
+// build folder), else the installed <prefix>/share/rondix/gfx/ when that exists, else "gfx/".
 std::string ThemeFolder(const std::string& programFolder);
 
 // The archive of theme `key` in `themeFolder`.
