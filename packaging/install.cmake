@@ -46,6 +46,7 @@ add_custom_command(OUTPUT ${changelog}
 add_custom_target(install_files ALL DEPENDS ${man_page}.gz ${icon_files} ${changelog})
 
 install(TARGETS rondix RUNTIME DESTINATION bin)
+install(TARGETS rondix-overlay rondix-desktop LIBRARY DESTINATION lib/rondix)
 install(FILES ${default_theme_zip} DESTINATION share/rondix/gfx)
 install(FILES packaging/com.pelloran.rondix.desktop DESTINATION share/applications)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/com.pelloran.rondix.metainfo.xml

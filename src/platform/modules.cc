@@ -2,23 +2,19 @@
 
 #include <dlfcn.h>
 
+#include "platform/install_layout.h"
 #include "platform/paths.h"
 
 namespace rondix {
 
 std::string ModuleFileName(const std::string& name) { return name + ".so"; }
 
-std::string ModuleFolderBesideProgram(const std::string& programFolder) { return programFolder; }
-
-std::string ModuleFolderInstalled(const std::string& programFolder) {
-  return programFolder + "../lib/rondix/";
-}
 
 void* ModuleSymbol(const std::string& name, const char* symbol, std::string& error) {
   const std::string program = ProgramFolder();
   error.clear();
   for (const std::string& folder :
-       {ModuleFolderBesideProgram(program), ModuleFolderInstalled(program)}) {
+       {program, ModuleFolder(program)}) {
     const std::string path = folder + ModuleFileName(name);
     // Kept loaded for the rest of the process: what it gives out is used until the end.
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -10,10 +10,6 @@ namespace rondix {
 // "rondix-overlay" -> "rondix-overlay.so".
 std::string ModuleFileName(const std::string& name);
 
-// The folders searched for modules, in order: the program's folder and ../lib/rondix/.
-std::string ModuleFolderBesideProgram(const std::string& programFolder);
-std::string ModuleFolderInstalled(const std::string& programFolder);
-
 // The address of `symbol` in module `name`, loading the module once; null with the reason
 // in `error` (every place tried) when it cannot be had.
 void* ModuleSymbol(const std::string& name, const char* symbol, std::string& error);

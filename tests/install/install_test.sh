@@ -25,6 +25,8 @@ icon_sizes="16 24 32 48 64 128 256"
 expected=$(
   {
     echo usr/bin/rondix
+    echo usr/lib/rondix/rondix-desktop.so
+    echo usr/lib/rondix/rondix-overlay.so
     echo usr/share/applications/com.pelloran.rondix.desktop
     echo usr/share/doc/rondix/changelog.Debian.gz
     echo usr/share/doc/rondix/copyright
@@ -64,6 +66,10 @@ mkdir out
 "$exe" -q -i "$scratch/a.tga" -o "$scratch/out" || fail "rondix -i a.tga exited with $?"
 signature=$(head -c 8 out/a.png 2>/dev/null | od -An -tx1 | tr -d ' \n')
 [ "$signature" = 89504e470d0a1a0a ] || fail "the installed program wrote no PNG"
+# A frame needs the drawing module from lib/rondix.
+"$exe" -q -i "$scratch/a.tga" -o "$scratch/out" --filename-mask=framed.%ext% --fr-solid-left=1 \
+  --fr-solid-left-color=FF0000 || fail "a framed conversion exited with $?"
+[ -s out/framed.png ] || fail "the installed program wrote no framed PNG"
 
 # Screenshots of the desktop window: with the installed theme, with a red one in its place,
 # and with the installed one again. Only a program that reads share/rondix/gfx sees the
