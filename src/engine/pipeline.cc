@@ -22,6 +22,7 @@
 #include "engine/rotation.h"
 #include "engine/tga_load.h"
 #include "engine/watermark.h"
+#include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/file_time.h"
 
@@ -43,61 +44,19 @@ int SeekProc(fi_handle handle, long offset, int origin) {
 }
 long TellProc(fi_handle handle) { return std::ftell(static_cast<FILE*>(handle)); }
 
-// The process umask, read without changing it (umask(2) would race other threads).
-mode_t CurrentUmask() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("Umask:", 0) == 0) {
-      return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
-    }
-  }
-  return 022;
-}
-
-// What a plain overwrite would have given: the old file's mode, or a new file's.
-mode_t ModeForTarget(const std::string& path) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
-  return 0666 & ~CurrentUmask();
-}
-
 }  // namespace
 
 bool SaveImageReplacing(FIBITMAP* image, int32_t format, const std::string& path, int32_t flags) {
   if (image == nullptr) return false;
-  const size_t slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (name.empty()) return false;
-
-  // Hidden and unique beside the target; the name part is cut so the temporary name stays
-  // within the file system's name limit whenever the target's own name does.
-  std::string tempPath = folder + "." + name.substr(0, 200) + ".rondix-XXXXXX";
-  std::vector<char> buffer(tempPath.begin(), tempPath.end());
-  buffer.push_back('\0');
-  const int fd = mkostemp(buffer.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  tempPath = buffer.data();
-
-  bool ok = fchmod(fd, ModeForTarget(path)) == 0;
-  FILE* file = fdopen(fd, "w+b");
-  if (file == nullptr) {
-    close(fd);
-    ok = false;
-  } else {
-    if (ok) {
-      FreeImageIO io{ReadProc, WriteProc, SeekProc, TellProc};
-      ok = FreeImage_SaveToHandle(static_cast<FREE_IMAGE_FORMAT>(format), image, &io,
-                                  static_cast<fi_handle>(file), flags) != FALSE;
-    }
-    // Errors such as a full disk may only show when the data leaves the buffers.
-    ok = ok && std::fflush(file) == 0 && !std::ferror(file) && fsync(fileno(file)) == 0;
-    ok = (std::fclose(file) == 0) && ok;
-  }
-  ok = ok && std::rename(tempPath.c_str(), path.c_str()) == 0;
-  if (!ok) unlink(tempPath.c_str());
-  return ok;
+  // Written where no reader sees it and put in place whole, so an older file survives any
+  // failure or interruption (platform/atomic_file.h).
+  FileReplacement out(path);
+  std::FILE* file = out.Stream();
+  if (file == nullptr) return false;
+  FreeImageIO io{ReadProc, WriteProc, SeekProc, TellProc};
+  const bool ok = FreeImage_SaveToHandle(static_cast<FREE_IMAGE_FORMAT>(format), image, &io,
+                                         static_cast<fi_handle>(file), flags) != FALSE;
+  return ok && out.Commit();
 }
 
 bool ApplyFileDate(const SettingsStore& settings, const std::string& inputPath,
