@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/pending_files.h"
@@ -56,6 +57,25 @@ bool WriteAll(int fd, std::string_view data) {
     data.remove_prefix(static_cast<size_t>(n));
   }
   return true;
+}
+
+// Test hook: with RONDIX_TEST_HOLD_WRITE=PREFIX, a writer whose content is complete but not
+// yet in place writes one byte into the FIFO PREFIX.reached, then waits for one byte from
+// PREFIX.release. Tests stop or kill a writer there, at a known point and without sleeping.
+void HoldForTest() {
+  const char* prefix = std::getenv("RONDIX_TEST_HOLD_WRITE");
+  if (prefix == nullptr || *prefix == '\0') return;
+  const std::string reached = std::string(prefix) + ".reached";
+  const std::string release = std::string(prefix) + ".release";
+  char byte = 'r';
+  if (const int fd = open(reached.c_str(), O_WRONLY | O_CLOEXEC); fd >= 0) {
+    [[maybe_unused]] ssize_t n = write(fd, &byte, 1);
+    close(fd);
+  }
+  if (const int fd = open(release.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+    [[maybe_unused]] ssize_t n = read(fd, &byte, 1);
+    close(fd);
+  }
 }
 
 }  // namespace
@@ -198,6 +218,7 @@ bool FileReplacement::Commit() {
     if (std::fflush(stream_) != 0) return Fail(errno);
     if (std::ferror(stream_)) return Fail(EIO);
   }
+  HoldForTest();
   // Errors such as a full disk may only show when the data leaves the caches.
   if (fsync(fd_) != 0) return Fail(errno);
   if (unnamed_ && !NameUnnamed()) return false;

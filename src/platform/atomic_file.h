@@ -19,6 +19,9 @@
 //   if (!out.ok()) ...                 // out.error() says why
 //   write(out.fd(), ...);              // or std::fwrite(..., out.Stream())
 //   if (!out.Commit()) ...             // leaving scope without Commit() abandons it
+//
+// Tests can hold every writer at the point where its content is complete but not yet in
+// place: see RONDIX_TEST_HOLD_WRITE in atomic_file.cc and tests/support/write_hold.h.
 #pragma once
 #include <sys/types.h>
 
