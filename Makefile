@@ -4,8 +4,10 @@ JOBS ?= $(shell nproc)
 DEMO_OUT ?= $(CURDIR)/demo-out
 # Where `make install` puts the program (bin/, share/); DESTDIR is honoured as usual.
 PREFIX ?= /usr/local
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build test demo bench install uninstall deb clean
+.PHONY: all deps build test demo bench install uninstall deb fuzz clean
 
 all: build
 
@@ -50,5 +52,13 @@ deb: build
 	@if command -v lintian > /dev/null; then lintian --fail-on error $(BUILD)/rondix_*.deb; \
 	else echo "lintian is not installed: the package was not checked"; fi
 
+# Every fuzz target for FUZZ_SECONDS, one at a time (clang, ASan + UBSan, libFuzzer).
+fuzz:
+	./scripts/install-deps fuzz
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRONDIX_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
+	FUZZ_SECONDS=$(FUZZ_SECONDS) ./fuzz/run $(FUZZ_BUILD) $(FUZZ_TARGETS)
+
 clean:
-	rm -rf $(BUILD) $(DEMO_OUT)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(DEMO_OUT)

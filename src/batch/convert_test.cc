@@ -13,6 +13,7 @@
 #include "batch/progress_window.h"
 #include "support/batch_form.h"
 #include "support/tga_writer.h"
+#include "support/write_hold.h"
 
 namespace rondix {
 namespace {
@@ -240,42 +241,32 @@ TEST(Convert, ReportsAFileThatCannotBeDecoded) {
   EXPECT_NE(stat(dir.File("bad.png").c_str(), &st), 0);
 }
 
-// A file that takes long enough to convert for the window to be closed while it runs.
-std::string WriteLargePicture(const ScratchFolder& dir) {
-  fixture::TgaSpec desc;
-  desc.width = 3000;
-  desc.height = 3000;
-  desc.pixels.resize(size_t(desc.width) * desc.height);
-  uint32_t x = 12345;
-  for (auto& p : desc.pixels) {
-    x = x * 1664525u + 1013904223u;
-    p = {uint8_t(x >> 24), uint8_t(x >> 16), uint8_t(x >> 8)};
-  }
-  const std::string path = dir.File("large.tga");
-  EXPECT_TRUE(fixture::WriteTga(path, desc));
-  return path;
-}
-
 class StopQuestion : public ::testing::TestWithParam<bool> {};
 
 TEST_P(StopQuestion, AnswersDecideWhetherTheRunStops) {
   const bool stop = GetParam();
   ScratchFolder dir;
+  ASSERT_TRUE(fixture::WriteTga(dir.File("a.tga"), SmallPicture()));
   BatchForm f;
-  f.input->setText(QString::fromStdString(WriteLargePicture(dir)));
+  f.input->setText(QString::fromStdString(dir.File("a.tga")));
   f.ShowFolder(QString::fromStdString(dir.path() + "/"));
   f.log.answer = stop;
   bool workerRunningWhenAsked = false;
 
+  // The worker is held in the middle of its file while the window is closed and the
+  // question is answered, and only let go afterwards.
+  fixture::WriteHold hold(dir.path());
   bool closed = false;
   const Shown shown = ConvertAndPressOk(f, [&](ProgressWindow& w) {
     if (closed || w.fileLabel()->text().isEmpty()) return;
     closed = true;
+    ASSERT_TRUE(hold.WaitUntilReached());
     if (const char* out = std::getenv("RONDIX_SCREENSHOT_DIR")) {
       w.grab().save(QString::fromUtf8(out) + "/progress-running.png");
     }
     f.log.onQuestion = [&] { workerRunningWhenAsked = w.workerActive(); };
     w.close();
+    hold.Release();
   });
 
   ASSERT_EQ(f.log.questions, std::vector<std::string>{"Do you want to break the conversion?"});

@@ -1,6 +1,9 @@
 // The process-wide settings store: AppSettings (general and interface) and
 // ConversionSettings (everything a conversion reads), addressed by group and key.
 #pragma once
+#include <sys/types.h>
+
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -26,6 +29,9 @@ struct DesktopSize {
 struct SettingsEnvironment {
   std::function<std::optional<DesktopSize>()> desktopSize;
   std::function<int32_t()> now;  // local seconds; LocalNowSeconds when empty
+  // Reads config.ini's bytes like read(2), which is used when empty. Tests inject read
+  // errors here: a file mode cannot make a file unreadable for root.
+  std::function<ssize_t(int fd, void* buffer, size_t size)> readFile;
 };
 
 // Values of the settings of one half of the store, indexed like SettingDefs().
@@ -59,6 +65,7 @@ class SettingsStore {
   // Runtime-only values, never written to config.ini.
   std::string settingsPath;  // full path of config.ini
   SettingsEnvironment environment;
+  bool settingsFileUnreadable = false;  // config.ini exists but could not be read: never saved over
 
   // Access by group and key (ASCII case ignored). Unknown names are a programming error:
   // reads give 0 or "", writes are ignored.

@@ -363,6 +363,55 @@ TEST(TgaLoadTest, AlphaMeaning) {
   }
 }
 
+// Packets may cross scan lines (files from before TGA 2.0 do it, and TGA 2.0 files from
+// careless writers): both decoders read them. Exact bytes, since our fixture writer never
+// cuts a raw packet where these files do.
+TEST(TgaLoadTest, PacketsCrossingScanLinesDecode) {
+  fixture::ScratchFolder folder;
+  // 2 x 2 greyscale RLE, 8 bits, bottom-left origin; stored bottom row first: 10 20 | 30 40.
+  const std::vector<uint8_t> header = {0, 0, fixture::kTgaRleGrey, 0, 0, 0, 0, 0, 0,
+                                       0, 0, 0, 2, 0, 2, 0, 8, 0};
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> packets;
+    std::vector<Rgba> expected;  // top row first
+  } cases[] = {
+      {"raw 3 then raw 1", {0x02, 10, 20, 30, 0x00, 40}, {{30, 30, 30}, {40, 40, 40}, {10, 10, 10}, {20, 20, 20}}},
+      {"raw 3 then run 1", {0x02, 10, 20, 30, 0x80, 40}, {{30, 30, 30}, {40, 40, 40}, {10, 10, 10}, {20, 20, 20}}},
+      {"raw 1 then run 3", {0x00, 10, 0x82, 77}, {{77, 77, 77}, {77, 77, 77}, {10, 10, 10}, {77, 77, 77}}},
+      {"one raw packet of 4", {0x03, 10, 20, 30, 40}, {{30, 30, 30}, {40, 40, 40}, {10, 10, 10}, {20, 20, 20}}},
+  };
+  for (const Case& c : cases) {
+    for (bool footer : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (footer ? ", TGA 2.0 footer" : ", no footer"));
+      std::vector<uint8_t> bytes = header;
+      bytes.insert(bytes.end(), c.packets.begin(), c.packets.end());
+      if (footer) {
+        bytes.insert(bytes.end(), 8, 0);  // no extension area, no developer area
+        const char signature[] = "TRUEVISION-XFILE.";
+        bytes.insert(bytes.end(), signature, signature + sizeof signature);
+      }
+      const std::string path = folder.File("cross.tga");
+      ASSERT_TRUE(fixture::WriteFileBytes(path, bytes));
+      const RgbaImage expected{2, 2, c.expected};
+
+      const Loaded loaded = Load(path);
+      ASSERT_TRUE(loaded.ok);
+      EXPECT_EQ(fixture::MaxChannelDifference(loaded.picture, expected), 0);
+
+      std::FILE* file = std::fopen(path.c_str(), "rb");
+      ASSERT_NE(file, nullptr);
+      const TgaInfo info = InspectTarga(file, kDefaultMaxPixels);
+      ASSERT_TRUE(info.ok) << info.failReason;
+      EXPECT_EQ(info.hasFooter, footer);
+      Bitmap own(ReadTarga(file, info));
+      std::fclose(file);
+      ASSERT_TRUE(own);
+      EXPECT_EQ(fixture::MaxChannelDifference(fixture::BitmapToRgba(own.get()), expected), 0);
+    }
+  }
+}
+
 TEST(TgaLoadTest, NonTargaFilesFail) {
   fixture::ScratchFolder folder;
   // A real PNG under a TGA name.

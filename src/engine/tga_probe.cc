@@ -226,10 +226,14 @@ TgaInfo InspectTarga(std::FILE* file, uint64_t maxPixels) {
     }
     if (Le16(extension) >= kExtensionSize) info.attributesType = extension[kAttributesTypeAt];
 
-    // FreeImage loads the postage stamp trusting its width and height; a stamp whose pixels
-    // run past its data would be read out of bounds.
+    // FreeImage loads the postage stamp wherever its offset points, trusting its width and
+    // height; a stamp outside the data, or whose pixels run past it, would be read out of
+    // bounds (one whose size lies in the footer made it ask for 2^64 - 1 bytes).
     const uint64_t stampAt = Le32(extension + kPostageStampOffsetAt);
-    if (stampAt > 0 && stampAt < dataLimit && dataLimit - stampAt >= 2) {
+    if (stampAt > 0 && (stampAt >= dataLimit || dataLimit - stampAt < 2)) {
+      return Fail(info, "postage stamp outside the file's data");
+    }
+    if (stampAt > 0) {
       uint8_t size[2];
       if (!ReadAt(file, stampAt, size, sizeof size))
         return Fail(info, "cannot read the postage stamp");

@@ -150,6 +150,18 @@ TEST_F(TgaInspectTest, MalformedFilesFail) {
   stamped.attributesType = 0;
   stamped.postageStamp = {64, 64, 1, 2, 3};  // claims 64 x 64 x 3 bytes, holds 3
   cases.push_back({"postage stamp larger than its data", fixture::EncodeTga(stamped)});
+  // A stamp offset whose size bytes lie in the footer or past the end: FreeImage reads them
+  // anyway (found by fuzzing: it then asked for an allocation of 2^64 - 1 bytes).
+  TgaSpec unstamped = Colour24();
+  unstamped.attributesType = 0;
+  const Bytes withArea = fixture::EncodeTga(unstamped);
+  const size_t stampOffsetAt = withArea.size() - fixture::kTgaFooterSize - fixture::kTgaExtensionSize + 486;
+  for (uint32_t at : {uint32_t(withArea.size() - fixture::kTgaFooterSize - 1), uint32_t(withArea.size() - 8),
+                      uint32_t{100000}}) {
+    cases.push_back({"postage stamp outside the data", with(withArea, [&](Bytes& b) {
+                       for (int i = 0; i < 4; ++i) b[stampOffsetAt + i] = static_cast<uint8_t>(at >> (8 * i));
+                     })});
+  }
   Bytes tiny(colour.begin(), colour.begin() + 18);
   const char signature[] = "TRUEVISION-XFILE.";
   tiny.insert(tiny.end(), signature, signature + sizeof signature);

@@ -99,11 +99,18 @@ TEST_F(FrameTest, OpacityBlendsTheBorder) {
   settings_.SetInt("Frame", "Solid Opacity", 128);
   Image framed = Draw(MakeImage(60, 40, 24, Rgb(0, 0, 255)));
   ASSERT_TRUE(framed);
-  // Layer alpha 255 * 128 / 255 = 128, composited (a * fg + (255 - a) * bg) >> 8.
+  // Layer alpha 255 * 128 / 255 = 128, composited (a * fg + (255 - a) * bg + 127) / 255.
   const RGBQUAD border = GetRgb(framed.get(), 3, 20);
-  EXPECT_EQ(border.rgbRed, 127);
-  EXPECT_EQ(border.rgbBlue, 126);
+  EXPECT_EQ(border.rgbRed, 128);
+  EXPECT_EQ(border.rgbBlue, 127);
   EXPECT_TRUE(SameRgb(GetRgb(framed.get(), 30, 20), Rgb(0, 0, 255)));
+
+  // A colour over itself stays itself: white at 128 over white is not darkened to 254.
+  Colours("FFFFFF", "FFFFFF", "FFFFFF", "FFFFFF");
+  Image white = Draw(MakeImage(60, 40, 24, Rgb(255, 255, 255)));
+  for (int x = 0; x < 60; ++x) {
+    EXPECT_TRUE(SameRgb(GetRgb(white.get(), x, 3), Rgb(255, 255, 255))) << x;
+  }
 
   settings_.SetInt("Frame", "Solid Opacity", 0);
   Image clear = Draw(MakeImage(60, 40, 24, Rgb(0, 0, 255)));

@@ -378,8 +378,11 @@ TEST_F(WatermarkTest, PictureGreyscaleAndOpacity) {
   settings.SetInt("Watermark", "Image Greyscale", 0);
   settings.SetInt("Watermark", "Image Opacity", 128);
   Image half = Draw(MakeImage(50, 50, 24, Rgb(0, 0, 255)));
-  // Alpha 128: (128 * 255 + 127 * 0) >> 8 and (128 * 0 + 127 * 255) >> 8.
-  EXPECT_TRUE(SameRgb(GetRgb(half.get(), 5, 5), Rgb(127, 0, 126)));
+  // Alpha 128: (128 * 255 + 127 * 0 + 127) / 255 and (128 * 0 + 127 * 255 + 127) / 255.
+  EXPECT_TRUE(SameRgb(GetRgb(half.get(), 5, 5), Rgb(128, 0, 127)));
+  // Over its own colour the picture leaves every pixel as it was.
+  Image same = Draw(MakeImage(50, 50, 24, Rgb(255, 0, 0)));
+  EXPECT_EQ(Changed(same.get(), Rgb(255, 0, 0)), Bounds{});
 
   // A picture with alpha: opacity scales it.
   const std::string alphaPath =
@@ -387,7 +390,7 @@ TEST_F(WatermarkTest, PictureGreyscaleAndOpacity) {
   settings.SetText("Watermark", "Image", alphaPath);
   settings.SetInt("Watermark", "Image Opacity", 255);
   Image translucent = Draw(MakeImage(50, 50, 24, Rgb(0, 0, 0)));
-  EXPECT_EQ(GetRgb(translucent.get(), 5, 5).rgbRed, 127);
+  EXPECT_EQ(GetRgb(translucent.get(), 5, 5).rgbRed, 128);
   settings.SetInt("Watermark", "Image Opacity", 0);
   Image invisible = Draw(MakeImage(50, 50, 24, Rgb(0, 0, 0)));
   EXPECT_EQ(Changed(invisible.get(), Rgb(0, 0, 0)), Bounds{});

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "core/settings_table.h"
 #include "core/text.h"
 #include "storage/preferences_file.h"
+#include "storage/selected_keys.h"
 
 namespace rondix {
 namespace {
@@ -77,17 +80,20 @@ SettingValue ReaderFallback(const SettingDef& def, const SettingsEnvironment& en
   return DefaultValue(def, environment);
 }
 
-SettingValue ReadSetting(const PreferencesFile& file, const SettingDef& def, const SettingValue& fallback) {
+// A value as stored, in its setting's encoding; `fallback` when the key is absent.
+SettingValue ParseSetting(const SettingDef& def, const std::optional<std::string>& stored,
+                          const SettingValue& fallback) {
+  if (!stored) return fallback;
   switch (def.type) {
     case SettingType::Byte:
-      return ToByte(file.ReadInteger(def.key, std::get<int32_t>(fallback)));
+      return ToByte(ParseIntegerValue(*stored));
     case SettingType::Long:
     case SettingType::Date:
-      return file.ReadInteger(def.key, std::get<int32_t>(fallback));
+      return ParseIntegerValue(*stored);
     case SettingType::Float:
-      return file.ReadFloat(def.key, std::get<float>(fallback));
+      return ParseFloatValue(*stored);
     case SettingType::String:
-      return file.ReadText(def.key, std::get<std::string>(fallback));
+      return std::string(TrimBlanks(*stored));
   }
   return fallback;
 }
@@ -153,8 +159,23 @@ std::string HomeFolder() {
   return ".";
 }
 
-// Migrations of files written by older versions, by the "CFG" value read.
-void Migrate(SettingsStore& store) {
+// Keys read from config.ini: every setting, in SettingDefs() order, then the spellings
+// that older versions used for two of them.
+constexpr KeyName kOldColorModeKeys[] = {{"Input", "PSD Color Model"}, {"Output", "TIFF Color Model"}};
+
+const std::vector<KeyName>& KeysRead() {
+  static const std::vector<KeyName> keys = [] {
+    std::vector<KeyName> all;
+    for (const SettingDef& def : SettingDefs()) all.push_back({def.group, def.key});
+    all.insert(all.end(), std::begin(kOldColorModeKeys), std::end(kOldColorModeKeys));
+    return all;
+  }();
+  return keys;
+}
+
+// Migrations of files written by older versions, by the "CFG" value read. `oldColorModes`
+// holds what the file has under the old spellings, when it was read.
+void Migrate(SettingsStore& store, std::span<const std::optional<std::string>> oldColorModes) {
   const int32_t version = store.Int("General", "CFG");
   if (version < 11) {
     const std::string& mask = store.Text("Advanced", "Filename Mask");
@@ -164,19 +185,12 @@ void Migrate(SettingsStore& store) {
     int32_t loadAs = store.Int("Input", "RAW Load As");
     if (loadAs != 0) store.SetInt("Input", "RAW Load As", static_cast<int64_t>(loadAs) + 2);
   }
-  if (version < 19) {
+  if (version < 19 && oldColorModes.size() == 2) {
     // The colour-mode keys were once spelled "Color Model".
-    PreferencesFile file;
-    if (file.OpenForReading(store.settingsPath)) {
-      file.SelectGroup("Input");
-      if (int32_t mode = file.ReadInteger("PSD Color Model", 0); mode != 0) {
-        store.SetInt("Input", "PSD Color Mode", mode);
-      }
-      file.SelectGroup("Output");
-      if (int32_t mode = file.ReadInteger("TIFF Color Model", 0); mode != 0) {
-        store.SetInt("Output", "TIFF Color Mode", mode);
-      }
-      file.Close();
+    constexpr std::string_view kNewKeys[] = {"PSD Color Mode", "TIFF Color Mode"};
+    for (size_t i = 0; i < 2; ++i) {
+      const int32_t mode = oldColorModes[i] ? ParseIntegerValue(*oldColorModes[i]) : 0;
+      if (mode != 0) store.SetInt(kOldColorModeKeys[i].group, kNewKeys[i], mode);
     }
   }
 }
@@ -203,25 +217,39 @@ std::string SettingsPath() {
   return path;
 }
 
-bool LoadSettings(SettingsStore& store) {
-  PreferencesFile file;
-  if (!file.OpenForReading(store.settingsPath)) {
+SettingsLoad LoadSettings(SettingsStore& store) {
+  SettingsLoad result;
+  SelectedKeysReader reader(KeysRead());
+  switch (ReadSelectedKeys(store.settingsPath, reader, store.environment.readFile, &result.error)) {
+    case KeyFileRead::Read:
+      result.state = SettingsFileState::Read;
+      break;
+    case KeyFileRead::Missing:
+      result.state = SettingsFileState::Missing;
+      break;
+    case KeyFileRead::Failed:
+      result.state = SettingsFileState::Unreadable;
+      break;
+  }
+  // Whatever the file holds, it must not be replaced by settings that never came from it.
+  store.settingsFileUnreadable = result.state == SettingsFileState::Unreadable;
+  if (result.state != SettingsFileState::Read) {
     ResetSettings(store, false);
-    Migrate(store);  // "CFG" is now current, so nothing changes
-    return false;
+    Migrate(store, {});  // "CFG" is now current, so nothing changes
+    return result;
   }
   const auto defs = SettingDefs();
+  const auto& values = reader.values();
   for (size_t i = 0; i < defs.size(); ++i) {
-    file.SelectGroup(defs[i].group);
-    SettingValue fallback = ReaderFallback(defs[i], store.environment);
-    store.SetValue(static_cast<int>(i), ReadSetting(file, defs[i], fallback));
+    store.SetValue(static_cast<int>(i),
+                   ParseSetting(defs[i], values[i], ReaderFallback(defs[i], store.environment)));
   }
-  file.Close();
-  Migrate(store);
-  return true;
+  Migrate(store, std::span(values).subspan(defs.size()));
+  return result;
 }
 
 bool SaveSettings(const SettingsStore& store) {
+  if (store.settingsFileUnreadable) return false;
   PreferencesFile file;
   if (!file.CreateForWriting(store.settingsPath)) return false;
   for (std::string_view group : Groups()) {

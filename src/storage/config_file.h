@@ -16,12 +16,27 @@ inline constexpr int32_t kSettingsLayoutVersion = 19;
 // "/". Missing folders are created; failures show up later when the file is used.
 std::string SettingsPath();
 
-// Fills the store from the file at store.settingsPath. A missing or unreadable file gives
-// the defaults (ResetSettings for the desktop). Returns true when the file was read.
-bool LoadSettings(SettingsStore& store);
+enum class SettingsFileState {
+  Read,        // the whole file was read
+  Missing,     // there is no file yet: the defaults, and the first save creates it
+  Unreadable,  // it exists but could not be opened or read to its end
+};
+struct SettingsLoad {
+  SettingsFileState state = SettingsFileState::Missing;
+  int error = 0;  // errno when Unreadable
+  bool read() const { return state == SettingsFileState::Read; }
+};
+
+// Fills the store from the file at store.settingsPath in one pass (time linear in the file's
+// length, memory for the settings only), reading through store.environment.readFile. A file
+// that is missing or unreadable gives the defaults (ResetSettings for the desktop); an
+// unreadable one also sets store.settingsFileUnreadable, so that no save replaces it and the
+// settings it holds are never lost.
+SettingsLoad LoadSettings(SettingsStore& store);
 
 // Writes the store to store.settingsPath, replacing the old file only once the new one is
-// complete. Returns false when nothing could be written (the old file is then unchanged).
+// complete. Returns false when nothing was written (the old file is then unchanged): the
+// file cannot be written, or it was unreadable at load.
 bool SaveSettings(const SettingsStore& store);
 
 }  // namespace rondix

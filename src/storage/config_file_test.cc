@@ -61,7 +61,7 @@ class ConfigFileTest : public ::testing::Test {
   SettingsStore Load(std::string_view bytes) const {
     WriteConfig(bytes);
     SettingsStore store = MakeStore();
-    EXPECT_TRUE(LoadSettings(store));
+    EXPECT_TRUE(LoadSettings(store).read());
     return store;
   }
   std::vector<std::string> FolderEntries() const {
@@ -89,7 +89,7 @@ TEST_F(ConfigFileTest, FirstStartCreatesTheFoldersAndUsesDefaults) {
 
   SettingsStore store = MakeStore();
   store.settingsPath = path + std::string(kSettingsFileName);
-  EXPECT_FALSE(LoadSettings(store));
+  EXPECT_FALSE(LoadSettings(store).read());
   EXPECT_EQ(store.Int("General", "CFG"), 19);
   EXPECT_EQ(store.Int("Transform", "Keep Aspect Ratio"), 1);
   EXPECT_EQ(store.Int("Window", "X"), 705);
@@ -135,7 +135,7 @@ TEST_F(ConfigFileTest, SaveAndLoadRoundTrip) {
   ASSERT_TRUE(SaveSettings(saved));
 
   SettingsStore loaded = MakeStore();
-  ASSERT_TRUE(LoadSettings(loaded));
+  ASSERT_TRUE(LoadSettings(loaded).read());
   for (size_t i = 0; i < SettingDefs().size(); ++i) {
     EXPECT_EQ(loaded.Value(static_cast<int>(i)), saved.Value(static_cast<int>(i)))
         << SettingDefs()[i].group << "/" << SettingDefs()[i].key;
@@ -297,7 +297,7 @@ TEST_F(ConfigFileTest, GammaSpecialValues) {
     EXPECT_NE(ReadConfig().find(gamma > 0 ? "Image Gamma = +Infinity\r\n" : "Image Gamma = -Infinity\r\n"),
               std::string::npos);
     SettingsStore loaded = MakeStore();
-    ASSERT_TRUE(LoadSettings(loaded));
+    ASSERT_TRUE(LoadSettings(loaded).read());
     EXPECT_EQ(loaded.Float("Adjustment", "Image Gamma"), gamma);
   }
   SettingsStore store = MakeStore();
@@ -339,6 +339,61 @@ TEST_F(ConfigFileTest, FailedSaveLeavesTheOldFile) {
   ASSERT_TRUE(SaveSettings(store));
   EXPECT_EQ(ReadConfig().substr(0, 5), "\xEF\xBB\xBF\r\n");
   EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"config.ini", "notafolder"}));
+}
+
+// A file that exists but cannot be read keeps every setting it holds: nothing saves over it.
+TEST_F(ConfigFileTest, UnreadableFileIsNeverSavedOver) {
+  const std::string bytes = "[General]\r\nLanguage = de\r\n" + std::string(100000, ';') + "\r\n";
+  for (int failingCall : {1, 2}) {  // at once, or part-way
+    WriteConfig(bytes);
+    SettingsStore store = MakeStore();
+    int calls = 0;
+    store.environment.readFile = [&](int fd, void* buffer, size_t size) -> ssize_t {
+      if (++calls == failingCall) {
+        errno = EIO;
+        return -1;
+      }
+      return read(fd, buffer, size);
+    };
+    const SettingsLoad load = LoadSettings(store);
+    EXPECT_EQ(load.state, SettingsFileState::Unreadable);
+    EXPECT_EQ(load.error, EIO);
+    EXPECT_TRUE(store.settingsFileUnreadable);
+    EXPECT_EQ(store.Text("General", "Language"), "en");  // the defaults, as for a missing file
+    EXPECT_EQ(store.Int("Transform", "Keep Aspect Ratio"), 1);
+    EXPECT_FALSE(SaveSettings(store));
+    EXPECT_EQ(ReadConfig(), bytes);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"config.ini"});
+  }
+
+  // A missing file is no reason to hold back: the first save creates it.
+  fs::remove(ConfigPath());
+  SettingsStore fresh = MakeStore();
+  EXPECT_EQ(LoadSettings(fresh).state, SettingsFileState::Missing);
+  EXPECT_FALSE(fresh.settingsFileUnreadable);
+  EXPECT_TRUE(SaveSettings(fresh));
+}
+
+// Junk before the real groups costs reading time only: every real setting arrives.
+TEST_F(ConfigFileTest, JunkBeforeTheGroupsIsPassedOver) {
+  std::string bytes = "\xEF\xBB\xBF\r\n";
+  for (int i = 0; i < 20000; ++i) {
+    bytes += i % 3 == 0   ? "junk line " + std::to_string(i) + " = with a value\r\n"
+             : i % 3 == 1 ? "[Junk " + std::to_string(i) + "]\r\n"
+                          : "; comment\r\n";
+  }
+  bytes += "[Watermark]\r\nText = real text\r\n[Frame]\r\nSolid Left = 12\r\n"
+           "[Adjustment]\r\nImage Gamma = 1.5\r\n";
+  const SettingsStore store = Load(bytes);
+  EXPECT_EQ(store.Text("Watermark", "Text"), "real text");
+  EXPECT_EQ(store.Int("Frame", "Solid Left"), 12);
+  EXPECT_FLOAT_EQ(store.Float("Adjustment", "Image Gamma"), 1.5f);
+
+  // The save writes the compact file: the junk is gone.
+  ASSERT_TRUE(SaveSettings(store));
+  const std::string saved = ReadConfig();
+  EXPECT_EQ(saved.find("junk"), std::string::npos);
+  EXPECT_NE(saved.find("[Watermark]\r\nDo Watermark = 0\r\nText = real text\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <random>
 
 #include "core/text.h"
+#include "platform/atomic_file.h"
 
 namespace rondix {
 namespace {
@@ -54,76 +54,6 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     bytes.append(buffer, static_cast<size_t>(n));
   }
   close(fd);
-  return true;
-}
-
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = write(fd, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// Writes go to the file a symbolic link points at, so the link itself survives the rename.
-std::string ResolveTarget(const std::string& path) {
-  struct stat info {};
-  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-  char* resolved = realpath(path.c_str(), nullptr);
-  if (!resolved) return path;
-  std::string target = resolved;
-  free(resolved);
-  return target;
-}
-
-// Creates a new, hidden temporary file beside `target`. Returns its descriptor or -1.
-int CreateTempBeside(const std::string& target, std::string& tempPath) {
-  std::string folder = FolderOf(target);
-  size_t slash = target.rfind('/');
-  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device random;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string suffix;
-    for (int i = 0; i < 8; ++i) suffix += kChars[random() % (sizeof kChars - 1)];
-    tempPath = (folder == "/" ? "" : folder) + "/." + base + "." + suffix + ".tmp";
-    int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST) return -1;
-  }
-  return -1;
-}
-
-// Writes `data` to a temporary file beside `target`, flushes it and renames it over the
-// target. On any failure the temporary file is removed and the target is untouched.
-bool ReplaceFileAtomically(const std::string& path, std::string_view data) {
-  std::string target = ResolveTarget(path);
-  std::string tempPath;
-  int fd = CreateTempBeside(target, tempPath);
-  if (fd < 0) return false;
-  struct stat old {};
-  if (stat(target.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
-  bool ok = WriteAll(fd, data) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  ok = ok && rename(tempPath.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    unlink(tempPath.c_str());
-    return false;
-  }
-  int folder = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    fsync(folder);  // makes the rename itself durable; best effort
-    close(folder);
-  }
   return true;
 }
 
@@ -248,16 +178,9 @@ bool PreferencesFile::OpenForReading(const std::string& path) {
 bool PreferencesFile::CreateForWriting(const std::string& path) {
   Reset();
   if (path.empty()) return false;
-  std::string target = ResolveTarget(path);
-  struct stat info {};
-  if (stat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return false;
-  // Prove that a file can be made in the target folder without touching the old file,
-  // which is only replaced once the whole new text has been written.
-  std::string probe;
-  int fd = CreateTempBeside(target, probe);
-  if (fd < 0) return false;
-  close(fd);
-  unlink(probe.c_str());
+  // Prove that the file can be replaced without touching the old one, which is only
+  // replaced once the whole new text has been written.
+  if (!FileReplacement(path).ok()) return false;
   path_ = path;
   open_ = created_ = writable_ = true;
   return true;
@@ -402,7 +325,7 @@ std::string PreferencesFile::Serialize() const {
 bool PreferencesFile::Close() {
   bool ok = true;
   if (open_ && (created_ || modified_)) {
-    ok = writable_ && ReplaceFileAtomically(path_, Serialize());
+    ok = writable_ && ReplaceFileContents(path_, Serialize());
   }
   Reset();
   return ok;

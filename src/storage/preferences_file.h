@@ -7,8 +7,8 @@
 // lines and leading blanks are skipped; group and key names ignore ASCII case; only the
 // first section of a group and the first occurrence of a key in it count.
 //
-// Saving never damages the file on disk: Close() writes a temporary file beside the target
-// and renames it over the target, so a failed save leaves the previous file as it was.
+// Saving never damages the file on disk: Close() replaces it whole (platform/atomic_file.h),
+// through any symbolic link, so a failed save leaves the previous file as it was.
 #pragma once
 #include <cstdint>
 #include <optional>

@@ -7,9 +7,11 @@
 #include <QScreen>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "batch/dialogs.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/paths.h"
 #include "storage/config_file.h"
 #include "storage/string_table.h"
@@ -44,7 +46,12 @@ int RunDesktopSession(Process& process) {
   SettingsStore& settings = process.settings;
   settings.environment.desktopSize = &PrimaryDesktopSize;
   settings.settingsPath = SettingsPath() + std::string(kSettingsFileName);
-  LoadSettings(settings);
+  const SettingsLoad load = LoadSettings(settings);
+  if (load.state == SettingsFileState::Unreadable) {
+    PrintLine(stderr, "rondix: cannot read " + settings.settingsPath + " (" +
+                          std::strerror(load.error) + "); it is left as it is and this session's "
+                          "settings are not saved");
+  }
 
   const StringTable strings;
 

@@ -1,7 +1,9 @@
 #include "ui/desktop_start.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -11,7 +13,10 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <sstream>
 
@@ -46,9 +51,10 @@ class DesktopSession : public ::testing::Test {
   std::string ConfigFile() const { return home.path() + "/Pelloran/rondix/config.ini"; }
 
   // Runs a whole session; `act` sees the shown main window, which is then closed.
-  int Run(const std::function<void(MainWindow&)>& act) {
+  int Run(const std::function<void(MainWindow&)>& act, const std::function<void(Process&)>& prepare = {}) {
     Process process;
     process.lock = AcquireInstanceLockAt(home.File("session.lock"));
+    if (prepare) prepare(process);
     bool acted = false;
     QTimer::singleShot(0, [&] {
       for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -69,7 +75,7 @@ class DesktopSession : public ::testing::Test {
   SettingsStore Saved() const {
     SettingsStore s;
     s.settingsPath = ConfigFile();
-    EXPECT_TRUE(LoadSettings(s));
+    EXPECT_TRUE(LoadSettings(s).read());
     return s;
   }
 
@@ -162,6 +168,57 @@ TEST_F(DesktopSession, DamagedOrUnreadableSettingsStartWithDefaults) {
   ASSERT_EQ(unlink(ConfigFile().c_str()), 0);
   ASSERT_EQ(mkdir(ConfigFile().c_str(), 0755), 0);
   EXPECT_EQ(Run([](MainWindow& w) { EXPECT_EQ(w.width(), 510); }), 0);
+}
+
+// Standard error of the test process, caught in a file while the object lives.
+class StderrCapture {
+ public:
+  explicit StderrCapture(const std::string& path) {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 2);
+    close(fd);
+  }
+  ~StderrCapture() {
+    std::fflush(stderr);
+    dup2(saved_, 2);
+    close(saved_);
+  }
+
+ private:
+  int saved_ = -1;
+};
+
+// An unreadable config.ini (a read error; a file mode would not stop root) survives a whole
+// session byte for byte, and standard error says why it was left alone.
+TEST_F(DesktopSession, UnreadableSettingsSurviveStartAndExit) {
+  const std::string folder = home.path() + "/Pelloran/rondix";
+  ASSERT_EQ(system(("mkdir -p '" + folder + "'").c_str()), 0);
+  const std::string bytes = "\xEF\xBB\xBF\r\n[General]\r\nLanguage = de\r\n[Window]\r\nWidth = 640\r\n";
+  ASSERT_TRUE(fixture::WriteFileBytes(ConfigFile(), std::vector<uint8_t>(bytes.begin(), bytes.end())));
+  const auto failingRead = [](Process& process) {
+    process.settings.environment.readFile = [](int, void*, size_t) -> ssize_t {
+      errno = EIO;
+      return -1;
+    };
+  };
+  {
+    StderrCapture capture(home.File("stderr.txt"));
+    EXPECT_EQ(Run([](MainWindow& w) { w.resize(700, 300); }, failingRead), 0);
+  }
+  std::ifstream saved(ConfigFile(), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), bytes);
+  std::ifstream errors(home.File("stderr.txt"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(errors, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(ConfigFile()), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find(std::strerror(EIO)), std::string::npos) << lines[0];
+
+  // Readable again, it is read and saved as usual.
+  Run([](MainWindow& w) { EXPECT_EQ(w.width(), 640); });
+  EXPECT_EQ(Saved().Text("General", "Language"), "de");
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 #include "ui/jpeg_file.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 
 #include <jpeglib.h>
+
+#include "platform/atomic_file.h"
 
 namespace rondix {
 namespace {
@@ -69,15 +68,7 @@ std::string EncodeJpeg(const QImage& image, int quality) {
 
 bool WriteJpegFile(const QImage& image, const std::string& path, int quality) {
   const std::string bytes = EncodeJpeg(image, quality);
-  if (bytes.empty()) return false;
-  QSaveFile file(QFile::decodeName(path.c_str()));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-    file.cancelWriting();
-    file.commit();
-    return false;
-  }
-  return file.commit();
+  return !bytes.empty() && ReplaceFileContents(path, bytes);
 }
 
 }  // namespace rondix

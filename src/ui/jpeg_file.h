@@ -10,8 +10,8 @@ namespace rondix {
 // dropped: the pictures written here are opaque.
 std::string EncodeJpeg(const QImage& image, int quality);
 
-// Encodes and writes `path` through a temporary file, so a failed write leaves any file of
-// that name as it was. False on failure.
+// Encodes and replaces `path` whole (platform/atomic_file.h), so a failed write leaves any
+// file of that name as it was. False on failure.
 bool WriteJpegFile(const QImage& image, const std::string& path, int quality);
 
 }  // namespace rondix

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <thread>
 
 #include "core/text.h"
 
@@ -20,22 +19,34 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view kBlankLine = "\r\n\r\n";
 
-// Milliseconds left until `deadline`, at least 0, rounded up so a wait never ends early.
-int MillisLeft(Clock::time_point deadline) {
-  const auto left = deadline - Clock::now();
-  if (left <= Clock::duration::zero()) return 0;
-  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
-}
+// The injected clock, or the real one.
+class Timing {
+ public:
+  explicit Timing(const FetchClock& clock) : clock_(clock) {}
 
-// Waits for `events` on `fd` for at most `millis`; true when one (or an error) is reported.
-bool WaitFor(int fd, short events, int millis) {
-  pollfd p{fd, events, 0};
-  for (;;) {
-    const int n = poll(&p, 1, millis);
-    if (n >= 0) return n > 0;
-    if (errno != EINTR) return false;
+  Clock::time_point Now() const { return clock_.now ? clock_.now() : Clock::now(); }
+
+  // Milliseconds left until `deadline`, at least 0, rounded up so a wait never ends early.
+  std::chrono::milliseconds Left(Clock::time_point deadline) const {
+    const auto left = deadline - Now();
+    if (left <= Clock::duration::zero()) return std::chrono::milliseconds(0);
+    return std::chrono::ceil<std::chrono::milliseconds>(left);
   }
-}
+
+  // Waits for `events` on `fd` for at most `limit`; true when one (or an error) is reported.
+  bool WaitFor(int fd, short events, std::chrono::milliseconds limit) const {
+    if (clock_.wait) return clock_.wait(fd, events, limit);
+    pollfd p{fd, events, 0};
+    for (;;) {
+      const int n = poll(&p, 1, static_cast<int>(limit.count()));
+      if (n >= 0) return n > 0;
+      if (errno != EINTR) return false;
+    }
+  }
+
+ private:
+  const FetchClock& clock_;
+};
 
 class Socket {
  public:
@@ -58,7 +69,8 @@ class Socket {
 
 // Tries each address of the host in turn, all of them within one time limit. The socket
 // stays non-blocking: every later wait has its own limit.
-Socket Connect(const std::string& host, int port, std::chrono::milliseconds limit) {
+Socket Connect(const std::string& host, int port, std::chrono::milliseconds limit,
+               const Timing& timing) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
@@ -66,7 +78,7 @@ Socket Connect(const std::string& host, int port, std::chrono::milliseconds limi
   if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return Socket();
   std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> list(found, &freeaddrinfo);
 
-  const Clock::time_point deadline = Clock::now() + limit;
+  const Clock::time_point deadline = timing.Now() + limit;
   for (addrinfo* a = list.get(); a != nullptr; a = a->ai_next) {
     Socket s(socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol));
     if (s.fd() < 0) continue;
@@ -76,8 +88,8 @@ Socket Connect(const std::string& host, int port, std::chrono::milliseconds limi
     } while (rc != 0 && errno == EINTR);
     if (rc == 0) return s;
     if (errno != EINPROGRESS) continue;
-    if (!WaitFor(s.fd(), POLLOUT, MillisLeft(deadline))) {
-      if (MillisLeft(deadline) == 0) break;
+    if (!timing.WaitFor(s.fd(), POLLOUT, timing.Left(deadline))) {
+      if (timing.Left(deadline).count() == 0) break;
       continue;
     }
     int error = 0;
@@ -87,8 +99,8 @@ Socket Connect(const std::string& host, int port, std::chrono::milliseconds limi
   return Socket();
 }
 
-bool SendAll(int fd, std::string_view data, std::chrono::milliseconds limit) {
-  const Clock::time_point deadline = Clock::now() + limit;
+bool SendAll(int fd, std::string_view data, std::chrono::milliseconds limit, const Timing& timing) {
+  const Clock::time_point deadline = timing.Now() + limit;
   while (!data.empty()) {
     const ssize_t n = send(fd, data.data(), data.size(), MSG_NOSIGNAL);
     if (n > 0) {
@@ -97,7 +109,7 @@ bool SendAll(int fd, std::string_view data, std::chrono::milliseconds limit) {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
-        WaitFor(fd, POLLOUT, MillisLeft(deadline))) {
+        timing.WaitFor(fd, POLLOUT, timing.Left(deadline))) {
       continue;
     }
     return false;
@@ -108,7 +120,7 @@ bool SendAll(int fd, std::string_view data, std::chrono::milliseconds limit) {
 // Appends what arrives to the buffer until the server closes, a read fails, the buffer is
 // full or the deadline passes. The deadline also bounds a server that sends part of an
 // answer and then stalls, which would otherwise hold the window forever.
-void ReadAnswer(int fd, char* buffer, size_t size, Clock::time_point deadline) {
+void ReadAnswer(int fd, char* buffer, size_t size, Clock::time_point deadline, const Timing& timing) {
   size_t filled = 0;
   while (filled < size) {
     const ssize_t n = recv(fd, buffer + filled, size - filled, 0);
@@ -118,7 +130,7 @@ void ReadAnswer(int fd, char* buffer, size_t size, Clock::time_point deadline) {
     }
     if (n == 0) return;
     if (errno == EINTR) continue;
-    if ((errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(fd, POLLIN, MillisLeft(deadline))) {
+    if ((errno == EAGAIN || errno == EWOULDBLOCK) && timing.WaitFor(fd, POLLIN, timing.Left(deadline))) {
       continue;
     }
     return;
@@ -198,25 +210,28 @@ std::string FirstCharactersOfBody(std::string_view response) {
   return std::string(TrimBlanks(body).substr(0, 3));
 }
 
-std::string Fetch(std::string_view address, std::string_view userAgent, const FetchLimits& limits) {
+std::string Fetch(std::string_view address, std::string_view userAgent, const FetchLimits& limits,
+                  const FetchClock& clock) {
   const AddressParts parts = SplitAddress(address);
   if (!parts.valid) return {};
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[kResponseBufferSize]());
   if (!buffer) return {};
 
-  Socket s = Connect(parts.host, parts.port, limits.connect);
+  const Timing timing(clock);
+  Socket s = Connect(parts.host, parts.port, limits.connect, timing);
   if (s.fd() < 0) return {};
-  if (!SendAll(s.fd(), BuildRequest(parts, userAgent), limits.answer)) return {};
+  if (!SendAll(s.fd(), BuildRequest(parts, userAgent), limits.answer, timing)) return {};
 
-  const Clock::time_point sent = Clock::now();
+  // Look for data, pause, and give up once the limit has passed since the request went;
+  // the pause is a wait on the connection, so an answer is taken as soon as it arrives.
+  const Clock::time_point sent = timing.Now();
   const Clock::time_point deadline = sent + limits.answer;
   for (;;) {
-    if (WaitFor(s.fd(), POLLIN, 0)) {
-      ReadAnswer(s.fd(), buffer.get(), kResponseBufferSize, deadline);
+    if (timing.WaitFor(s.fd(), POLLIN, limits.pause)) {
+      ReadAnswer(s.fd(), buffer.get(), kResponseBufferSize, deadline, timing);
       break;
     }
-    std::this_thread::sleep_for(limits.pause);
-    if (Clock::now() - sent > limits.answer) break;
+    if (timing.Now() - sent > limits.answer) break;
   }
   s = Socket();  // closed before the answer is looked at, as soon as it is complete
 

@@ -8,6 +8,7 @@
 //              failure (no connection, no answer in time, no blank line in the answer)
 #pragma once
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,7 @@ inline constexpr size_t kResponseBufferSize = 2048;
 struct FetchLimits {
   // Counted from the moment the request has been sent; covers the whole answer.
   std::chrono::milliseconds answer{10000};
-  // Pause between two looks at the connection while nothing has arrived.
+  // Longest wait between two looks at the connection while nothing has arrived.
   std::chrono::milliseconds pause{20};
   // For name resolution aside, the longest a connection attempt may take: the system's own
   // limit is minutes, and the check blocks the window while it waits.
@@ -41,7 +42,16 @@ std::string BuildRequest(const AddressParts& parts, std::string_view userAgent);
 // its body: what lies between the first and the second "\r\n\r\n", blanks trimmed.
 std::string FirstCharactersOfBody(std::string_view response);
 
+// The clock and the waits the exchange uses; empty members mean the real ones. A test gives
+// a fake clock that moves only when a wait would run out, so the limits are checked without
+// ever waiting for them.
+struct FetchClock {
+  std::function<std::chrono::steady_clock::time_point()> now;
+  // Waits at most `limit` for `events` on `fd`; true when one (or an error) is reported.
+  std::function<bool(int fd, short events, std::chrono::milliseconds limit)> wait;
+};
+
 std::string Fetch(std::string_view address, std::string_view userAgent,
-                  const FetchLimits& limits = {});
+                  const FetchLimits& limits = {}, const FetchClock& clock = {});
 
 }  // namespace rondix

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -44,6 +45,7 @@ class TestServer {
     socklen_t size = sizeof addr;
     getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &size);
     port_ = ntohs(addr.sin_port);
+    quiet_ = eventfd(0, EFD_CLOEXEC);
     thread_ = std::thread([this] { Serve(); });
   }
 
@@ -51,7 +53,11 @@ class TestServer {
     stop_ = true;
     thread_.join();
     close(listener_);
+    close(quiet_);
   }
+
+  // Readable once the server has done all it will do (answered, closed, or gone silent).
+  int quiet() const { return quiet_; }
 
   std::string Address(const std::string& path = "/files/rondix.dat") const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
@@ -78,6 +84,7 @@ class TestServer {
     if (fd < 0) return;
     if (mode_ == Mode::CloseAtOnce) {
       close(fd);
+      SetQuiet();
       return;
     }
     std::string received;
@@ -95,6 +102,7 @@ class TestServer {
       send(fd, answer_.data(), answer_.size(), MSG_NOSIGNAL);
     }
     if (mode_ != Mode::Answer) {
+      SetQuiet();
       // Silent until the client closes (recv gives 0) or the test ends.
       while (Readable(fd) && recv(fd, chunk, sizeof chunk, 0) > 0) {
       }
@@ -102,8 +110,14 @@ class TestServer {
     close(fd);
   }
 
+  void SetQuiet() {
+    const uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = write(quiet_, &one, sizeof one);
+  }
+
   Mode mode_;
   std::string answer_;
+  int quiet_ = -1;
   int listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};
@@ -123,6 +137,34 @@ FetchLimits Quick(std::chrono::milliseconds answer) {
   limits.connect = 2000ms;
   return limits;
 }
+
+// A clock that moves only when a wait runs out. A wait first lets the server act: it returns
+// as soon as the connection is ready, or once the server is quiet (`quietFd` readable; -1
+// when there is no server to wait for); only when nothing can come any more does it count
+// its whole limit as passed. Limits are thus checked exactly, without waiting for them.
+class FakeClock {
+ public:
+  explicit FakeClock(int quietFd = -1) : quietFd_(quietFd) {}
+
+  FetchClock Get() {
+    return {[this] { return now_; },
+            [this](int fd, short events, std::chrono::milliseconds limit) {
+              pollfd both[2] = {{fd, events, 0}, {quietFd_, POLLIN, 0}};
+              if (quietFd_ >= 0) poll(both, 2, -1);
+              pollfd again{fd, events, 0};
+              if (poll(&again, 1, 0) > 0) return true;
+              now_ += limit;
+              return false;
+            }};
+  }
+  std::chrono::milliseconds Elapsed() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now_ - Clock::time_point());
+  }
+
+ private:
+  int quietFd_;
+  Clock::time_point now_{};
+};
 
 TEST(SplitAddressTest, HostPathAndPort) {
   struct Case {
@@ -213,37 +255,34 @@ TEST(FetchTest, AnswersAndWhatTheCheckMakesOfThem) {
 
 TEST(FetchTest, ServerClosingAtOnceGivesNothingWithoutWaiting) {
   TestServer server(TestServer::Mode::CloseAtOnce);
-  const auto start = Clock::now();
-  EXPECT_EQ(Fetch(server.Address(), "agent", Quick(3000ms)), "");
-  EXPECT_LT(Clock::now() - start, 1500ms);
+  FakeClock clock(server.quiet());
+  EXPECT_EQ(Fetch(server.Address(), "agent", Quick(3000ms), clock.Get()), "");
+  EXPECT_EQ(clock.Elapsed(), 0ms);
 }
 
 TEST(FetchTest, SilentServerIsLeftAfterTheAnswerLimit) {
   TestServer server(TestServer::Mode::NeverAnswer);
-  const auto start = Clock::now();
-  EXPECT_EQ(Fetch(server.Address(), "agent", Quick(300ms)), "");
-  const auto took = Clock::now() - start;
-  EXPECT_GE(took, 300ms);
-  EXPECT_LT(took, 1500ms);
+  FakeClock clock(server.quiet());
+  EXPECT_EQ(Fetch(server.Address(), "agent", Quick(300ms), clock.Get()), "");
+  // Given up at the first look after the limit: more than 300 ms, within one pause of it.
+  EXPECT_GT(clock.Elapsed(), 300ms);
+  EXPECT_LE(clock.Elapsed(), 320ms);
 }
 
 TEST(FetchTest, ServerStallingMidAnswerIsLeftAtTheSameLimit) {
   // Headers and the start of a body, then silence with the connection open.
   TestServer server(TestServer::Mode::StallAfter, "HTTP/1.0 200 OK\r\n\r\n291");
-  const auto start = Clock::now();
-  EXPECT_EQ(Fetch(server.Address(), "agent", Quick(400ms)), "291");
-  const auto took = Clock::now() - start;
-  EXPECT_GE(took, 400ms);
-  EXPECT_LT(took, 1500ms);
+  FakeClock clock(server.quiet());
+  EXPECT_EQ(Fetch(server.Address(), "agent", Quick(400ms), clock.Get()), "291");
+  EXPECT_EQ(clock.Elapsed(), 400ms);
 }
 
 TEST(FetchTest, RealLimitIsTenSecondsFromTheRequest) {
   TestServer server(TestServer::Mode::NeverAnswer);
-  const auto start = Clock::now();
-  EXPECT_EQ(Fetch(server.Address(), "agent"), "");
-  const auto took = Clock::now() - start;
-  EXPECT_GE(took, 10000ms);
-  EXPECT_LT(took, 10800ms);
+  FakeClock clock(server.quiet());
+  EXPECT_EQ(Fetch(server.Address(), "agent", FetchLimits{}, clock.Get()), "");
+  EXPECT_GT(clock.Elapsed(), 10000ms);
+  EXPECT_LE(clock.Elapsed(), 10020ms);
 }
 
 TEST(FetchTest, NoConnectionGivesNothing) {
@@ -274,27 +313,23 @@ TEST(FetchTest, ConnectionAttemptHasALimit) {
   listen(listener, 0);
   socklen_t size = sizeof addr;
   getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &size);
-  std::vector<int> fillers;
-  for (int i = 0; i < 4; ++i) {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    fillers.push_back(fd);
-  }
-  std::this_thread::sleep_for(100ms);
+  // With a backlog of 0 one finished connection fills the queue; wait until it is there.
+  const int filler = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  connect(filler, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  pollfd connected{filler, POLLOUT, 0};
+  ASSERT_EQ(poll(&connected, 1, -1), 1);
 
-  // A long answer limit: only the connection limit can end this quickly.
+  // A long answer limit: only the connection limit ends this at 500 ms.
   FetchLimits limits;
   limits.connect = 500ms;
   limits.answer = 5000ms;
-  const auto start = Clock::now();
-  const std::string fetched =
-      Fetch("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/x", "agent", limits);
-  const auto took = Clock::now() - start;
+  FakeClock clock;
+  const std::string fetched = Fetch("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/x",
+                                    "agent", limits, clock.Get());
   EXPECT_EQ(fetched, "");
-  EXPECT_GE(took, 500ms);
-  EXPECT_LT(took, 2000ms);
+  EXPECT_EQ(clock.Elapsed(), 500ms);
 
-  for (int fd : fillers) close(fd);
+  close(filler);
   close(listener);
 }
 

@@ -16,6 +16,7 @@ namespace rondix::console_test {
 
 struct ProgramResult {
   int status = -1;  // exit status; -1 when the program did not exit normally
+  int signal = 0;   // the signal that ended it, when one did
   std::string out;
   std::string err;
 
@@ -83,6 +84,11 @@ class Program {
     return true;
   }
 
+  // Sends `signal` to the running program.
+  void Signal(int signal) const {
+    if (pid_ > 0) kill(pid_, signal);
+  }
+
   // Closes the program's input, reads everything and waits for it to end.
   const ProgramResult& Finish() {
     if (pid_ <= 0) return result_;
@@ -96,6 +102,7 @@ class Program {
     waitpid(pid_, &raw, 0);
     pid_ = -1;
     result_.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result_.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
     return result_;
   }
 

@@ -1,0 +1,33 @@
+// Output file names and watermark texts from masks: any mask and any file name expand
+// without fault, whatever the tokens bring in.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/project.h"
+#include "core/settings.h"
+#include "engine/filename_mask.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  // Mask, then the input path, separated by the first zero byte.
+  const size_t zero = bytes.find('\0');
+  const std::string mask(bytes.substr(0, zero));
+  const std::string input = zero == std::string_view::npos ? "photo.tga" : std::string(bytes.substr(zero + 1));
+
+  rondix::SettingsStore settings;
+  rondix::ResetSettings(settings, true);
+  settings.SetText("Advanced", "Filename Mask", mask);
+  settings.SetText("Watermark", "Text", mask);
+  rondix::ProjectState state;
+  state.currentInputPath = input;
+  state.outputExtension = "png";
+  state.finalWidth = size;
+  state.finalHeight = static_cast<int32_t>(size * 7);
+  state.fileCounter = static_cast<int32_t>(size) - 3;
+  const rondix::LocalClock clock = [size] { return static_cast<int64_t>(size) * 86399 - 86400 * 400; };
+  (void)rondix::ExpandFilenameMask(settings, state, clock);
+  (void)rondix::ExpandWatermarkText(settings, state, clock);
+  (void)rondix::BaseName(input);
+  return 0;
+}

@@ -1,0 +1,263 @@
+#include "platform/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/pending_files.h"
+
+namespace rondix {
+namespace {
+
+// Same limit as the kernel's own link resolution.
+constexpr int kMaxLinks = 40;
+// Part of the target's name kept in a temporary name, so that the temporary name stays within
+// the file system's name limit whenever the target's own name does.
+constexpr size_t kNamePart = 200;
+
+// Six letters or digits, unpredictable enough that names of parallel runs do not collide.
+std::string RandomSuffix() {
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char bytes[6];
+  if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+    static std::atomic<unsigned> counter{0};
+    unsigned long mix = static_cast<unsigned long>(std::time(nullptr)) * 2654435761u ^
+                        static_cast<unsigned long>(getpid()) << 16 ^ counter.fetch_add(7919);
+    for (unsigned char& b : bytes) {
+      b = static_cast<unsigned char>(mix);
+      mix = mix * 6364136223846793005ul + 1442695040888963407ul;
+    }
+  }
+  std::string suffix;
+  for (unsigned char b : bytes) suffix += kChars[b % (sizeof kChars - 1)];
+  return suffix;
+}
+
+// Hidden, and recognisably ours: ".NAME.rondix-XXXXXX".
+std::string TemporaryName(const std::string& name) {
+  return "." + name.substr(0, kNamePart) + ".rondix-" + RandomSuffix();
+}
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// Test hook: with RONDIX_TEST_HOLD_WRITE=PREFIX, a writer whose content is complete but not
+// yet in place writes one byte into the FIFO PREFIX.reached, then waits for one byte from
+// PREFIX.release. Tests stop or kill a writer there, at a known point and without sleeping.
+void HoldForTest() {
+  const char* prefix = std::getenv("RONDIX_TEST_HOLD_WRITE");
+  if (prefix == nullptr || *prefix == '\0') return;
+  const std::string reached = std::string(prefix) + ".reached";
+  const std::string release = std::string(prefix) + ".release";
+  char byte = 'r';
+  if (const int fd = open(reached.c_str(), O_WRONLY | O_CLOEXEC); fd >= 0) {
+    [[maybe_unused]] ssize_t n = write(fd, &byte, 1);
+    close(fd);
+  }
+  if (const int fd = open(release.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+    [[maybe_unused]] ssize_t n = read(fd, &byte, 1);
+    close(fd);
+  }
+}
+
+}  // namespace
+
+std::string FollowLinks(const std::string& path, int* error) {
+  std::string current = path;
+  for (int hop = 0; hop <= kMaxLinks; ++hop) {
+    struct stat info {};
+    if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    char link[PATH_MAX];
+    const ssize_t n = readlink(current.c_str(), link, sizeof link);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof link) {
+      if (error) *error = n < 0 ? errno : ENAMETOOLONG;
+      return {};
+    }
+    const std::string_view next(link, static_cast<size_t>(n));
+    if (next.front() == '/') {
+      current = next;
+    } else {
+      // A relative link counts from the folder that holds the link.
+      const size_t slash = current.rfind('/');
+      current = (slash == std::string::npos ? std::string() : current.substr(0, slash + 1)) +
+                std::string(next);
+    }
+  }
+  if (error) *error = ELOOP;
+  return {};
+}
+
+FileReplacement::FileReplacement(const std::string& path, TemporaryKind kind) { Begin(path, kind); }
+
+FileReplacement::~FileReplacement() { Abandon(); }
+
+bool FileReplacement::Fail(int error) {
+  if (error_ == 0) error_ = error != 0 ? error : EIO;
+  Abandon();
+  return false;
+}
+
+bool FileReplacement::Begin(const std::string& path, TemporaryKind kind) {
+  if (PendingFilesAbandoned()) return Fail(ECANCELED);
+  int error = 0;
+  target_ = FollowLinks(path, &error);
+  if (target_.empty()) return Fail(error != 0 ? error : ENOENT);
+  const size_t slash = target_.rfind('/');
+  name_ = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+  if (name_.empty() || name_ == "." || name_ == "..") return Fail(EISDIR);
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target_.substr(0, slash);
+
+  // A folder we may write but not list can still take the file; it only cannot be flushed.
+  folderFd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd_ < 0 && errno == EACCES) folderFd_ = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd_ < 0) return Fail(errno);
+
+  struct stat old {};
+  const bool exists = fstatat(folderFd_, name_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!exists && errno != ENOENT) return Fail(errno);
+  if (exists && !S_ISREG(old.st_mode)) return Fail(S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+
+  // A new file is created with 0666 so the kernel applies the umask or the folder's default
+  // ACL, as for any new file; a replaced one starts private and then takes the old mode.
+  const mode_t mode = exists ? 0600 : 0666;
+  if (kind == TemporaryKind::PreferUnnamed) {
+    fd_ = openat(folderFd_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    // It is put in place through /proc; without /proc a named file is the way.
+    struct stat proc {};
+    if (fd_ >= 0 && stat(("/proc/self/fd/" + std::to_string(fd_)).c_str(), &proc) != 0) {
+      close(fd_);
+      fd_ = -1;
+    }
+    unnamed_ = fd_ >= 0;
+  }
+  if (fd_ < 0 && !CreateNamed(mode)) return false;
+
+  if (exists) {
+    // What an overwrite in place would keep; an owner we may not give is left as it is.
+    if (old.st_uid != geteuid() || old.st_gid != getegid()) {
+      [[maybe_unused]] int ignored = fchown(fd_, old.st_uid, old.st_gid);
+    }
+    if (fchmod(fd_, old.st_mode & 07777) != 0) return Fail(errno);
+  }
+  return true;
+}
+
+bool FileReplacement::CreateNamed(mode_t mode) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = TemporaryName(name_);
+    // Recorded before it exists, so a stop at any moment finds it.
+    const int slot = RegisterPendingFile(folderFd_, name);
+    if (slot < 0) return Fail(PendingFilesAbandoned() ? ECANCELED : EAGAIN);
+    const int fd = openat(folderFd_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) {
+      const int error = errno;
+      ForgetPendingFile(slot);
+      if (error == EEXIST) continue;
+      return Fail(error);
+    }
+    fd_ = fd;
+    tempName_ = name;
+    slot_ = slot;
+    // A stop that began before the record was seen would miss the file: remove it ourselves.
+    if (PendingFilesAbandoned()) return Fail(ECANCELED);
+    return true;
+  }
+  return Fail(EEXIST);
+}
+
+bool FileReplacement::NameUnnamed() {
+  const std::string source = "/proc/self/fd/" + std::to_string(fd_);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = TemporaryName(name_);
+    const int slot = RegisterPendingFile(folderFd_, name);
+    if (slot < 0) return Fail(PendingFilesAbandoned() ? ECANCELED : EAGAIN);
+    if (linkat(AT_FDCWD, source.c_str(), folderFd_, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      const int error = errno;
+      ForgetPendingFile(slot);
+      if (error == EEXIST) continue;
+      return Fail(error);
+    }
+    tempName_ = name;
+    slot_ = slot;
+    if (PendingFilesAbandoned()) return Fail(ECANCELED);
+    return true;
+  }
+  return Fail(EEXIST);
+}
+
+std::FILE* FileReplacement::Stream() {
+  if (!ok()) return nullptr;
+  if (stream_ == nullptr) {
+    stream_ = fdopen(fd_, "w+b");
+    if (stream_ == nullptr) Fail(errno);
+  }
+  return stream_;
+}
+
+bool FileReplacement::Commit() {
+  if (!ok()) return Fail(EBADF);
+  if (stream_ != nullptr) {
+    if (std::fflush(stream_) != 0) return Fail(errno);
+    if (std::ferror(stream_)) return Fail(EIO);
+  }
+  HoldForTest();
+  // Errors such as a full disk may only show when the data leaves the caches.
+  if (fsync(fd_) != 0) return Fail(errno);
+  if (unnamed_ && !NameUnnamed()) return false;
+  if (PendingFilesAbandoned()) return Fail(ECANCELED);
+  if (renameat(folderFd_, tempName_.c_str(), folderFd_, name_.c_str()) != 0) return Fail(errno);
+  tempName_.clear();
+  ForgetPendingFile(slot_);
+  slot_ = -1;
+  // Makes the rename itself durable; a folder open only as a path cannot be flushed.
+  fsync(folderFd_);
+  Abandon();  // nothing is left to discard: this only closes
+  return true;
+}
+
+void FileReplacement::Abandon() {
+  if (stream_ != nullptr) {
+    std::fclose(stream_);
+  } else if (fd_ >= 0) {
+    close(fd_);
+  }
+  stream_ = nullptr;
+  fd_ = -1;
+  if (!tempName_.empty()) unlinkat(folderFd_, tempName_.c_str(), 0);
+  tempName_.clear();
+  ForgetPendingFile(slot_);
+  slot_ = -1;
+  if (folderFd_ >= 0) close(folderFd_);
+  folderFd_ = -1;
+}
+
+bool ReplaceFileContents(const std::string& path, std::string_view bytes, int* error) {
+  FileReplacement out(path);
+  if (out.ok() && !WriteAll(out.fd(), bytes)) {
+    if (error) *error = errno;
+    return false;
+  }
+  if (out.Commit()) return true;
+  if (error) *error = out.error();
+  return false;
+}
+
+}  // namespace rondix

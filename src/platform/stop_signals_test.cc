@@ -1,0 +1,55 @@
+#include "platform/stop_signals.h"
+
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <latch>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace rondix {
+namespace {
+
+bool Blocked(int signal) {
+  sigset_t mask;
+  pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+  return sigismember(&mask, signal) == 1;
+}
+
+TEST(StopSignals, EachStopSignalReachesTheCallbackOnItsOwnThread) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    ASSERT_FALSE(Blocked(signal));
+    std::latch arrived(1);
+    std::atomic<int> received{0};
+    std::thread::id callbackThread;
+    {
+      StopSignals stop([&](int number) {
+        callbackThread = std::this_thread::get_id();
+        received = number;
+        arrived.count_down();
+      });
+      ASSERT_TRUE(stop.active());
+      EXPECT_TRUE(Blocked(signal));
+      // Threads started afterwards inherit the mask, so none of them can take the signal.
+      std::thread([&] { EXPECT_TRUE(Blocked(signal)); }).join();
+      ASSERT_EQ(kill(getpid(), signal), 0);  // to the process, as a shell or kill(1) sends it
+      arrived.wait();
+    }
+    EXPECT_EQ(received, signal);
+    EXPECT_NE(callbackThread, std::this_thread::get_id());
+    EXPECT_FALSE(Blocked(signal)) << "the old mask is back";
+  }
+}
+
+TEST(StopSignals, EndsCleanlyWhenNoSignalCame) {
+  std::atomic<int> calls{0};
+  { StopSignals stop([&](int) { ++calls; }); }
+  EXPECT_EQ(calls, 0);
+  EXPECT_FALSE(Blocked(SIGTERM));
+}
+
+}  // namespace
+}  // namespace rondix

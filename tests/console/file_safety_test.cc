@@ -1,0 +1,78 @@
+// What the program promises about the files it writes, seen from outside: a link at the
+// output name stays a link and its target gets the picture; a replaced file keeps its mode;
+// nothing but the output appears, even when the program is killed while it writes.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "console/console_fixture.h"
+#include "support/write_hold.h"
+
+namespace rondix::console_test {
+namespace {
+
+namespace fs = std::filesystem;
+using FileSafetyTest = ConsoleTest;
+
+std::set<std::string> Names(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+TEST_F(FileSafetyTest, ALinkAtTheOutputNameKeepsBeingALink) {
+  WritePicture("a.tga");
+  fs::create_directories(File("dest"));
+  fs::create_directories(File("real"));
+  WriteText("real/picture.png", "older picture");
+  chmod(File("real/picture.png").c_str(), 0640);
+  fs::create_symlink("../real/picture.png", File("dest/a.png"));
+
+  ProgramResult r = Run({"-q", "-i", "a.tga", "-o", File("dest")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::is_symlink(File("dest/a.png")));
+  EXPECT_EQ(fs::read_symlink(File("dest/a.png")), "../real/picture.png");
+  EXPECT_EQ(fixture::ReadRgba(File("real/picture.png")).pixels, Picture().pixels);
+  struct stat info {};
+  ASSERT_EQ(stat(File("real/picture.png").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(Names(File("dest")), std::set<std::string>{"a.png"});
+  EXPECT_EQ(Names(File("real")), std::set<std::string>{"picture.png"});
+}
+
+// Killed while it writes a big picture (held at the point where the new content is complete
+// but not in place), the program leaves the older file byte for byte and nothing else.
+TEST_F(FileSafetyTest, AKilledConversionLeavesTheOlderFileAndNoOther) {
+  fixture::TgaSpec big;
+  big.width = 1500;
+  big.height = 1000;
+  big.pixels.assign(size_t(big.width) * big.height, fixture::Rgba{1, 2, 3});
+  ASSERT_TRUE(fixture::WriteTga(File("big.tga"), big));
+  fs::create_directories(File("out"));
+  // Only an unnamed temporary file can vanish with a killed process.
+  const int probe = open(File("out").c_str(), O_TMPFILE | O_RDWR, 0600);
+  if (probe < 0) GTEST_SKIP() << "no O_TMPFILE in " << File("out");
+  close(probe);
+  const std::string older = "the older output, kept byte for byte";
+  WriteText("out/big.png", older);
+  fs::create_directories(File("hold"));
+
+  fixture::WriteHold hold(File("hold"));
+  Program program({"-q", "-i", "big.tga", "-o", File("out")}, scratch_.path(), xdg_);
+  ASSERT_TRUE(hold.WaitUntilReached());
+  program.Signal(SIGKILL);
+  const ProgramResult& r = program.Finish();
+  EXPECT_EQ(r.signal, SIGKILL);
+  EXPECT_EQ(Names(File("out")), std::set<std::string>{"big.png"});
+  std::ifstream kept(File("out/big.png"), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), older);
+}
+
+}  // namespace
+}  // namespace rondix::console_test
