@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "engine/run_checks.h"
 #include "engine/run_context.h"
 #include "platform/clock.h"
+#include "platform/pending_files.h"
+#include "platform/stop_signals.h"
 
 namespace rondix {
 namespace {
@@ -277,7 +280,18 @@ int RunCommandLineConversion(const FrontEndFlags& flags, ConsoleRunContext& ctx)
     }
     if (showProgress) progressLine.Update(tally);
   };
-  const int32_t converted = RunConversion(run);
+  int32_t converted = 0;
+  {
+    // A stop signal abandons the file being written (the older output stays as it was; files
+    // already in place stay too) and ends the run at once.
+    const StopSignals stop([&](int signal) {
+      AbandonPendingFiles();
+      progressLine.Clear();
+      out.Line(out.Text("Msg", "Conversion is not complete"));
+      std::_Exit(128 + signal);
+    });
+    converted = RunConversion(run);
+  }
   progressLine.Clear();
 
   if (converted != 0) {

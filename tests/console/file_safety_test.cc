@@ -46,32 +46,55 @@ TEST_F(FileSafetyTest, ALinkAtTheOutputNameKeepsBeingALink) {
   EXPECT_EQ(Names(File("real")), std::set<std::string>{"picture.png"});
 }
 
-// Killed while it writes a big picture (held at the point where the new content is complete
-// but not in place), the program leaves the older file byte for byte and nothing else.
-TEST_F(FileSafetyTest, AKilledConversionLeavesTheOlderFileAndNoOther) {
-  fixture::TgaSpec big;
-  big.width = 1500;
-  big.height = 1000;
-  big.pixels.assign(size_t(big.width) * big.height, fixture::Rgba{1, 2, 3});
-  ASSERT_TRUE(fixture::WriteTga(File("big.tga"), big));
-  fs::create_directories(File("out"));
-  // Only an unnamed temporary file can vanish with a killed process.
-  const int probe = open(File("out").c_str(), O_TMPFILE | O_RDWR, 0600);
-  if (probe < 0) GTEST_SKIP() << "no O_TMPFILE in " << File("out");
-  close(probe);
-  const std::string older = "the older output, kept byte for byte";
-  WriteText("out/big.png", older);
-  fs::create_directories(File("hold"));
+class StoppedWhileWriting : public FileSafetyTest {
+ protected:
+  // A big picture whose older output exists; true when the folder can hold unnamed files.
+  bool Prepare() {
+    fixture::TgaSpec big;
+    big.width = 1500;
+    big.height = 1000;
+    big.pixels.assign(size_t(big.width) * big.height, fixture::Rgba{1, 2, 3});
+    EXPECT_TRUE(fixture::WriteTga(File("in/big.tga"), big));
+    WritePicture("in/small.tga");
+    fs::create_directories(File("out"));
+    fs::create_directories(File("hold"));
+    WriteText("out/big.png", kOlder);
+    // Only an unnamed temporary file can vanish with a killed process.
+    const int probe = open(File("out").c_str(), O_TMPFILE | O_RDWR, 0600);
+    if (probe < 0) return false;
+    close(probe);
+    return true;
+  }
+  void ExpectOlderFileOnly() {
+    EXPECT_EQ(Names(File("out")), std::set<std::string>{"big.png"});
+    std::ifstream kept(File("out/big.png"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), kOlder);
+  }
+  const std::string kOlder = "the older output, kept byte for byte";
+};
 
-  fixture::WriteHold hold(File("hold"));
-  Program program({"-q", "-i", "big.tga", "-o", File("out")}, scratch_.path(), xdg_);
-  ASSERT_TRUE(hold.WaitUntilReached());
-  program.Signal(SIGKILL);
-  const ProgramResult& r = program.Finish();
-  EXPECT_EQ(r.signal, SIGKILL);
-  EXPECT_EQ(Names(File("out")), std::set<std::string>{"big.png"});
-  std::ifstream kept(File("out/big.png"), std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), older);
+// Stopped while it writes a big picture (held at the point where the new content is complete
+// but not in place), the program leaves the older file byte for byte and nothing else. A
+// stop signal also ends the run as stopped, with 128 + the signal as its status; a kill
+// gives no chance to say anything.
+TEST_F(StoppedWhileWriting, LeavesTheOlderFileAndNoOther) {
+  fs::create_directories(File("in"));
+  if (!Prepare()) GTEST_SKIP() << "no O_TMPFILE in " << File("out");
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+    fixture::WriteHold hold(File("hold"));
+    // The files are settled in name order: big.tga first, so small.tga never gets written.
+    Program program({"-q", "-i", "in", "-o", File("out"), "--jobs=2"}, scratch_.path(), xdg_);
+    ASSERT_TRUE(hold.WaitUntilReached());
+    program.Signal(signal);
+    const ProgramResult& r = program.Finish();
+    if (signal == SIGKILL) {
+      EXPECT_EQ(r.signal, SIGKILL);
+    } else {
+      EXPECT_EQ(r.status, 128 + signal) << signal;
+      EXPECT_EQ(r.Lines(), std::vector<std::string>{"Conversion stopped"}) << signal;
+    }
+    ExpectOlderFileOnly();
+  }
 }
 
 }  // namespace
