@@ -19,6 +19,7 @@
 #include "engine/run_checks.h"
 #include "engine/run_context.h"
 #include "platform/clock.h"
+#include "platform/processors.h"
 
 namespace rondix {
 namespace {
@@ -29,11 +30,6 @@ std::string WorkingFolder() {
   std::string folder = buffer.data();
   if (!folder.ends_with('/')) folder += '/';
   return folder;
-}
-
-int32_t OnlineProcessors() {
-  const long count = sysconf(_SC_NPROCESSORS_ONLN);
-  return count > 0 ? static_cast<int32_t>(std::min<long>(count, kMaxJobs)) : 1;
 }
 
 class RunPrinter {
@@ -264,7 +260,7 @@ int RunCommandLineConversion(const FrontEndFlags& flags, ConsoleRunContext& ctx)
                    progressLine.Clear();
                    ctx.console.printLine(line);
                  }};
-  run.jobs = flags.jobs > 0 ? flags.jobs : OnlineProcessors();
+  run.jobs = flags.jobs > 0 ? flags.jobs : OnlineProcessors(kMaxJobs);
   run.besideInputs = besideInputs;
   run.workingFolder = workingFolder;
   run.createSubfolders = true;
