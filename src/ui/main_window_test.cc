@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 #include <map>
 #include <memory>
 
@@ -46,8 +48,8 @@ class MainWindowTest : public ::testing::Test {
     LoadBuiltInImages(images, ToolbarIconPixels(settings.Int("Interface", "UI Size")));
     dialogs.warning = [this](QWidget*, const std::string& text) { warnings.push_back(text); };
     dialogs.openExternal = [this](const std::string& target) { opened.push_back(target); };
-    dialogs.openFile = [](QWidget*, const QString&, const QString&, const QStringList&) {
-      return QString();
+    dialogs.openFiles = [](QWidget*, const QString&, const QString&, const QStringList&) {
+      return QStringList();
     };
     dialogs.chooseFolder = [](QWidget*, const QString&, const QString&) { return QString(); };
   }
@@ -72,10 +74,11 @@ class MainWindowTest : public ::testing::Test {
     return accepted;
   }
 
+  // The item whose text, without its mnemonic mark, is `text`.
   QAction* MenuAction(const QString& text) {
     for (QAction* menu : window->menuBar()->actions()) {
       for (QAction* item : menu->menu()->actions()) {
-        if (item->text() == text) return item;
+        if (QString(item->text()).remove(QLatin1Char('&')) == text) return item;
       }
     }
     return nullptr;
@@ -154,29 +157,42 @@ TEST_F(MainWindowTest, ToolbarIconsFollowUiSize) {
   }
 }
 
-TEST_F(MainWindowTest, DropTakesTheFirstFileOnly) {
+QUrl Local(const std::string& path) { return QUrl::fromLocalFile(QString::fromStdString(path)); }
+
+TEST_F(MainWindowTest, DropTakesEveryFileAndFolder) {
   ScratchFolder dir;
+  ASSERT_EQ(mkdir(dir.File("more").c_str(), 0755), 0);
   ASSERT_TRUE(fixture::WriteTga(dir.File("a.tga"), Pixel()));
   ASSERT_TRUE(fixture::WriteTga(dir.File("b.tga"), Pixel()));
   ASSERT_TRUE(fixture::WriteTga(dir.File("c.png"), Pixel()));
+  ASSERT_TRUE(fixture::WriteTga(dir.File("more/d.tga"), Pixel()));
   MainWindow& w = Open();
 
-  Drop({QUrl::fromLocalFile(QString::fromStdString(dir.File("a.tga"))),
-        QUrl::fromLocalFile(QString::fromStdString(dir.File("b.tga")))});
+  // One file: as always, its path in the field.
+  Drop({Local(dir.File("a.tga"))});
   EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("a.tga"));
   ASSERT_EQ(project.inputs.size(), 1u);
-  EXPECT_EQ(project.inputs.begin()->first, dir.File("a.tga"));
   EXPECT_EQ(project.state.currentOutputFolder, dir.path() + "/");
   EXPECT_EQ(w.outputFolders()->currentText().toStdString(), dir.path() + "/");
 
-  // Text, a refused file first, or a missing file: nothing changes.
+  // Files and a folder: all of them; the refused file is left out.
+  Drop({Local(dir.File("b.tga")), Local(dir.File("c.png")), Local(dir.File("more"))});
+  EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("b.tga") + " (+1 more)");
+  std::vector<std::string> inputs;
+  for (const auto& [path, entry] : project.inputs) inputs.push_back(path);
+  EXPECT_EQ(inputs, (std::vector<std::string>{dir.File("b.tga"), dir.File("more/d.tga")}));
+
+  // A folder alone shows its path.
+  Drop({Local(dir.File("more"))});
+  EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("more"));
+
+  // Text, only refused or missing files, or a web address: nothing changes.
   EXPECT_FALSE(Drop({}, QStringLiteral("/some/text.tga")));
-  Drop({QUrl::fromLocalFile(QString::fromStdString(dir.File("c.png"))),
-        QUrl::fromLocalFile(QString::fromStdString(dir.File("b.tga")))});
-  Drop({QUrl::fromLocalFile(QString::fromStdString(dir.File("gone.tga")))});
+  Drop({Local(dir.File("c.png"))});
+  Drop({Local(dir.File("gone.tga"))});
   Drop({QUrl(QStringLiteral("https://example.com/x.tga"))});
-  EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("a.tga"));
-  EXPECT_EQ(project.inputs.begin()->first, dir.File("a.tga"));
+  EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("more"));
+  EXPECT_EQ(project.inputs.size(), 1u);
   EXPECT_TRUE(warnings.empty());
 }
 
@@ -247,28 +263,30 @@ TEST_F(MainWindowTest, MenusToolbarAndFieldButtonsInTheirOrder) {
     const char* text;  // "-" for a separator
     const char* icon;
   };
+  // Each text with its mnemonic: the first free word start of its menu.
   const std::vector<std::pair<QString, std::vector<Item>>> menus = {
-      {"File",
-       {{"New\tCtrl+N", "New"},
+      {"&File",
+       {{"&New\tCtrl+N", "New"},
         {"-", ""},
-        {"Add Input File...", "Add"},
-        {"Select Output Folder...", "OutFolder"},
+        {"&Add Input File...", "Add"},
+        {"Add &Input Folder...", "AddFolder"},
+        {"&Select Output Folder...", "OutFolder"},
         {"-", ""},
-        {"Exit\tAlt+X", "Exit"}}},
-      {"Converter",
-       {{"Convert\tF5", "Convert"},
+        {"&Exit\tAlt+X", "Exit"}}},
+      {"&Converter",
+       {{"&Convert\tF5", "Convert"},
         {"-", ""},
-        {"Find a File Converter...", "CustomConverter"},
+        {"&Find a File Converter...", "CustomConverter"},
         {"-", ""},
-        {"Preferences...", "Preferences"}}},
-      {"Help",
-       {{"User Manual...\tF1", "Help"},
+        {"&Preferences...", "Preferences"}}},
+      {"&Help",
+       {{"&User Manual...\tF1", "Help"},
         {"-", ""},
-        {"Send Feedback", "Email"},
-        {"Visit the Program's Homepage", "Web"},
-        {"Check For a New Version", "Updates"},
+        {"&Send Feedback", "Email"},
+        {"&Visit the Program's Homepage", "Web"},
+        {"&Check For a New Version", "Updates"},
         {"-", ""},
-        {"About...", "About"}}},
+        {"&About...", "About"}}},
   };
   const QList<QAction*> titles = w.menuBar()->actions();
   ASSERT_EQ(titles.size(), static_cast<qsizetype>(menus.size()));
@@ -291,7 +309,8 @@ TEST_F(MainWindowTest, MenusToolbarAndFieldButtonsInTheirOrder) {
   for (QAction* action : w.mainToolbar()->actions()) {
     toolbar.push_back(action->isSeparator() ? QStringLiteral("-") : action->toolTip());
   }
-  EXPECT_EQ(toolbar, (std::vector<QString>{"New", "Add Input File...", "Select Output Folder...", "-",
+  EXPECT_EQ(toolbar, (std::vector<QString>{"New", "Add Input File...", "Add Input Folder...",
+                                           "Select Output Folder...", "-",
                                            "Preferences...", "-", "Convert", "-", "User Manual...",
                                            "Send Feedback", "Visit the Program's Homepage",
                                            "Check For a New Version"}));
