@@ -14,6 +14,12 @@ class QWidget;
 
 namespace rondix {
 
+// Windows of a fixed size: a title bar with only a close box; no minimise or maximise, no
+// sizing. Window managers that follow the hints draw nothing else.
+inline constexpr Qt::WindowFlags kFixedDialogFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    Qt::MSWindowsFixedSizeDialogHint;
+
 struct DesktopDialogs {
   // Warning box titled "Msg"/"Warning", OK only.
   std::function<void(QWidget* parent, const std::string& text)> warning;

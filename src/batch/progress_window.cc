@@ -68,8 +68,7 @@ QString Shorten(const QString& text, int n) {
 }
 
 ProgressWindow::ProgressWindow(BatchContext& ctx, const WatermarkFont* font)
-    : QDialog(ctx.form.window,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(ctx.form.window, kFixedDialogFlags),
       ctx_(ctx),
       run_{ctx.settings, ctx.project, progress_, font, {}} {
   run_.overlays = &LinkedOverlaySteps();
