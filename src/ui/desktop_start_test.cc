@@ -1,20 +1,27 @@
 #include "ui/desktop_start.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTimer>
+#include <QSignalSpy>
 #include <QUrl>
 
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
+#include "platform/instance_handover.h"
 #include "storage/config_file.h"
 #include "support/qt_app.h"
 #include "support/tga_writer.h"
@@ -46,9 +53,12 @@ class DesktopSession : public ::testing::Test {
   std::string ConfigFile() const { return home.path() + "/Pelloran/rondix/config.ini"; }
 
   // Runs a whole session; `act` sees the shown main window, which is then closed.
-  int Run(const std::function<void(MainWindow&)>& act) {
+  // `words` are the plain words of its command line.
+  int Run(const std::function<void(MainWindow&)>& act, const std::vector<std::string>& words = {}) {
     Process process;
-    process.lock = AcquireInstanceLockAt(home.File("session.lock"));
+    process.lockPath = home.File("session.lock");
+    process.lock = AcquireInstanceLockAt(process.lockPath);
+    for (const std::string& word : words) process.project.state.commandLineInputs.push_back({word, false});
     bool acted = false;
     QTimer::singleShot(0, [&] {
       for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -162,6 +172,63 @@ TEST_F(DesktopSession, DamagedOrUnreadableSettingsStartWithDefaults) {
   ASSERT_EQ(unlink(ConfigFile().c_str()), 0);
   ASSERT_EQ(mkdir(ConfigFile().c_str(), 0755), 0);
   EXPECT_EQ(Run([](MainWindow& w) { EXPECT_EQ(w.width(), 510); }), 0);
+}
+
+fixture::TgaSpec Pixel() {
+  fixture::TgaSpec desc;
+  desc.width = desc.height = 1;
+  desc.pixels = {{9, 9, 9}};
+  return desc;
+}
+
+// As a file manager starts the program: `rondix a.tga b.tga`, without "-i".
+TEST_F(DesktopSession, FilesOnTheCommandLineBecomeTheInput) {
+  ScratchFolder pictures;
+  for (const char* name : {"a.tga", "b.tga"}) ASSERT_TRUE(fixture::WriteTga(pictures.File(name), Pixel()));
+  Run(
+      [&](MainWindow& w) {
+        EXPECT_EQ(w.inputField()->text().toStdString(), pictures.File("a.tga") + " (+1 more)");
+        EXPECT_EQ(w.batch().project.inputs.size(), 2u);
+        EXPECT_EQ(w.outputFolders()->currentText().toStdString(), pictures.path() + "/");
+      },
+      {pictures.File("a.tga"), pictures.File("missing.tga"), pictures.File("b.tga")});
+
+  // One file is the single-file way.
+  Run([&](MainWindow& w) { EXPECT_EQ(w.inputField()->text().toStdString(), pictures.File("b.tga")); },
+      {pictures.File("b.tga")});
+}
+
+// A second start reaches the running window through the socket beside the lock, also when
+// a killed window left its socket behind.
+TEST_F(DesktopSession, ASecondStartHandsItsFilesToTheWindow) {
+  ScratchFolder pictures;
+  for (const char* name : {"a.tga", "b.tga"}) ASSERT_TRUE(fixture::WriteTga(pictures.File(name), Pixel()));
+  const std::string socketPath = HandOverSocketPath(home.File("session.lock"));
+  {
+    const int stale = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, socketPath.data(), socketPath.size());
+    ASSERT_EQ(bind(stale, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    close(stale);  // the file stays, nobody listens
+  }
+  ASSERT_FALSE(HandOverToRunningInstance(socketPath, {}));
+
+  bool delivered = false;
+  Run([&](MainWindow& w) {
+    QSignalSpy taken(&w, &MainWindow::inputsTaken);
+    std::thread second([&] {
+      delivered = HandOverToRunningInstance(socketPath, {pictures.File("a.tga"), pictures.File("b.tga")});
+    });
+    const bool arrived = taken.wait();
+    second.join();
+    ASSERT_TRUE(arrived);
+    EXPECT_TRUE(delivered);  // the second start ends with status 0
+    EXPECT_EQ(w.inputField()->text().toStdString(), pictures.File("a.tga") + " (+1 more)");
+    EXPECT_EQ(w.batch().project.inputs.size(), 2u);
+  });
+  // Once the window has closed nobody answers there: a later start is refused.
+  EXPECT_FALSE(HandOverToRunningInstance(socketPath, {pictures.File("a.tga")}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,13 +13,17 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalSpy>
 #include <QStatusBar>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -399,6 +404,88 @@ TEST_F(MainWindowTest, RefreshFollowsTheIconSizeOrTheTheme) {
   w.RefreshAfterPreferences(0);
   EXPECT_EQ(w.outputFolders()->currentText(), "/a/");
   EXPECT_EQ(reloaded.size(), 2u);  // no request, no reload
+}
+
+TEST_F(MainWindowTest, AltAndTheUnderlinedLetterOpenAMenuFromTheInputField) {
+  MainWindow& w = Open();
+  QApplication::setActiveWindow(&w);
+  w.inputField()->setFocus();
+  QTest::keyClick(w.inputField(), Qt::Key_F, Qt::AltModifier);
+  QMenu* file = w.menuBar()->actions().front()->menu();
+  EXPECT_TRUE(file->isVisible());
+  EXPECT_EQ(w.inputField()->text(), "");  // no "f" typed
+  file->close();
+}
+
+// WCAG contrast of two colours: (lighter + 0.05) / (darker + 0.05) of their luminance.
+double Contrast(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+  };
+  const double x = luminance(a), y = luminance(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+TEST_F(MainWindowTest, TheNoticeIsReadable) {
+  MainWindow& w = Open();
+  QLabel* notice = w.noticeLabel();
+  const QPalette::ColorGroup group = notice->isEnabled() ? QPalette::Active : QPalette::Disabled;
+  const QColor text = notice->palette().color(group, notice->foregroundRole());
+  const QColor back = w.palette().color(QPalette::Active, QPalette::Window);
+  EXPECT_GE(Contrast(text, back), 4.5) << text.name().toStdString() << " on " << back.name().toStdString();
+}
+
+TEST_F(MainWindowTest, AddInputFolderTakesTheChosenFolder) {
+  ScratchFolder dir;
+  ASSERT_EQ(mkdir(dir.File("in").c_str(), 0755), 0);
+  ASSERT_TRUE(fixture::WriteTga(dir.File("in/a.tga"), Pixel()));
+  QString asked;
+  dialogs.chooseFolder = [&](QWidget*, const QString& title, const QString&) {
+    asked = title;
+    return QString::fromStdString(dir.File("in"));
+  };
+  MainWindow& w = Open();
+  MenuAction("Add Input Folder...")->trigger();
+  EXPECT_EQ(asked, "Select Input Folder");
+  EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("in"));
+  EXPECT_EQ(project.inputs.size(), 1u);
+  EXPECT_EQ(w.outputFolders()->currentText().toStdString(), dir.File("in/"));
+}
+
+// Inputs handed over while a command's dialog is open wait for it to close; the window is
+// free again when the command returns.
+TEST_F(MainWindowTest, ReceivedInputsWaitForTheWindowToBeFree) {
+  ScratchFolder dir;
+  for (const char* name : {"a.tga", "b.tga"}) ASSERT_TRUE(fixture::WriteTga(dir.File(name), Pixel()));
+  MainWindow& w = Open();
+  QSignalSpy taken(&w, &MainWindow::inputsTaken);
+  bool waitedInside = false;
+  ctx.hooks.about = [&] {
+    w.ReceiveInputs({dir.File("a.tga"), dir.File("b.tga")});
+    waitedInside = taken.isEmpty() && w.inputField()->text().isEmpty();
+  };
+  MenuAction("About...")->trigger();
+  EXPECT_TRUE(waitedInside);
+  EXPECT_EQ(taken.count(), 1);
+  EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("a.tga") + " (+1 more)");
+
+  // A box that no command opened: taken once it has closed.
+  QDialog box(&w);
+  box.setModal(true);
+  QTimer::singleShot(0, &box, [&] {
+    w.ReceiveInputs({dir.File("b.tga")});
+    EXPECT_EQ(taken.count(), 1);
+    box.accept();
+  });
+  box.exec();
+  ASSERT_TRUE(taken.count() == 2 || taken.wait());
+  EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("b.tga"));
+
+  // A start without files only brings the window forward.
+  w.ReceiveInputs({});
+  EXPECT_EQ(taken.count(), 3);
+  EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("b.tga"));
 }
 
 TEST(StoreWindowGeometry, KeepsSizeWhenMaximisedAndEverythingWhenMinimised) {
