@@ -39,7 +39,8 @@ bool Exists(const std::string& path) {
 
 std::vector<std::string> Inputs(const Project& project) {
   std::vector<std::string> paths;
-  for (const auto& [path, entry] : project.inputs) paths.push_back(path + "|" + entry.relativeSubfolder);
+  for (const auto& [path, entry] : project.inputs)
+    paths.push_back(path + "|" + entry.relativeSubfolder);
   return paths;
 }
 
@@ -89,20 +90,22 @@ Ended ConvertToTheEnd(BatchForm& f) {
 
 TEST(ChooseInputs, SeveralFilesShowASummaryOneFileStaysAPath) {
   ScratchFolder dir;
-  for (const char* name : {"a.tga", "b.tga", "c.tga"}) ASSERT_TRUE(fixture::WriteTga(dir.File(name), Pixel()));
+  for (const char* name : {"a.tga", "b.tga", "c.tga"})
+    ASSERT_TRUE(fixture::WriteTga(dir.File(name), Pixel()));
   ASSERT_TRUE(fixture::WriteTga(dir.File("d.png"), Pixel()));
   BatchForm f;
   f.folders->addItem(QString());  // a fresh start's empty item
 
   // Three picked files (and one the program does not read): a summary, all three listed.
-  f.log.pickedFiles = {QString::fromStdString(dir.File("a.tga")), QString::fromStdString(dir.File("d.png")),
-                       QString::fromStdString(dir.File("b.tga")), QString::fromStdString(dir.File("c.tga"))};
+  f.log.pickedFiles = {
+      QString::fromStdString(dir.File("a.tga")), QString::fromStdString(dir.File("d.png")),
+      QString::fromStdString(dir.File("b.tga")), QString::fromStdString(dir.File("c.tga"))};
   SelectInputFile(f.ctx);
   EXPECT_TRUE(ShowsInputSummary(f.ctx));
   EXPECT_EQ(f.input->text().toStdString(), dir.File("a.tga") + " (+2 more)");
   EXPECT_TRUE(f.input->isReadOnly());
-  EXPECT_EQ(Inputs(f.project), (std::vector<std::string>{dir.File("a.tga|"), dir.File("b.tga|"),
-                                                         dir.File("c.tga|")}));
+  EXPECT_EQ(Inputs(f.project),
+            (std::vector<std::string>{dir.File("a.tga|"), dir.File("b.tga|"), dir.File("c.tga|")}));
   EXPECT_EQ(f.folders->currentText().toStdString(), dir.path() + "/");
 
   // One picked file afterwards is the single-file way again.
@@ -120,7 +123,8 @@ TEST(ChooseInputs, SeveralFilesShowASummaryOneFileStaysAPath) {
 
 TEST(ChooseInputs, EditingTheSummaryStartsANewPath) {
   ScratchFolder dir;
-  for (const char* name : {"a.tga", "b.tga"}) ASSERT_TRUE(fixture::WriteTga(dir.File(name), Pixel()));
+  for (const char* name : {"a.tga", "b.tga"})
+    ASSERT_TRUE(fixture::WriteTga(dir.File(name), Pixel()));
   BatchForm f;
   const auto choose = [&] {
     ASSERT_EQ(ChooseInputs(f.ctx, {dir.File("a.tga"), dir.File("b.tga")}), 2);
@@ -214,7 +218,8 @@ TEST(ConvertMany, FailedFilesAreOfferedWithTheirReasons) {
     return 6000;
   };
   std::vector<std::string> all;
-  for (const char* name : {"a.tga", "b.tga", "c.tga", "d.tga", "e.tga", "f.tga"}) all.push_back(dir.File(name));
+  for (const char* name : {"a.tga", "b.tga", "c.tga", "d.tga", "e.tga", "f.tga"})
+    all.push_back(dir.File(name));
   ASSERT_EQ(ChooseInputs(f.ctx, all), 6);
   f.ShowFolder(QString::fromStdString(dir.File("out/")));
 
@@ -227,10 +232,10 @@ TEST(ConvertMany, FailedFilesAreOfferedWithTheirReasons) {
   for (const std::string& name : good) {
     EXPECT_TRUE(Exists(dir.File("out/" + name.substr(0, 1) + ".png"))) << name;
   }
-  const std::set<std::string> possible = {
-      "Time Remaining: Unknown",  "Time Remaining: 00:00:30", "Time Remaining: 00:00:12",
-      "Time Remaining: 00:00:06", "Time Remaining: 00:00:03", "Time Remaining: 00:00:01",
-      "Time Remaining: 00:00:00"};
+  const std::set<std::string> possible = {"Time Remaining: Unknown",  "Time Remaining: 00:00:30",
+                                          "Time Remaining: 00:00:12", "Time Remaining: 00:00:06",
+                                          "Time Remaining: 00:00:03", "Time Remaining: 00:00:01",
+                                          "Time Remaining: 00:00:00"};
   for (const std::string& text : ended.timeLabels) EXPECT_TRUE(possible.count(text)) << text;
 }
 

@@ -26,7 +26,8 @@ TEST(HandOverMessage, RoundTripsAndWaitsForItsEnd) {
   const std::vector<std::string> paths = {"/a b/c.tga", "/d/\xC3\xA9.tga", "/e/"};
   const std::string bytes = EncodeHandOver(paths);
   for (size_t cut = 0; cut < bytes.size(); ++cut) {
-    EXPECT_EQ(DecodeHandOver(std::string_view(bytes).substr(0, cut)).state, State::Incomplete) << cut;
+    EXPECT_EQ(DecodeHandOver(std::string_view(bytes).substr(0, cut)).state, State::Incomplete)
+        << cut;
   }
   const DecodedHandOver whole = DecodeHandOver(bytes);
   EXPECT_EQ(whole.state, State::Complete);

@@ -58,7 +58,9 @@ class DesktopSession : public ::testing::Test {
     Process process;
     process.lockPath = home.File("session.lock");
     process.lock = AcquireInstanceLockAt(process.lockPath);
-    for (const std::string& word : words) process.project.state.commandLineInputs.push_back({word, false});
+    for (const std::string& word : words) {
+      process.project.state.commandLineInputs.push_back({word, false});
+    }
     bool acted = false;
     QTimer::singleShot(0, [&] {
       for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -184,7 +186,9 @@ fixture::TgaSpec Pixel() {
 // As a file manager starts the program: `rondix a.tga b.tga`, without "-i".
 TEST_F(DesktopSession, FilesOnTheCommandLineBecomeTheInput) {
   ScratchFolder pictures;
-  for (const char* name : {"a.tga", "b.tga"}) ASSERT_TRUE(fixture::WriteTga(pictures.File(name), Pixel()));
+  for (const char* name : {"a.tga", "b.tga"}) {
+    ASSERT_TRUE(fixture::WriteTga(pictures.File(name), Pixel()));
+  }
   Run(
       [&](MainWindow& w) {
         EXPECT_EQ(w.inputField()->text().toStdString(), pictures.File("a.tga") + " (+1 more)");
@@ -194,15 +198,18 @@ TEST_F(DesktopSession, FilesOnTheCommandLineBecomeTheInput) {
       {pictures.File("a.tga"), pictures.File("missing.tga"), pictures.File("b.tga")});
 
   // One file is the single-file way.
-  Run([&](MainWindow& w) { EXPECT_EQ(w.inputField()->text().toStdString(), pictures.File("b.tga")); },
-      {pictures.File("b.tga")});
+  Run([&](MainWindow& w) {
+    EXPECT_EQ(w.inputField()->text().toStdString(), pictures.File("b.tga"));
+  }, {pictures.File("b.tga")});
 }
 
 // A second start reaches the running window through the socket beside the lock, also when
 // a killed window left its socket behind.
 TEST_F(DesktopSession, ASecondStartHandsItsFilesToTheWindow) {
   ScratchFolder pictures;
-  for (const char* name : {"a.tga", "b.tga"}) ASSERT_TRUE(fixture::WriteTga(pictures.File(name), Pixel()));
+  for (const char* name : {"a.tga", "b.tga"}) {
+    ASSERT_TRUE(fixture::WriteTga(pictures.File(name), Pixel()));
+  }
   const std::string socketPath = HandOverSocketPath(home.File("session.lock"));
   {
     const int stale = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -218,7 +225,8 @@ TEST_F(DesktopSession, ASecondStartHandsItsFilesToTheWindow) {
   Run([&](MainWindow& w) {
     QSignalSpy taken(&w, &MainWindow::inputsTaken);
     std::thread second([&] {
-      delivered = HandOverToRunningInstance(socketPath, {pictures.File("a.tga"), pictures.File("b.tga")});
+      delivered =
+          HandOverToRunningInstance(socketPath, {pictures.File("a.tga"), pictures.File("b.tga")});
     });
     const bool arrived = taken.wait();
     second.join();

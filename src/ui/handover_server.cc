@@ -47,7 +47,8 @@ void HandOverServer::Accept() {
       continue;
     }
     auto buffer = std::make_shared<QByteArray>();
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] { Read(socket, *buffer); });
+    connect(socket, &QLocalSocket::readyRead, this,
+            [this, socket, buffer] { Read(socket, *buffer); });
     Read(socket, *buffer);  // bytes may have come with the connection
   }
 }

@@ -228,8 +228,8 @@ void MainWindow::BuildMenuBar() {
     }
     // The text after the tab is shown as the shortcut; the keys themselves are the
     // window's shortcuts, active whatever has the focus.
-    QAction* action = menu->addAction(
-        MenuIconOf(row.icon), QStr(WithMnemonic(MenuText(row.key) + std::string(row.shortcut), items)));
+    const std::string text = MenuText(row.key) + std::string(row.shortcut);
+    QAction* action = menu->addAction(MenuIconOf(row.icon), QStr(WithMnemonic(text, items)));
     const Command command = row.command;
     connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
   }
@@ -473,7 +473,9 @@ void MainWindow::TakeReceivedInputs() {
   if (!received_) return;
   if (Busy()) {
     // A command's end takes them; a box that no command opened is looked past now and then.
-    if (commandDepth_ == 0) QTimer::singleShot(kReceiveRetryMs, this, &MainWindow::TakeReceivedInputs);
+    if (commandDepth_ == 0) {
+      QTimer::singleShot(kReceiveRetryMs, this, &MainWindow::TakeReceivedInputs);
+    }
     return;
   }
   received_ = false;

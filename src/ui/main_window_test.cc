@@ -420,7 +420,9 @@ TEST_F(MainWindowTest, AltAndTheUnderlinedLetterOpenAMenuFromTheInputField) {
 // WCAG contrast of two colours: (lighter + 0.05) / (darker + 0.05) of their luminance.
 double Contrast(const QColor& a, const QColor& b) {
   auto luminance = [](const QColor& c) {
-    auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    auto linear = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
     return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
   };
   const double x = luminance(a), y = luminance(b);
@@ -433,7 +435,8 @@ TEST_F(MainWindowTest, TheNoticeIsReadable) {
   const QPalette::ColorGroup group = notice->isEnabled() ? QPalette::Active : QPalette::Disabled;
   const QColor text = notice->palette().color(group, notice->foregroundRole());
   const QColor back = w.palette().color(QPalette::Active, QPalette::Window);
-  EXPECT_GE(Contrast(text, back), 4.5) << text.name().toStdString() << " on " << back.name().toStdString();
+  EXPECT_GE(Contrast(text, back), 4.5)
+      << text.name().toStdString() << " on " << back.name().toStdString();
 }
 
 TEST_F(MainWindowTest, AddInputFolderTakesTheChosenFolder) {
@@ -457,7 +460,9 @@ TEST_F(MainWindowTest, AddInputFolderTakesTheChosenFolder) {
 // free again when the command returns.
 TEST_F(MainWindowTest, ReceivedInputsWaitForTheWindowToBeFree) {
   ScratchFolder dir;
-  for (const char* name : {"a.tga", "b.tga"}) ASSERT_TRUE(fixture::WriteTga(dir.File(name), Pixel()));
+  for (const char* name : {"a.tga", "b.tga"}) {
+    ASSERT_TRUE(fixture::WriteTga(dir.File(name), Pixel()));
+  }
   MainWindow& w = Open();
   QSignalSpy taken(&w, &MainWindow::inputsTaken);
   bool waitedInside = false;

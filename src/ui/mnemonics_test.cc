@@ -17,9 +17,11 @@ TEST(WithMnemonic, WordStartsFirstThenAnyFreeLetterOncePerMenu) {
         "Exit\tAlt+X"},
        {"&New\tCtrl+N", "&Add Input File...", "Add &Input Folder...", "&Select Output Folder...",
         "&Exit\tAlt+X"}},
-      {{"Send", "send", "SEND"}, {"&Send", "s&end", "SE&ND"}},  // case counts as the same letter
-      {{"R&D", "ab", "ba", "--"}, {"&R&&D", "&ab", "&ba", "--"}},  // own "&" doubled; none left
-      {{"x\ty", "y"}, {"&x\ty", "&y"}},                            // the shortcut text is not looked at
+      // Case counts as the same letter; a text's own "&" is doubled; the shortcut text after
+      // the tab is not looked at.
+      {{"Send", "send", "SEND"}, {"&Send", "s&end", "SE&ND"}},
+      {{"R&D", "ab", "ba", "--"}, {"&R&&D", "&ab", "&ba", "--"}},
+      {{"x\ty", "y"}, {"&x\ty", "&y"}},
   };
   for (const Case& c : cases) {
     MnemonicLetters letters;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QScrollArea>
@@ -9,7 +10,6 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 
 #include "support/qt_app.h"
 

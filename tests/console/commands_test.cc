@@ -172,7 +172,10 @@ class RunningWindow {
       if (peer < 0) return;
       char buffer[512];
       // The message ends with an empty path: a zero byte right after another, or at the start.
-      while (received.empty() || (received != std::string(1, '\0') && !received.ends_with(std::string(2, '\0')))) {
+      const auto whole = [&] {
+        return received == std::string(1, '\0') || received.ends_with(std::string(2, '\0'));
+      };
+      while (!whole()) {
         const ssize_t n = read(peer, buffer, sizeof buffer);
         if (n <= 0) break;
         received.append(buffer, static_cast<size_t>(n));
