@@ -57,6 +57,7 @@ struct Ended {
   bool failedButtonShown = false;
   std::string failedList;
   std::set<std::string> timeLabels;  // every time text seen while running
+  bool fixedWithCloseBoxOnly = false;
 };
 
 Ended ConvertToTheEnd(BatchForm& f) {
@@ -65,6 +66,7 @@ Ended ConvertToTheEnd(BatchForm& f) {
     auto* w = qobject_cast<ProgressWindow*>(QApplication::activeModalWidget());
     if (w == nullptr) return false;
     ended.timeLabels.insert(w->timeLabel()->text().toStdString());
+    ended.fixedWithCloseBoxOnly = fixture::FixedWithCloseBoxOnly(*w);
     if (!w->okButton()->isEnabled()) return false;
     ended.title = w->windowTitle().toStdString();
     ended.fileLabel = w->fileLabel()->text().toStdString();
@@ -226,6 +228,7 @@ TEST(ConvertMany, FailedFilesAreOfferedWithTheirReasons) {
   const Ended ended = ConvertToTheEnd(f);
   EXPECT_EQ(ended.title, "Conversion complete (6/6)");
   EXPECT_EQ(ended.fileLabel, "Files converted: 5 of 6");
+  EXPECT_TRUE(ended.fixedWithCloseBoxOnly);
   EXPECT_TRUE(ended.failedButtonShown);
   EXPECT_TRUE(ended.failedList.starts_with(dir.File("d.tga") + ": ")) << ended.failedList;
   EXPECT_EQ(ended.failedList.find('\n'), std::string::npos);  // the only failure

@@ -173,6 +173,7 @@ TEST_F(PreferencesDialogTest, WindowCategoriesAndButtons) {
   EXPECT_EQ(d.windowTitle(), "Preferences...");
   EXPECT_EQ(d.size(), QSize(600, 350));
   EXPECT_EQ(d.minimumSize(), d.maximumSize());
+  EXPECT_TRUE(fixture::FixedWithCloseBoxOnly(d));
   QStringList categories;
   for (int i = 0; i < d.categoryList()->count(); ++i)
     categories << d.categoryList()->item(i)->text();
