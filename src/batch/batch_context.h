@@ -5,9 +5,11 @@
 #include <QIcon>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch/dialogs.h"
 #include "core/project.h"
@@ -31,12 +33,22 @@ struct MainForm {
   std::function<void()> requestRelayout;
 };
 
+// Several inputs chosen at once (files and folders). While it holds two or more paths the
+// input field shows their summary instead of a path; otherwise it is empty and the field's
+// own text is the input.
+struct InputChoice {
+  std::vector<std::string> paths;
+};
+
 struct BatchContext {
   SettingsStore& settings;
   Project& project;
   const StringTable& strings;
   DesktopDialogs& dialogs;
   MainForm form;
+  InputChoice choice;
+  // Milliseconds for the time left of a run; MonotonicMillis when empty.
+  std::function<int64_t()> clock;
 };
 
 // UTF-8 text to and from the toolkit's strings.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "batch/input_choice.h"
 #include "batch/input_selection.h"
 #include "batch/progress_window.h"
 #include "batch/recent_folders.h"
@@ -40,7 +41,7 @@ bool CheckRun(BatchContext& ctx, WatermarkFontHandle& font) {
   ProjectState& state = ctx.project.state;
   const std::string stopped = Text(ctx, "Msg", "Conversion is not complete");
   auto fail = [&](const std::string& status, const std::string& warning) {
-    if (!status.empty()) SetStatus(ctx, status);
+    SetStatus(ctx, status);
     if (ctx.dialogs.warning) ctx.dialogs.warning(ctx.form.window, warning);
     return false;
   };
@@ -60,14 +61,17 @@ bool CheckRun(BatchContext& ctx, WatermarkFontHandle& font) {
     default: break;
   }
 
+  // These say "stopped" too, so the status bar does not stay on "Preparing...".
   const std::string& image = settings.Text("Watermark", "Image");
   switch (PrepareWatermark(settings, &LinkedOverlaySteps(), font)) {
     case RunProblem::InvalidFont:
-      return fail({}, Substitute(Text(ctx, "Msg", "Invalid watermark font"),
-                                 settings.Text("Watermark", "Font"), {}, {}, {}));
-    case RunProblem::EmptyWatermarkImage: return fail({}, Text(ctx, "Msg", "Empty watermark image"));
+      return fail(stopped, Substitute(Text(ctx, "Msg", "Invalid watermark font"),
+                                      settings.Text("Watermark", "Font"), {}, {}, {}));
+    case RunProblem::EmptyWatermarkImage:
+      return fail(stopped, Text(ctx, "Msg", "Empty watermark image"));
     case RunProblem::InvalidWatermarkImage:
-      return fail({}, Substitute(Text(ctx, "Msg", "Invalid watermark image"), image, {}, {}, {}));
+      return fail(stopped,
+                  Substitute(Text(ctx, "Msg", "Invalid watermark image"), image, {}, {}, {}));
     default: break;
   }
   return true;
@@ -79,12 +83,7 @@ void Convert(BatchContext& ctx) {
   ProjectState& state = ctx.project.state;
 
   // The run takes the field texts as they are now, so a path typed by hand converts too.
-  state.currentInputPath =
-      ctx.form.inputField != nullptr ? Trimmed(ctx.form.inputField->text()) : std::string();
-  ctx.project.inputs.clear();
-  if (IsAcceptedInputFile(state.currentInputPath, state)) {
-    ctx.project.inputs.emplace(state.currentInputPath, InputEntry{});
-  }
+  RebuildInputList(ctx);
   state.currentOutputFolder =
       ctx.form.outputFolders != nullptr ? Trimmed(ctx.form.outputFolders->currentText()) : std::string();
   state.outputExtension = SelectedOutputExtension(ctx.form.outputFormats);

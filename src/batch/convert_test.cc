@@ -89,7 +89,7 @@ TEST(Convert, ChecksInOrderAndStopsAtTheFirstProblem) {
     std::string output;
     std::function<void(SettingsStore&)> set;
     std::string warning;
-    std::string status;  // after the check
+    std::string status;  // after the check: never left on "Preparing..."
   };
   const std::string noInput = "No input file(s) found. Please, add valid file(s) and try again!";
   const std::string stopped = "Conversion stopped";
@@ -132,27 +132,27 @@ TEST(Convert, ChecksInOrderAndStopsAtTheFirstProblem) {
          s.SetInt("Watermark", "Do Watermark", 1);
          s.SetText("Watermark", "Font", "No Such Family Qwzx");
        },
-       "Unable to load selected font for a watermark: No Such Family Qwzx", "Preparing..."},
+       "Unable to load selected font for a watermark: No Such Family Qwzx", stopped},
       {"watermark image empty", good, folder,
        [](SettingsStore& s) {
          s.SetInt("Watermark", "Do Watermark", 2);
          s.SetText("Watermark", "Image", "");
        },
-       "Selected watermark image is invalid/empty!", "Preparing..."},
+       "Selected watermark image is invalid/empty!", stopped},
       {"watermark image missing", good, folder,
        [&](SettingsStore& s) {
          s.SetInt("Watermark", "Do Watermark", 2);
          s.SetText("Watermark", "Image", dir.File("nothing.png"));
        },
        "Unable to load selected file as a watermark image: " + dir.File("nothing.png"),
-       "Preparing..."},
+       stopped},
       {"watermark image empty file", good, folder,
        [&](SettingsStore& s) {
          s.SetInt("Watermark", "Do Watermark", 2);
          s.SetText("Watermark", "Image", dir.File("empty.tga"));
        },
        "Unable to load selected file as a watermark image: " + dir.File("empty.tga"),
-       "Preparing..."},
+       stopped},
   };
   for (const Case& c : cases) {
     BatchForm f;

@@ -67,10 +67,10 @@ DesktopDialogs ToolkitDialogs(const StringTable& strings) {
   };
   d.info = &ShowInfo;
   d.question = &AskYesNo;
-  d.openFile = [](QWidget* parent, const QString& title, const QString& proposed,
-                  const QStringList& filters) {
+  d.openFiles = [](QWidget* parent, const QString& title, const QString& proposed,
+                   const QStringList& filters) {
     QString selected = filters.isEmpty() ? QString() : filters.front();
-    return QFileDialog::getOpenFileName(parent, title, proposed, filters.join(";;"), &selected);
+    return QFileDialog::getOpenFileNames(parent, title, proposed, filters.join(";;"), &selected);
   };
   d.chooseFolder = [](QWidget* parent, const QString& title, const QString& start) {
     return QFileDialog::getExistingDirectory(parent, title, start);

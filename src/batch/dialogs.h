@@ -14,6 +14,12 @@ class QWidget;
 
 namespace rondix {
 
+// Windows of a fixed size: a title bar with only a close box; no minimise or maximise, no
+// sizing. Window managers that follow the hints draw nothing else.
+inline constexpr Qt::WindowFlags kFixedDialogFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    Qt::MSWindowsFixedSizeDialogHint;
+
 struct DesktopDialogs {
   // Warning box titled "Msg"/"Warning", OK only.
   std::function<void(QWidget* parent, const std::string& text)> warning;
@@ -21,11 +27,11 @@ struct DesktopDialogs {
   std::function<void(QWidget* parent, const std::string& title, const std::string& text)> info;
   // Warning box with Yes and No; true for Yes.
   std::function<bool(QWidget* parent, const std::string& title, const std::string& text)> question;
-  // Open-file dialog for one existing file; empty when cancelled. `filters` are Qt filter
-  // strings, the first one selected.
-  std::function<QString(QWidget* parent, const QString& title, const QString& proposed,
-                        const QStringList& filters)>
-      openFile;
+  // Open-file dialog for one or more existing files; empty when cancelled. `filters` are Qt
+  // filter strings, the first one selected.
+  std::function<QStringList(QWidget* parent, const QString& title, const QString& proposed,
+                            const QStringList& filters)>
+      openFiles;
   // Folder dialog; empty when cancelled.
   std::function<QString(QWidget* parent, const QString& title, const QString& start)> chooseFolder;
   // A file, web address or mail link handed to the desktop's default handler.

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "batch/desktop_texts.h"
+#include "batch/input_choice.h"
 #include "batch/recent_folders.h"
 #include "core/formats.h"
 #include "core/project.h"
@@ -78,11 +80,26 @@ std::string FolderPart(const std::string& path) {
 }
 
 void SelectInputFile(BatchContext& ctx) {
-  if (!ctx.dialogs.openFile) return;
-  const QString chosen = ctx.dialogs.openFile(
+  if (!ctx.dialogs.openFiles) return;
+  const QStringList chosen = ctx.dialogs.openFiles(
       ctx.form.window, QStr(Text(ctx, "Dialog", "Select Input Files")),
       QStr(ctx.project.state.currentInputPath), ToolkitFilters(InputFileFilters(ctx.strings)));
-  if (!chosen.isEmpty()) AddInputFile(ctx.project, Utf8(chosen));
+  // Files only: a folder is chosen with the folder picker.
+  std::vector<std::string> files;
+  for (const QString& path : chosen) {
+    if (!IsFolder(Utf8(path))) files.push_back(Utf8(path));
+  }
+  ChooseInputs(ctx, files);
+  RequestRelayout(ctx);
+}
+
+void SelectInputFolder(BatchContext& ctx) {
+  if (!ctx.dialogs.chooseFolder) return;
+  const std::string& current = ctx.project.state.currentInputPath;
+  const std::string start = IsFolder(current) ? current : FolderPart(current);
+  const QString chosen =
+      ctx.dialogs.chooseFolder(ctx.form.window, QStr(kSelectInputFolderTitle), QStr(start));
+  if (!chosen.isEmpty()) ChooseInputs(ctx, {Utf8(chosen)});
   RequestRelayout(ctx);
 }
 
@@ -93,13 +110,16 @@ void RebuildOutputFolderList(BatchContext& ctx) {
                           ctx.form.folderIcon ? ctx.form.folderIcon() : QIcon());
 }
 
-void ShowAddedInput(BatchContext& ctx, const std::string& path) {
-  if (ctx.form.inputField != nullptr) ctx.form.inputField->setText(QStr(path));
+void OfferOutputFolder(BatchContext& ctx, const std::string& folder) {
   if (!OutputFolderListText(ctx).isEmpty()) return;
-  std::string folder = FolderPart(path);
   AddRecentOutputFolder(ctx.settings, folder);
   ctx.project.state.currentOutputFolder = folder;
   RebuildOutputFolderList(ctx);
+}
+
+void ShowAddedInput(BatchContext& ctx, const std::string& path) {
+  if (ctx.form.inputField != nullptr) ctx.form.inputField->setText(QStr(path));
+  OfferOutputFolder(ctx, FolderPart(path));
 }
 
 void InstallDesktopInputHook(BatchContext& ctx) {

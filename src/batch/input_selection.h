@@ -1,5 +1,5 @@
-// Choosing what a run works on: the input file picker, the desktop side of adding an input
-// file, and the output folder picker.
+// Choosing what a run works on: the input file and folder pickers, the desktop side of
+// adding an input file, and the output folder picker.
 #pragma once
 #include <QStringList>
 
@@ -27,13 +27,20 @@ QStringList ToolkitFilters(const std::vector<FileFilter>& filters);
 // The folder part of a path, up to and including its last "/"; empty when it has none.
 std::string FolderPart(const std::string& path);
 
-// The input file picker: a chosen file goes to Add input file; a refused one is dropped
-// silently.
+// The input file picker, for one file or several: one chosen file goes to Add input file,
+// several become the input together (see input_choice.h); refused files are dropped silently.
 void SelectInputFile(BatchContext& ctx);
 
+// The input folder picker: the chosen folder, with every accepted file below it, becomes
+// the input.
+void SelectInputFolder(BatchContext& ctx);
+
+// When the output folder list shows nothing, `folder` becomes the output folder (first among
+// the recent ones, selected in the list).
+void OfferOutputFolder(BatchContext& ctx, const std::string& folder);
+
 // What Add input file does on the desktop once it has accepted `path`: the input field
-// shows it, and when the output folder list shows nothing the file's folder becomes the
-// output folder (first among the recent ones, selected in the list).
+// shows it, and the file's folder is offered as the output folder.
 void ShowAddedInput(BatchContext& ctx, const std::string& path);
 
 // Installs ShowAddedInput as the project's desktop hook. `ctx` must outlive the project's

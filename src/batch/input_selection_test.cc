@@ -47,7 +47,7 @@ TEST(SelectInputFile, FirstFileSetsTheOutputFolderLaterOnesKeepIt) {
   f.folders->addItem(QString());  // the empty item of a fresh start
   f.folders->setCurrentIndex(0);
 
-  f.log.pickedFile = QString::fromStdString(dir.File("img/a.tga"));
+  f.log.pickedFiles = {QString::fromStdString(dir.File("img/a.tga"))};
   SelectInputFile(f.ctx);
   EXPECT_EQ(f.log.lastFilters.front(), "All Supported Files (*.tga *.targa)");
   EXPECT_EQ(f.input->text().toStdString(), dir.File("img/a.tga"));
@@ -56,7 +56,7 @@ TEST(SelectInputFile, FirstFileSetsTheOutputFolderLaterOnesKeepIt) {
   EXPECT_EQ(f.folders->currentText().toStdString(), dir.File("img/"));
   EXPECT_EQ(f.project.inputs.size(), 1u);
 
-  f.log.pickedFile = QString::fromStdString(dir.File("other/B.TGA"));
+  f.log.pickedFiles = {QString::fromStdString(dir.File("other/B.TGA"))};
   SelectInputFile(f.ctx);
   EXPECT_EQ(f.input->text().toStdString(), dir.File("other/B.TGA"));
   EXPECT_EQ(f.project.state.currentOutputFolder, dir.File("img/"));
@@ -72,13 +72,13 @@ TEST(SelectInputFile, RefusedOrCancelledPicksChangeNothing) {
   ASSERT_TRUE(fixture::WriteTga(dir.File("a.png"), Pixel()));
   ASSERT_EQ(mkdir(dir.File("dir.tga").c_str(), 0755), 0);
   BatchForm f;
-  f.log.pickedFile = QString::fromStdString(dir.File("a.tga"));
+  f.log.pickedFiles = {QString::fromStdString(dir.File("a.tga"))};
   SelectInputFile(f.ctx);
   const std::string recent = f.settings.Text("File", "Recent Out Folders");
 
   for (const std::string& pick : {dir.File("missing.tga"), dir.File("empty.tga"), dir.File("a.png"),
                                   dir.File("dir.tga"), std::string()}) {
-    f.log.pickedFile = QString::fromStdString(pick);
+    f.log.pickedFiles = pick.empty() ? QStringList() : QStringList{QString::fromStdString(pick)};
     SelectInputFile(f.ctx);
     EXPECT_EQ(f.input->text().toStdString(), dir.File("a.tga")) << pick;
     ASSERT_EQ(f.project.inputs.size(), 1u) << pick;

@@ -1,6 +1,10 @@
 #include "batch/progress_window.h"
 
+#include "batch/desktop_texts.h"
+#include "batch/failed_files.h"
 #include "overlay/linked_steps.h"
+#include "platform/clock.h"
+#include "platform/processors.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -46,6 +50,13 @@ std::string FormatDuration(int64_t milliseconds) {
   return text;
 }
 
+std::optional<int64_t> TimeLeftMs(int64_t elapsedMs, int32_t settled, int32_t total) {
+  if (settled <= 0) return std::nullopt;
+  // Divided first: an elapsed time of years times millions of files still fits.
+  const int64_t left = std::max(total - settled, 0);
+  return elapsedMs / settled * left + elapsedMs % settled * left / settled;
+}
+
 QString Shorten(const QString& text, int n) {
   // Counted in characters, not UTF-16 units, so a character is never cut in half.
   const QList<uint> chars = text.toUcs4();
@@ -57,11 +68,19 @@ QString Shorten(const QString& text, int n) {
 }
 
 ProgressWindow::ProgressWindow(BatchContext& ctx, const WatermarkFont* font)
-    : QDialog(ctx.form.window,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(ctx.form.window, kFixedDialogFlags),
       ctx_(ctx),
       run_{ctx.settings, ctx.project, progress_, font, {}} {
   run_.overlays = &LinkedOverlaySteps();
+  run_.jobs = OnlineProcessors(kDesktopJobLimit);
+  run_.createSubfolders = true;  // inputs from a folder keep their subfolders below the output
+  run_.onSettled = [this](const FileOutcome& file, const RunTally& tally) {
+    if (!file.written) {
+      std::lock_guard<std::mutex> guard(failuresLock_);
+      failures_.push_back(file.inputPath + ": " + file.reason);
+    }
+    settled_ = tally.settled;
+  };
   total_ = static_cast<int32_t>(ctx.project.inputs.size());
   timeLine_ = total_ > 4;
 
@@ -84,6 +103,10 @@ ProgressWindow::ProgressWindow(BatchContext& ctx, const WatermarkFont* font)
   okButton_->setGeometry(110, 95, 80, 25);
   okButton_->setDefault(true);
   okButton_->setEnabled(false);
+  failedButton_ = new QPushButton(QStr(kFailedFilesButton), this);
+  failedButton_->setGeometry(200, 95, 90, 25);
+  failedButton_->setAutoDefault(false);
+  failedButton_->hide();
   if (!timeLine_) {
     timeLabel_->hide();
     bar_->move(10, 50);
@@ -96,6 +119,7 @@ ProgressWindow::ProgressWindow(BatchContext& ctx, const WatermarkFont* font)
   poll_ = new QTimer(this);
   poll_->setInterval(kProgressPollMs);
   connect(poll_, &QTimer::timeout, this, &ProgressWindow::Poll);
+  connect(failedButton_, &QPushButton::clicked, this, &ProgressWindow::ShowFailedFiles);
   connect(okButton_, &QPushButton::clicked, this, [this] {
     if (!workerActive_) {
       closing_ = true;
@@ -112,6 +136,7 @@ ProgressWindow::~ProgressWindow() {
 }
 
 void ProgressWindow::Run() {
+  startedAt_ = ctx_.clock ? ctx_.clock() : MonotonicMillis();
   StartConversion(run_, worker_);
   workerActive_ = true;
   poll_->start();
@@ -130,16 +155,18 @@ void ProgressWindow::Poll() {
   if (!ConversionEnded(worker_)) {
     int32_t started = 0;
     std::string file;
-    int64_t lastFileTime = 0;
     {
       std::lock_guard<std::mutex> guard(progress_.lock);
       started = progress_.filesStarted;
       if (started > lastStarted_) {  // the path is copied only when it is shown
         file = progress_.currentFile;
-        lastFileTime = progress_.lastFileTime;
       }
     }
-    if (started > lastStarted_) ShowProgress(started, file, lastFileTime);
+    if (started > lastStarted_) {
+      ShowProgress(started, file);
+    } else if (timeLine_ && settled_.load() != lastSettled_) {
+      ShowTimeLeft(settled_.load());
+    }
     return;
   }
   workerActive_ = false;
@@ -147,7 +174,7 @@ void ProgressWindow::Poll() {
   ShowResult();
 }
 
-void ProgressWindow::ShowProgress(int32_t started, const std::string& file, int64_t lastFileTime) {
+void ProgressWindow::ShowProgress(int32_t started, const std::string& file) {
   lastStarted_ = started;
   setWindowTitle(QStr(Text(ctx_, "Dialog", "Convert Progress") + " " +
                       Substitute(Text(ctx_, "Msg", "Progress"), std::to_string(started),
@@ -155,12 +182,19 @@ void ProgressWindow::ShowProgress(int32_t started, const std::string& file, int6
   QString shown = QStr(file);
   if (shown.toUcs4().size() * charWidth_ > kTextWidth) shown = Shorten(shown, longestFileText_);
   fileLabel_->setText(shown);
-  if (timeLine_ && lastFileTime != 0) {
-    timeLabel_->setText(QStr(Substitute(Text(ctx_, "Dialog", "Time Remaining"),
-                                        FormatDuration(lastFileTime * (total_ - started + 1)), {},
-                                        {}, {})));
-  }
+  // Files convert side by side, so one file's time says little about the rest: the time
+  // left follows the pace of the whole run.
+  if (timeLine_) ShowTimeLeft(settled_.load());
   bar_->setValue(started);
+}
+
+void ProgressWindow::ShowTimeLeft(int32_t settled) {
+  lastSettled_ = settled;
+  const int64_t now = ctx_.clock ? ctx_.clock() : MonotonicMillis();
+  const std::optional<int64_t> left = TimeLeftMs(now - startedAt_, settled, total_);
+  if (!left) return;
+  timeLabel_->setText(
+      QStr(Substitute(Text(ctx_, "Dialog", "Time Remaining"), FormatDuration(*left), {}, {}, {})));
 }
 
 void ProgressWindow::ShowResult() {
@@ -189,6 +223,16 @@ void ProgressWindow::ShowResult() {
   }
   okButton_->setEnabled(true);
   okButton_->setFocus();
+  std::lock_guard<std::mutex> guard(failuresLock_);  // the workers have ended; for the reader
+  failedButton_->setVisible(!failures_.empty());
+}
+
+void ProgressWindow::ShowFailedFiles() {
+  if (failedDialog_ == nullptr) {
+    std::lock_guard<std::mutex> guard(failuresLock_);
+    failedDialog_ = new FailedFilesDialog(this, failures_);
+  }
+  failedDialog_->open();  // over the progress window only
 }
 
 void ProgressWindow::CloseRequest() {

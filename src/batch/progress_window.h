@@ -1,12 +1,18 @@
-// The modal window of a desktop run: starts the worker, polls its progress every 15 ms,
-// shows the current file, the count and the time left, asks before stopping, and shows the
-// result until the user closes it.
+// The modal window of a desktop run: starts the workers (one per processor), polls their
+// progress every 15 ms, shows the most recently started file, the count and the time left,
+// asks before stopping, and shows the result until the user closes it; when files failed it
+// offers their list with the reasons.
 #pragma once
 #include <QDialog>
 
+#include <optional>
+
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "batch/batch_context.h"
 #include "engine/conversion_run.h"
@@ -26,7 +32,16 @@ std::string FormatDuration(int64_t milliseconds);
 // than n characters; otherwise the text unchanged.
 QString Shorten(const QString& text, int n);
 
+// Time left of a run with many files: the time so far per settled file, times the files
+// still to settle; nothing before the first file has settled.
+std::optional<int64_t> TimeLeftMs(int64_t elapsedMs, int32_t settled, int32_t total);
+
 inline constexpr int kProgressPollMs = 15;
+
+// Each worker holds a whole picture in memory; more than this many never pays on a desktop.
+inline constexpr int32_t kDesktopJobLimit = 64;
+
+class FailedFilesDialog;
 
 class ProgressWindow : public QDialog {
   Q_OBJECT
@@ -43,6 +58,9 @@ class ProgressWindow : public QDialog {
   QLabel* timeLabel() const { return timeLabel_; }
   QProgressBar* bar() const { return bar_; }
   QPushButton* okButton() const { return okButton_; }
+  // Shown after a run in which files failed; opens their list.
+  QPushButton* failedButton() const { return failedButton_; }
+  FailedFilesDialog* failedFilesDialog() const { return failedDialog_; }
   int characterWidth() const { return charWidth_; }
   bool workerActive() const { return workerActive_; }
 
@@ -53,8 +71,10 @@ class ProgressWindow : public QDialog {
  private:
   void Poll();
   void CloseRequest();
-  void ShowProgress(int32_t started, const std::string& file, int64_t lastFileTime);
+  void ShowProgress(int32_t started, const std::string& file);
+  void ShowTimeLeft(int32_t settled);
   void ShowResult();
+  void ShowFailedFiles();
 
   BatchContext& ctx_;
   ConversionProgress progress_;
@@ -69,11 +89,18 @@ class ProgressWindow : public QDialog {
   bool asking_ = false;  // the stop question is open: the poll waits for the answer
   int charWidth_ = 7;
   int longestFileText_ = 40;
+  int64_t startedAt_ = 0;  // clock at the start of the run
+  std::atomic<int32_t> settled_{0};
+  int32_t lastSettled_ = 0;
+  std::mutex failuresLock_;  // the workers add, the window reads after the end
+  std::vector<std::string> failures_;  // "PATH: reason", in input order
 
   QLabel* fileLabel_ = nullptr;
   QLabel* timeLabel_ = nullptr;
   QProgressBar* bar_ = nullptr;
   QPushButton* okButton_ = nullptr;
+  QPushButton* failedButton_ = nullptr;
+  FailedFilesDialog* failedDialog_ = nullptr;
   QTimer* poll_ = nullptr;
 };
 

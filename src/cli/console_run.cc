@@ -22,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/pending_files.h"
 #include "platform/stop_signals.h"
+#include "platform/processors.h"
 
 namespace rondix {
 namespace {
@@ -32,11 +33,6 @@ std::string WorkingFolder() {
   std::string folder = buffer.data();
   if (!folder.ends_with('/')) folder += '/';
   return folder;
-}
-
-int32_t OnlineProcessors() {
-  const long count = sysconf(_SC_NPROCESSORS_ONLN);
-  return count > 0 ? static_cast<int32_t>(std::min<long>(count, kMaxJobs)) : 1;
 }
 
 class RunPrinter {
@@ -267,7 +263,7 @@ int RunCommandLineConversion(const FrontEndFlags& flags, ConsoleRunContext& ctx)
                    progressLine.Clear();
                    ctx.console.printLine(line);
                  }};
-  run.jobs = flags.jobs > 0 ? flags.jobs : OnlineProcessors();
+  run.jobs = flags.jobs > 0 ? flags.jobs : OnlineProcessors(kMaxJobs);
   run.besideInputs = besideInputs;
   run.workingFolder = workingFolder;
   run.createSubfolders = true;

@@ -1,5 +1,6 @@
 #include "cli/front_end.h"
 
+#include <algorithm>
 #include <random>
 
 #include "cli/apply_option.h"
@@ -23,6 +24,26 @@ std::string_view RandomInputFormat() {
 
 FrontEndOutcome Finished(int status) { return {FrontEndNext::Exit, status, {}}; }
 
+// Commands that only the first parameter can give.
+constexpr std::string_view kFirstParameterCommands[] = {"-U", "-T", "-V", "--VERSION",
+                                                        "-H", "-?", "--HELP"};
+
+bool IsFirstParameterCommand(const std::string& name) {
+  return std::find(std::begin(kFirstParameterCommands), std::end(kFirstParameterCommands), name) !=
+         std::end(kFirstParameterCommands);
+}
+
+// Options, strictly left to right; the first failure ends the loop. Returns its message.
+std::string ApplyOptions(Parameters params, OptionContext& options) {
+  std::string error;
+  for (int index = 0; index < static_cast<int>(params.size()) && error.empty();) {
+    OptionResult result = ApplyOption(options, OptionName(params, index), index);
+    index = result.nextIndex;
+    error = std::move(result.error);
+  }
+  return error;
+}
+
 }  // namespace
 
 std::vector<std::string> BannerLines() {
@@ -37,7 +58,6 @@ FrontEndOutcome CommandLineFrontEnd(Parameters params, FrontEndContext& ctx) {
   const StringTable strings;
   const ConsoleIo& console = ctx.console;
 
-  // Commands that only the first parameter can give.
   const std::string first = OptionName(params, 0);
   if (first == "-U") return {FrontEndNext::UninstallPrompt, 0, {}};
   if (first == "-T") {
@@ -57,15 +77,9 @@ FrontEndOutcome CommandLineFrontEnd(Parameters params, FrontEndContext& ctx) {
     return Finished(kExitSuccess);
   }
 
-  // Options, strictly left to right; the first failure ends the loop.
   FrontEndFlags flags;
   OptionContext options{params, ctx.settings, ctx.project.state, flags};
-  std::string error;
-  for (int index = 0; index < static_cast<int>(params.size()) && error.empty();) {
-    OptionResult result = ApplyOption(options, OptionName(params, index), index);
-    index = result.nextIndex;
-    error = std::move(result.error);
-  }
+  const std::string error = ApplyOptions(params, options);
 
   if (!error.empty()) {
     console.setTitle(TitleText());
@@ -87,6 +101,28 @@ FrontEndOutcome CommandLineFrontEnd(Parameters params, FrontEndContext& ctx) {
     console.waitForKey();
   }
   return Finished(status);
+}
+
+std::optional<std::vector<std::string>> DesktopStartInputs(Parameters params) {
+  if (params.empty()) return std::vector<std::string>{};
+  if (IsFirstParameterCommand(OptionName(params, 0))) return std::nullopt;
+  // Scratch records: the options are looked at, not kept.
+  SettingsStore settings;
+  ResetSettings(settings, /*forCommandLine=*/true);
+  Project project;
+  ResetProject(project);
+  FrontEndFlags flags;
+  OptionContext options{params, settings, project.state, flags};
+  if (!ApplyOptions(params, options).empty() || project.state.consoleRun != 0) return std::nullopt;
+  return PlainWords(project.state);
+}
+
+std::vector<std::string> PlainWords(const ProjectState& state) {
+  std::vector<std::string> words;
+  for (const CommandLineInput& input : state.commandLineInputs) {
+    if (!input.named) words.push_back(input.path);
+  }
+  return words;
 }
 
 }  // namespace rondix

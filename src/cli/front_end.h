@@ -3,6 +3,7 @@
 // run with its banner and pause. Whatever it cannot finish on its own (the desktop, the
 // uninstall prompt, the screenshot mode) it hands back to the caller.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,14 @@ struct FrontEndContext {
 };
 
 FrontEndOutcome CommandLineFrontEnd(Parameters params, FrontEndContext& ctx);
+
+// Whether these parameters would start the desktop, found without printing or converting
+// anything: no first-parameter command, no option error, no input option. Then the plain
+// words among them, in order (files and folders to open the desktop with); else nothing.
+std::optional<std::vector<std::string>> DesktopStartInputs(Parameters params);
+
+// The words of the command line that name no option, as the desktop takes them.
+std::vector<std::string> PlainWords(const ProjectState& state);
 
 // The banner printed before a console run unless it is quiet: title, the maker's notice
 // with "(c)", the maker's site and a line of one blank.

@@ -136,5 +136,37 @@ TEST(HelpTextTest, LinesAndColumns) {
   }
 }
 
+// A start while another holds the lock: only one that would open the desktop is handed over,
+// and it agrees with the front end itself.
+TEST(FrontEndTest, DesktopStartInputsAgreeWithTheFrontEnd) {
+  using Words = std::vector<std::string>;
+  struct Case {
+    std::vector<std::string> params;
+    std::optional<Words> inputs;  // nothing: not a desktop start
+  } cases[] = {
+      {{}, Words{}},
+      {{"a.tga", "pics/"}, Words{"a.tga", "pics/"}},
+      {{"-o", "/tmp", "a.tga", "--flip-vertical"}, Words{"a.tga"}},
+      {{"-q", "x y.tga"}, Words{"x y.tga"}},
+      {{"-v"}, std::nullopt},
+      {{"--help"}, std::nullopt},
+      {{"-T", "shots"}, std::nullopt},
+      {{"-U"}, std::nullopt},
+      {{"a.tga", "-i", "b.tga"}, std::nullopt},
+      {{"--input=b.tga"}, std::nullopt},
+      {{"-i"}, std::nullopt},
+      {{"--profile=missing.ini", "a.tga"}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::string name = c.params.empty() ? "(none)" : c.params.front();
+    EXPECT_EQ(DesktopStartInputs(c.params), c.inputs) << name;
+    const Ran run = FrontEnd(c.params);
+    EXPECT_EQ(run.outcome.next == FrontEndNext::Desktop, c.inputs.has_value()) << name;
+    if (c.inputs && !c.params.empty()) {
+      EXPECT_EQ(PlainWords(run.project.state), *c.inputs) << name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rondix

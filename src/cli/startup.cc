@@ -4,13 +4,21 @@
 #include "cli/help_text.h"
 #include "core/product.h"
 #include "platform/console.h"
+#include "platform/instance_handover.h"
 
 namespace rondix {
 
 FrontEndOutcome StartUp(Parameters params, Process& process, const ConsoleIo& console,
                         OverlayLoader overlays, std::FILE* errors) {
   const std::string title = TitleText();
-  process.lock = AcquireInstanceLock(title);
+  process.lockPath = LockFilePath(title);
+  process.lock = AcquireInstanceLockAt(process.lockPath);
+  if (process.lock.status() == LockStatus::Busy) {
+    const std::optional<std::vector<std::string>> files = DesktopStartInputs(params);
+    if (files && HandOverToRunningInstance(HandOverSocketPath(process.lockPath), *files)) {
+      return {FrontEndNext::Exit, kExitSuccess, {}};
+    }
+  }
   if (!process.lock.held()) {
     PrintLine(errors, process.lock.status() == LockStatus::Busy
                           ? title + " is already running."

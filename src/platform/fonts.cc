@@ -79,14 +79,23 @@ std::optional<ResolvedFont> Resolve(std::string_view family, bool bold, bool ita
   return std::nullopt;
 }
 
+// The family itself when it is installed (or has a strong alias), else its stand-in.
+std::optional<ResolvedFont> ResolveOrStandIn(std::string_view family, bool bold, bool italic) {
+  if (std::optional<ResolvedFont> font = Resolve(family, bold, italic)) return font;
+  for (const FontStandIn& row : kFontStandIns) {
+    if (SameFamily(row.family, family)) return Resolve(row.standIn, bold, italic);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool FontFamilyAvailable(std::string_view family) {
-  return Resolve(family, false, false).has_value();
+  return ResolveOrStandIn(family, false, false).has_value();
 }
 
 std::optional<ResolvedFont> ResolveFontFamily(std::string_view family, bool bold, bool italic) {
-  return Resolve(family, bold, italic);
+  return ResolveOrStandIn(family, bold, italic);
 }
 
 }  // namespace rondix

@@ -20,6 +20,10 @@ TEST(Fonts, AvailabilityFollowsFamilyOrMetricAlias) {
       {"Arial", "Liberation Sans"},
       {"Times New Roman", "Liberation Serif"},
       {"Courier New", "Liberation Mono"},
+      // Stand-ins of the offered Windows families that are not installed.
+      {"Tahoma", "DejaVu Sans"},
+      {"verdana", "DejaVu Sans"},
+      {"Comic Sans MS", nullptr},
       {"NoSuchFontXyz", nullptr},
       {"sans-serif", nullptr},
       {"", nullptr},
@@ -34,6 +38,16 @@ TEST(Fonts, AvailabilityFollowsFamilyOrMetricAlias) {
     ASSERT_TRUE(font.has_value()) << c.family;
     EXPECT_EQ(font->family, c.resolved);
     EXPECT_TRUE(std::filesystem::is_regular_file(font->file)) << font->file;
+  }
+}
+
+// The stand-ins come from the font packages install-deps installs, whatever else is there.
+TEST(Fonts, EveryStandInIsInstalled) {
+  for (const FontStandIn& row : kFontStandIns) {
+    auto font = ResolveFontFamily(row.standIn, false, false);
+    ASSERT_TRUE(font.has_value()) << row.standIn;
+    EXPECT_EQ(font->family, row.standIn);
+    EXPECT_TRUE(FontFamilyAvailable(row.family)) << row.family;
   }
 }
 

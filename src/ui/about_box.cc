@@ -41,8 +41,7 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 AboutBox::AboutBox(QWidget* parent, const StringTable& strings, const DesktopDialogs& dialogs)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+    : QDialog(parent, kFixedDialogFlags) {
   setWindowTitle(QStr(strings.GetText("About", "Title")));
   setFixedSize(kWidth, kHeight);
 

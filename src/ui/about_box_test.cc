@@ -50,6 +50,7 @@ TEST_F(AboutBoxTest, ShowsTitleNoticeAndLinksInItsFixedSize) {
   EXPECT_EQ(box.windowTitle(), "About...");
   EXPECT_EQ(box.size(), QSize(360, 240));
   EXPECT_EQ(box.minimumSize(), box.maximumSize());
+  EXPECT_TRUE(fixture::FixedWithCloseBoxOnly(box));
   EXPECT_EQ(box.okButton()->text(), "OK");
   EXPECT_EQ(box.okButton()->geometry(), QRect(140, 200, 80, 25));
   EXPECT_EQ(box.webLink()->text().toStdString(), kMakerSite);

@@ -24,8 +24,7 @@ std::string CleanSearchExtension(std::string_view text) {
 
 ConverterSearch::ConverterSearch(QWidget* parent, const StringTable& strings, ProjectState& project,
                                  const DesktopDialogs& dialogs)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+    : QDialog(parent, kFixedDialogFlags),
       strings_(strings),
       project_(project),
       dialogs_(dialogs) {

@@ -61,6 +61,7 @@ TEST_F(ConverterSearchTest, LaidOutWithTheFocusInFrom) {
   QApplication::processEvents();
   EXPECT_EQ(window.windowTitle(), "Find a File Converter");
   EXPECT_EQ(window.size(), QSize(370, 60));
+  EXPECT_TRUE(fixture::FixedWithCloseBoxOnly(window));
   EXPECT_EQ(window.fromField()->geometry(), QRect(50, 20, 80, 20));
   EXPECT_EQ(window.toField()->geometry(), QRect(180, 20, 80, 20));
   EXPECT_EQ(window.searchButton()->geometry(), QRect(280, 18, 80, 25));

@@ -8,8 +8,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "batch/dialogs.h"
+#include "cli/front_end.h"
+#include "platform/instance_handover.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/paths.h"
@@ -17,6 +22,7 @@
 #include "storage/string_table.h"
 #include "ui/about_box.h"
 #include "ui/converter_search.h"
+#include "ui/handover_server.h"
 #include "ui/icon_art.h"
 #include "ui/image_sets.h"
 #include "ui/main_window.h"
@@ -43,6 +49,13 @@ std::optional<DesktopSize> PrimaryDesktopSize() {
 }
 
 int RunDesktopSession(Process& process) {
+  // Files and folders named on the command line (as a file manager starts a program), taken
+  // before the window's New resets the project.
+  std::vector<std::string> startInputs;
+  for (const std::string& word : PlainWords(process.project.state)) {
+    startInputs.push_back(AbsolutePath(word));
+  }
+
   SettingsStore& settings = process.settings;
   settings.environment.desktopSize = &PrimaryDesktopSize;
   settings.settingsPath = SettingsPath() + std::string(kSettingsFileName);
@@ -86,7 +99,19 @@ int RunDesktopSession(Process& process) {
                                [&](int position) { window.RefreshAfterPreferences(position); }};
       RunPreferencesDialog(&window, prefs);
     };
+    // Later starts reach this window while it is open; only the lock's holder listens.
+    std::unique_ptr<HandOverServer> handOver;
+    if (process.lock.held() && !process.lockPath.empty()) {
+      handOver = std::make_unique<HandOverServer>(HandOverSocketPath(process.lockPath));
+      QObject::connect(handOver.get(), &HandOverServer::received, &window,
+                       [&window](const QStringList& paths) {
+                         std::vector<std::string> inputs;
+                         for (const QString& path : paths) inputs.push_back(path.toStdString());
+                         window.ReceiveInputs(inputs);
+                       });
+    }
     window.FinishStartUp();
+    if (!startInputs.empty()) window.ReceiveInputs(startInputs);
     QApplication::exec();
     window.StoreWindowGeometry();
   }

@@ -2,15 +2,19 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTimer>
+#include <QSignalSpy>
 #include <QUrl>
 
 #include <cerrno>
@@ -19,7 +23,9 @@
 #include <iterator>
 #include <functional>
 #include <sstream>
+#include <thread>
 
+#include "platform/instance_handover.h"
 #include "storage/config_file.h"
 #include "support/qt_app.h"
 #include "support/tga_writer.h"
@@ -51,9 +57,15 @@ class DesktopSession : public ::testing::Test {
   std::string ConfigFile() const { return home.path() + "/Pelloran/rondix/config.ini"; }
 
   // Runs a whole session; `act` sees the shown main window, which is then closed.
-  int Run(const std::function<void(MainWindow&)>& act, const std::function<void(Process&)>& prepare = {}) {
+  // `words` are the plain words of its command line; `prepare` adjusts the process first.
+  int Run(const std::function<void(MainWindow&)>& act, const std::vector<std::string>& words = {},
+          const std::function<void(Process&)>& prepare = {}) {
     Process process;
-    process.lock = AcquireInstanceLockAt(home.File("session.lock"));
+    process.lockPath = home.File("session.lock");
+    process.lock = AcquireInstanceLockAt(process.lockPath);
+    for (const std::string& word : words) {
+      process.project.state.commandLineInputs.push_back({word, false});
+    }
     if (prepare) prepare(process);
     bool acted = false;
     QTimer::singleShot(0, [&] {
@@ -205,7 +217,7 @@ TEST_F(DesktopSession, UnreadableSettingsSurviveStartAndExit) {
   };
   {
     StderrCapture capture(home.File("stderr.txt"));
-    EXPECT_EQ(Run([](MainWindow& w) { w.resize(700, 300); }, failingRead), 0);
+    EXPECT_EQ(Run([](MainWindow& w) { w.resize(700, 300); }, {}, failingRead), 0);
   }
   std::ifstream saved(ConfigFile(), std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), bytes);
@@ -219,6 +231,69 @@ TEST_F(DesktopSession, UnreadableSettingsSurviveStartAndExit) {
   // Readable again, it is read and saved as usual.
   Run([](MainWindow& w) { EXPECT_EQ(w.width(), 640); });
   EXPECT_EQ(Saved().Text("General", "Language"), "de");
+}
+
+fixture::TgaSpec Pixel() {
+  fixture::TgaSpec desc;
+  desc.width = desc.height = 1;
+  desc.pixels = {{9, 9, 9}};
+  return desc;
+}
+
+// As a file manager starts the program: `rondix a.tga b.tga`, without "-i".
+TEST_F(DesktopSession, FilesOnTheCommandLineBecomeTheInput) {
+  ScratchFolder pictures;
+  for (const char* name : {"a.tga", "b.tga"}) {
+    ASSERT_TRUE(fixture::WriteTga(pictures.File(name), Pixel()));
+  }
+  Run(
+      [&](MainWindow& w) {
+        EXPECT_EQ(w.inputField()->text().toStdString(), pictures.File("a.tga") + " (+1 more)");
+        EXPECT_EQ(w.batch().project.inputs.size(), 2u);
+        EXPECT_EQ(w.outputFolders()->currentText().toStdString(), pictures.path() + "/");
+      },
+      {pictures.File("a.tga"), pictures.File("missing.tga"), pictures.File("b.tga")});
+
+  // One file is the single-file way.
+  Run([&](MainWindow& w) {
+    EXPECT_EQ(w.inputField()->text().toStdString(), pictures.File("b.tga"));
+  }, {pictures.File("b.tga")});
+}
+
+// A second start reaches the running window through the socket beside the lock, also when
+// a killed window left its socket behind.
+TEST_F(DesktopSession, ASecondStartHandsItsFilesToTheWindow) {
+  ScratchFolder pictures;
+  for (const char* name : {"a.tga", "b.tga"}) {
+    ASSERT_TRUE(fixture::WriteTga(pictures.File(name), Pixel()));
+  }
+  const std::string socketPath = HandOverSocketPath(home.File("session.lock"));
+  {
+    const int stale = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, socketPath.data(), socketPath.size());
+    ASSERT_EQ(bind(stale, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    close(stale);  // the file stays, nobody listens
+  }
+  ASSERT_FALSE(HandOverToRunningInstance(socketPath, {}));
+
+  bool delivered = false;
+  Run([&](MainWindow& w) {
+    QSignalSpy taken(&w, &MainWindow::inputsTaken);
+    std::thread second([&] {
+      delivered =
+          HandOverToRunningInstance(socketPath, {pictures.File("a.tga"), pictures.File("b.tga")});
+    });
+    const bool arrived = taken.wait();
+    second.join();
+    ASSERT_TRUE(arrived);
+    EXPECT_TRUE(delivered);  // the second start ends with status 0
+    EXPECT_EQ(w.inputField()->text().toStdString(), pictures.File("a.tga") + " (+1 more)");
+    EXPECT_EQ(w.batch().project.inputs.size(), 2u);
+  });
+  // Once the window has closed nobody answers there: a later start is refused.
+  EXPECT_FALSE(HandOverToRunningInstance(socketPath, {pictures.File("a.tga")}));
 }
 
 }  // namespace

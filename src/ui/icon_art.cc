@@ -151,6 +151,13 @@ void DrawAdd(SketchCanvas& c, int pixels) {
   SketchLine(c, Line({{20, 24}, {28, 24}}), kWhite, 2.8);
 }
 
+void DrawAddFolder(SketchCanvas& c, int) {
+  Folder(c);
+  Badge(c, kGreen);
+  SketchLine(c, Line({{24, 20}, {24, 28}}), kWhite, 2.8);
+  SketchLine(c, Line({{20, 24}, {28, 24}}), kWhite, 2.8);
+}
+
 void DrawOutFolder(SketchCanvas& c, int) {
   Folder(c);
   Badge(c, kBlue);
@@ -294,6 +301,7 @@ struct Artwork {
 constexpr Artwork kIconArt[] = {
     {"New", DrawNew},
     {"Add", DrawAdd},
+    {"AddFolder", DrawAddFolder},
     {"OutFolder", DrawOutFolder},
     {"OutFormat", DrawOutFormat},
     {"FavFolder", DrawFavFolder},

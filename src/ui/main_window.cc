@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -23,11 +24,14 @@
 #include <algorithm>
 
 #include "batch/convert.h"
+#include "batch/desktop_texts.h"
+#include "batch/input_choice.h"
 #include "batch/input_selection.h"
 #include "core/formats.h"
 #include "core/product.h"
 #include "core/text.h"
 #include "ui/help_links.h"
+#include "ui/mnemonics.h"
 #include "ui/theme_loader.h"
 
 namespace rondix {
@@ -45,6 +49,7 @@ constexpr MenuItemRow kMenuItems[] = {
     {"File", "New", "\tCtrl+N", "New", Command::New},
     {"File", {}, {}, {}, Command::New},
     {"File", "Select Input File", {}, "Add", Command::SelectInputFile},
+    {"File", "Select Input Folder", {}, "AddFolder", Command::SelectInputFolder},
     {"File", "Select Output Folder", {}, "OutFolder", Command::SelectOutputFolder},
     {"File", {}, {}, {}, Command::New},
     {"File", "Exit", "\tAlt+X", "Exit", Command::Exit},
@@ -71,6 +76,7 @@ struct ToolbarRow {
 constexpr ToolbarRow kToolbarButtons[] = {
     {"New", "New", Command::New},
     {"Add", "Select Input File", Command::SelectInputFile},
+    {"AddFolder", "Select Input Folder", Command::SelectInputFolder},
     {"OutFolder", "Select Output Folder", Command::SelectOutputFolder},
     {{}, {}, Command::New},
     {"Preferences", "Preferences", Command::Preferences},
@@ -117,15 +123,23 @@ constexpr int kFieldButtonSize = 24;
 constexpr int kConvertSize = 100;
 constexpr int kMenuIconSize = 16;
 
-// The first file of a drop, if the drop carries files at all. Nothing while a modal window
-// is open: a run must not see its input list change.
-QString FirstDroppedFile(const QMimeData* data) {
-  if (QApplication::activeModalWidget() != nullptr) return {};
-  if (data == nullptr || !data->hasUrls()) return {};
+// The desktop's own menu item, which the string table does not hold.
+constexpr std::string_view kInputFolderKey = "Select Input Folder";
+
+// How often a later start's inputs look for the window to be free when a box that no
+// command opened holds it.
+constexpr int kReceiveRetryMs = 200;
+
+// The files and folders of a drop, if it carries any. Nothing while a modal window is open:
+// a run must not see its input list change.
+std::vector<std::string> DroppedPaths(const QMimeData* data) {
+  std::vector<std::string> paths;
+  if (QApplication::activeModalWidget() != nullptr) return paths;
+  if (data == nullptr || !data->hasUrls()) return paths;
   for (const QUrl& url : data->urls()) {
-    if (url.isLocalFile()) return url.toLocalFile();
+    if (url.isLocalFile()) paths.push_back(Utf8(url.toLocalFile()));
   }
-  return {};
+  return paths;
 }
 
 }  // namespace
@@ -167,6 +181,7 @@ MainWindow::MainWindow(DesktopContext& ctx)
   batch_.form.folderIcon = [this] { return MenuIconOf("FavFolder"); };
   batch_.form.requestRelayout = [this] { RequestRelayout(); };
   InstallDesktopInputHook(batch_);
+  GuardInputSummary(batch_);
 
   RegisterShortcuts();
   ApplyStoredGeometry();
@@ -189,14 +204,23 @@ QPixmap MainWindow::ButtonImageOf(std::string_view name) const {
   return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 
+std::string MainWindow::MenuText(std::string_view key) const {
+  if (key == kInputFolderKey) return std::string(kSelectInputFolderItem);
+  return std::string(ctx_.strings.GetText("Menu", key));
+}
+
 void MainWindow::BuildMenuBar() {
   auto* bar = new QMenuBar(this);
   QMenu* menu = nullptr;
   std::string_view menuKey;
+  // Mnemonics from the texts themselves: Alt+F opens "File" even from the input field.
+  MnemonicLetters titles;
+  MnemonicLetters items;
   for (const MenuItemRow& row : kMenuItems) {
     if (menu == nullptr || row.menu != menuKey) {
       menuKey = row.menu;
-      menu = bar->addMenu(QStr(ctx_.strings.GetText("Menu", row.menu)));
+      menu = bar->addMenu(QStr(WithMnemonic(MenuText(row.menu), titles)));
+      items = {};
     }
     if (row.key.empty()) {
       menu->addSeparator();
@@ -204,9 +228,8 @@ void MainWindow::BuildMenuBar() {
     }
     // The text after the tab is shown as the shortcut; the keys themselves are the
     // window's shortcuts, active whatever has the focus.
-    QAction* action = menu->addAction(MenuIconOf(row.icon),
-                                      QStr(std::string(ctx_.strings.GetText("Menu", row.key)) +
-                                           std::string(row.shortcut)));
+    const std::string text = MenuText(row.key) + std::string(row.shortcut);
+    QAction* action = menu->addAction(MenuIconOf(row.icon), QStr(WithMnemonic(text, items)));
     const Command command = row.command;
     connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
   }
@@ -230,7 +253,7 @@ void MainWindow::BuildToolbar() {
       continue;
     }
     QAction* action = toolbar_->addAction(ToolbarIconOf(row.icon), QString());
-    action->setToolTip(QStr(ctx_.strings.GetText("Menu", row.tooltipKey)));
+    action->setToolTip(QStr(MenuText(row.tooltipKey)));
     const Command command = row.command;
     connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
   }
@@ -284,8 +307,8 @@ void MainWindow::BuildPanel() {
   convertButton_->setGeometry(kMainWindowMinWidth - kConvertFromRight, 20, kConvertSize, kConvertSize);
   connect(convertButton_, &QPushButton::clicked, this, [this] { RunCommand(Command::Convert); });
 
+  // In the window's own text colour: a greyed-out note reads as disabled and is hard to read.
   notice_ = new QLabel(QStr(kMakerNotice), client);
-  notice_->setEnabled(false);  // shown grey, like a static note
 }
 
 void MainWindow::BuildFieldButtons() {
@@ -368,6 +391,14 @@ void MainWindow::FinishStartUp() {
 }
 
 void MainWindow::RunCommand(Command command) {
+  // Inputs a later start hands over while a command's dialog or run is open wait for it.
+  ++commandDepth_;
+  struct Done {
+    MainWindow* window;
+    ~Done() {
+      if (--window->commandDepth_ == 0) window->TakeReceivedInputs();
+    }
+  } done{this};
   ProjectState& state = ctx_.project.state;
   auto run = [](const std::function<void()>& hook) {
     if (hook) hook();
@@ -380,11 +411,15 @@ void MainWindow::RunCommand(Command command) {
       // The list is refilled first, so the old output folder is still the one selected.
       RebuildOutputFolderList(batch_);
       ResetProject(ctx_.project);
+      ForgetInputChoice(batch_);
       inputField_->clear();
       outputFolders_->setCurrentIndex(-1);
       break;
     case Command::SelectInputFile:
       SelectInputFile(batch_);
+      break;
+    case Command::SelectInputFolder:
+      SelectInputFolder(batch_);
       break;
     case Command::SelectOutputFolder:
       SelectOutputFolder(batch_);
@@ -421,6 +456,43 @@ void MainWindow::RunCommand(Command command) {
       run(ctx_.hooks.about);
       break;
   }
+}
+
+void MainWindow::ReceiveInputs(const std::vector<std::string>& paths) {
+  receivedInputs_.insert(receivedInputs_.end(), paths.begin(), paths.end());
+  received_ = true;
+  BringToFront();
+  TakeReceivedInputs();
+}
+
+bool MainWindow::Busy() const {
+  return commandDepth_ > 0 || QApplication::activeModalWidget() != nullptr;
+}
+
+void MainWindow::TakeReceivedInputs() {
+  if (!received_) return;
+  if (Busy()) {
+    // A command's end takes them; a box that no command opened is looked past now and then.
+    if (commandDepth_ == 0) {
+      QTimer::singleShot(kReceiveRetryMs, this, &MainWindow::TakeReceivedInputs);
+    }
+    return;
+  }
+  received_ = false;
+  const std::vector<std::string> paths = std::move(receivedInputs_);
+  receivedInputs_.clear();
+  if (!paths.empty()) {
+    ChooseInputs(batch_, paths);
+    RequestRelayout();
+  }
+  emit inputsTaken();
+}
+
+void MainWindow::BringToFront() {
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
 }
 
 void MainWindow::Relayout() {
@@ -515,26 +587,27 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-  if (!FirstDroppedFile(event->mimeData()).isEmpty()) {
+  if (!DroppedPaths(event->mimeData()).empty()) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
   }
 }
 
 void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
-  if (!FirstDroppedFile(event->mimeData()).isEmpty()) {
+  if (!DroppedPaths(event->mimeData()).empty()) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
   }
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-  // Only the first file counts: a run converts one file.
-  const QString first = FirstDroppedFile(event->mimeData());
-  if (first.isEmpty()) return;
+  // Every file and folder counts; refused files are ignored.
+  const std::vector<std::string> paths = DroppedPaths(event->mimeData());
+  if (paths.empty()) return;
   event->setDropAction(Qt::CopyAction);
   event->accept();
-  AddInputFile(ctx_.project, Utf8(first));  // a refused file is ignored
+  ChooseInputs(batch_, paths);
+  RequestRelayout();
 }
 
 }  // namespace rondix

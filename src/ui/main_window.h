@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "batch/batch_context.h"
 #include "batch/dialogs.h"
@@ -27,6 +28,7 @@ namespace rondix {
 enum class Command {
   New,
   SelectInputFile,
+  SelectInputFolder,
   SelectOutputFolder,
   OutputFormatOptions,
   Exit,
@@ -91,6 +93,11 @@ class MainWindow : public QMainWindow {
 
   void RunCommand(Command command);
 
+  // Files and folders from the command line or a later start: they become the input (as a
+  // drop does) at once when the window is free, else when its run or dialog has ended.
+  // The window comes to the front.
+  void ReceiveInputs(const std::vector<std::string>& paths);
+
   // Stretches the fields and moves the buttons to the current width.
   void Relayout();
   // A relayout once the events already queued have been handled.
@@ -116,6 +123,10 @@ class MainWindow : public QMainWindow {
   QLabel* noticeLabel() const { return notice_; }
   QToolBar* mainToolbar() const { return toolbar_; }
 
+ signals:
+  // Inputs given to ReceiveInputs have been taken.
+  void inputsTaken();
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -133,14 +144,21 @@ class MainWindow : public QMainWindow {
   void ApplyStoredGeometry();
   void UpdateListIcons();
   void ShowConvertPicture();
+  std::string MenuText(std::string_view key) const;
   QIcon MenuIconOf(std::string_view name) const;
   QIcon ToolbarIconOf(std::string_view name) const;
   QPixmap ButtonImageOf(std::string_view name) const;
+  bool Busy() const;
+  void TakeReceivedInputs();
+  void BringToFront();
 
   DesktopContext& ctx_;
   BatchContext batch_;
   WindowGeometry closedAs_;
   bool closed_ = false;
+  int commandDepth_ = 0;  // commands running: their dialogs and runs
+  bool received_ = false;
+  std::vector<std::string> receivedInputs_;  // waiting for the window to be free
 
   QToolBar* toolbar_ = nullptr;
   QWidget* panel_ = nullptr;

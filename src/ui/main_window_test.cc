@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,11 +13,17 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalSpy>
 #include <QStatusBar>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 
+#include <sys/stat.h>
+
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -46,8 +53,8 @@ class MainWindowTest : public ::testing::Test {
     LoadBuiltInImages(images, ToolbarIconPixels(settings.Int("Interface", "UI Size")));
     dialogs.warning = [this](QWidget*, const std::string& text) { warnings.push_back(text); };
     dialogs.openExternal = [this](const std::string& target) { opened.push_back(target); };
-    dialogs.openFile = [](QWidget*, const QString&, const QString&, const QStringList&) {
-      return QString();
+    dialogs.openFiles = [](QWidget*, const QString&, const QString&, const QStringList&) {
+      return QStringList();
     };
     dialogs.chooseFolder = [](QWidget*, const QString&, const QString&) { return QString(); };
   }
@@ -72,10 +79,11 @@ class MainWindowTest : public ::testing::Test {
     return accepted;
   }
 
+  // The item whose text, without its mnemonic mark, is `text`.
   QAction* MenuAction(const QString& text) {
     for (QAction* menu : window->menuBar()->actions()) {
       for (QAction* item : menu->menu()->actions()) {
-        if (item->text() == text) return item;
+        if (QString(item->text()).remove(QLatin1Char('&')) == text) return item;
       }
     }
     return nullptr;
@@ -154,29 +162,42 @@ TEST_F(MainWindowTest, ToolbarIconsFollowUiSize) {
   }
 }
 
-TEST_F(MainWindowTest, DropTakesTheFirstFileOnly) {
+QUrl Local(const std::string& path) { return QUrl::fromLocalFile(QString::fromStdString(path)); }
+
+TEST_F(MainWindowTest, DropTakesEveryFileAndFolder) {
   ScratchFolder dir;
+  ASSERT_EQ(mkdir(dir.File("more").c_str(), 0755), 0);
   ASSERT_TRUE(fixture::WriteTga(dir.File("a.tga"), Pixel()));
   ASSERT_TRUE(fixture::WriteTga(dir.File("b.tga"), Pixel()));
   ASSERT_TRUE(fixture::WriteTga(dir.File("c.png"), Pixel()));
+  ASSERT_TRUE(fixture::WriteTga(dir.File("more/d.tga"), Pixel()));
   MainWindow& w = Open();
 
-  Drop({QUrl::fromLocalFile(QString::fromStdString(dir.File("a.tga"))),
-        QUrl::fromLocalFile(QString::fromStdString(dir.File("b.tga")))});
+  // One file: as always, its path in the field.
+  Drop({Local(dir.File("a.tga"))});
   EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("a.tga"));
   ASSERT_EQ(project.inputs.size(), 1u);
-  EXPECT_EQ(project.inputs.begin()->first, dir.File("a.tga"));
   EXPECT_EQ(project.state.currentOutputFolder, dir.path() + "/");
   EXPECT_EQ(w.outputFolders()->currentText().toStdString(), dir.path() + "/");
 
-  // Text, a refused file first, or a missing file: nothing changes.
+  // Files and a folder: all of them; the refused file is left out.
+  Drop({Local(dir.File("b.tga")), Local(dir.File("c.png")), Local(dir.File("more"))});
+  EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("b.tga") + " (+1 more)");
+  std::vector<std::string> inputs;
+  for (const auto& [path, entry] : project.inputs) inputs.push_back(path);
+  EXPECT_EQ(inputs, (std::vector<std::string>{dir.File("b.tga"), dir.File("more/d.tga")}));
+
+  // A folder alone shows its path.
+  Drop({Local(dir.File("more"))});
+  EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("more"));
+
+  // Text, only refused or missing files, or a web address: nothing changes.
   EXPECT_FALSE(Drop({}, QStringLiteral("/some/text.tga")));
-  Drop({QUrl::fromLocalFile(QString::fromStdString(dir.File("c.png"))),
-        QUrl::fromLocalFile(QString::fromStdString(dir.File("b.tga")))});
-  Drop({QUrl::fromLocalFile(QString::fromStdString(dir.File("gone.tga")))});
+  Drop({Local(dir.File("c.png"))});
+  Drop({Local(dir.File("gone.tga"))});
   Drop({QUrl(QStringLiteral("https://example.com/x.tga"))});
-  EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("a.tga"));
-  EXPECT_EQ(project.inputs.begin()->first, dir.File("a.tga"));
+  EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("more"));
+  EXPECT_EQ(project.inputs.size(), 1u);
   EXPECT_TRUE(warnings.empty());
 }
 
@@ -247,28 +268,30 @@ TEST_F(MainWindowTest, MenusToolbarAndFieldButtonsInTheirOrder) {
     const char* text;  // "-" for a separator
     const char* icon;
   };
+  // Each text with its mnemonic: the first free word start of its menu.
   const std::vector<std::pair<QString, std::vector<Item>>> menus = {
-      {"File",
-       {{"New\tCtrl+N", "New"},
+      {"&File",
+       {{"&New\tCtrl+N", "New"},
         {"-", ""},
-        {"Add Input File...", "Add"},
-        {"Select Output Folder...", "OutFolder"},
+        {"&Add Input File...", "Add"},
+        {"Add &Input Folder...", "AddFolder"},
+        {"&Select Output Folder...", "OutFolder"},
         {"-", ""},
-        {"Exit\tAlt+X", "Exit"}}},
-      {"Converter",
-       {{"Convert\tF5", "Convert"},
+        {"&Exit\tAlt+X", "Exit"}}},
+      {"&Converter",
+       {{"&Convert\tF5", "Convert"},
         {"-", ""},
-        {"Find a File Converter...", "CustomConverter"},
+        {"&Find a File Converter...", "CustomConverter"},
         {"-", ""},
-        {"Preferences...", "Preferences"}}},
-      {"Help",
-       {{"User Manual...\tF1", "Help"},
+        {"&Preferences...", "Preferences"}}},
+      {"&Help",
+       {{"&User Manual...\tF1", "Help"},
         {"-", ""},
-        {"Send Feedback", "Email"},
-        {"Visit the Program's Homepage", "Web"},
-        {"Check For a New Version", "Updates"},
+        {"&Send Feedback", "Email"},
+        {"&Visit the Program's Homepage", "Web"},
+        {"&Check For a New Version", "Updates"},
         {"-", ""},
-        {"About...", "About"}}},
+        {"&About...", "About"}}},
   };
   const QList<QAction*> titles = w.menuBar()->actions();
   ASSERT_EQ(titles.size(), static_cast<qsizetype>(menus.size()));
@@ -291,7 +314,8 @@ TEST_F(MainWindowTest, MenusToolbarAndFieldButtonsInTheirOrder) {
   for (QAction* action : w.mainToolbar()->actions()) {
     toolbar.push_back(action->isSeparator() ? QStringLiteral("-") : action->toolTip());
   }
-  EXPECT_EQ(toolbar, (std::vector<QString>{"New", "Add Input File...", "Select Output Folder...", "-",
+  EXPECT_EQ(toolbar, (std::vector<QString>{"New", "Add Input File...", "Add Input Folder...",
+                                           "Select Output Folder...", "-",
                                            "Preferences...", "-", "Convert", "-", "User Manual...",
                                            "Send Feedback", "Visit the Program's Homepage",
                                            "Check For a New Version"}));
@@ -380,6 +404,93 @@ TEST_F(MainWindowTest, RefreshFollowsTheIconSizeOrTheTheme) {
   w.RefreshAfterPreferences(0);
   EXPECT_EQ(w.outputFolders()->currentText(), "/a/");
   EXPECT_EQ(reloaded.size(), 2u);  // no request, no reload
+}
+
+TEST_F(MainWindowTest, AltAndTheUnderlinedLetterOpenAMenuFromTheInputField) {
+  MainWindow& w = Open();
+  QApplication::setActiveWindow(&w);
+  w.inputField()->setFocus();
+  QTest::keyClick(w.inputField(), Qt::Key_F, Qt::AltModifier);
+  QMenu* file = w.menuBar()->actions().front()->menu();
+  EXPECT_TRUE(file->isVisible());
+  EXPECT_EQ(w.inputField()->text(), "");  // no "f" typed
+  file->close();
+}
+
+// WCAG contrast of two colours: (lighter + 0.05) / (darker + 0.05) of their luminance.
+double Contrast(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto linear = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+  };
+  const double x = luminance(a), y = luminance(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+TEST_F(MainWindowTest, TheNoticeIsReadable) {
+  MainWindow& w = Open();
+  QLabel* notice = w.noticeLabel();
+  const QPalette::ColorGroup group = notice->isEnabled() ? QPalette::Active : QPalette::Disabled;
+  const QColor text = notice->palette().color(group, notice->foregroundRole());
+  const QColor back = w.palette().color(QPalette::Active, QPalette::Window);
+  EXPECT_GE(Contrast(text, back), 4.5)
+      << text.name().toStdString() << " on " << back.name().toStdString();
+}
+
+TEST_F(MainWindowTest, AddInputFolderTakesTheChosenFolder) {
+  ScratchFolder dir;
+  ASSERT_EQ(mkdir(dir.File("in").c_str(), 0755), 0);
+  ASSERT_TRUE(fixture::WriteTga(dir.File("in/a.tga"), Pixel()));
+  QString asked;
+  dialogs.chooseFolder = [&](QWidget*, const QString& title, const QString&) {
+    asked = title;
+    return QString::fromStdString(dir.File("in"));
+  };
+  MainWindow& w = Open();
+  MenuAction("Add Input Folder...")->trigger();
+  EXPECT_EQ(asked, "Select Input Folder");
+  EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("in"));
+  EXPECT_EQ(project.inputs.size(), 1u);
+  EXPECT_EQ(w.outputFolders()->currentText().toStdString(), dir.File("in/"));
+}
+
+// Inputs handed over while a command's dialog is open wait for it to close; the window is
+// free again when the command returns.
+TEST_F(MainWindowTest, ReceivedInputsWaitForTheWindowToBeFree) {
+  ScratchFolder dir;
+  for (const char* name : {"a.tga", "b.tga"}) {
+    ASSERT_TRUE(fixture::WriteTga(dir.File(name), Pixel()));
+  }
+  MainWindow& w = Open();
+  QSignalSpy taken(&w, &MainWindow::inputsTaken);
+  bool waitedInside = false;
+  ctx.hooks.about = [&] {
+    w.ReceiveInputs({dir.File("a.tga"), dir.File("b.tga")});
+    waitedInside = taken.isEmpty() && w.inputField()->text().isEmpty();
+  };
+  MenuAction("About...")->trigger();
+  EXPECT_TRUE(waitedInside);
+  EXPECT_EQ(taken.count(), 1);
+  EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("a.tga") + " (+1 more)");
+
+  // A box that no command opened: taken once it has closed.
+  QDialog box(&w);
+  box.setModal(true);
+  QTimer::singleShot(0, &box, [&] {
+    w.ReceiveInputs({dir.File("b.tga")});
+    EXPECT_EQ(taken.count(), 1);
+    box.accept();
+  });
+  box.exec();
+  ASSERT_TRUE(taken.count() == 2 || taken.wait());
+  EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("b.tga"));
+
+  // A start without files only brings the window forward.
+  w.ReceiveInputs({});
+  EXPECT_EQ(taken.count(), 3);
+  EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("b.tga"));
 }
 
 TEST(StoreWindowGeometry, KeepsSizeWhenMaximisedAndEverythingWhenMinimised) {

@@ -13,11 +13,13 @@
 
 #include <algorithm>
 
+#include "batch/dialogs.h"
 #include "core/formats.h"
 #include "core/text.h"
 #include "engine/color_parse.h"
 #include "storage/config_file.h"
 #include "ui/preferences_values.h"
+#include "ui/wheel_guard.h"
 
 namespace rondix {
 namespace {
@@ -111,9 +113,7 @@ PreferencesOutcome RunPreferencesDialog(QWidget* parent, PreferencesContext& ctx
 }
 
 PreferencesDialog::PreferencesDialog(PreferencesContext& ctx, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent, kFixedDialogFlags),
       ctx_(ctx),
       listedThemes_(ListedThemes(ctx.themes)) {
   setWindowTitle(Qs(ctx_.strings.GetText("Preferences", "Title")));
@@ -161,6 +161,7 @@ PreferencesDialog::PreferencesDialog(PreferencesContext& ctx, QWidget* parent)
   cancel_->setAutoDefault(false);
 
   BuildPages();
+  TakeWheelOnlyWhenFocused(pages_);
   FillAll();
   ConnectDependencies();
   ConnectPickers();

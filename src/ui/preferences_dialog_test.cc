@@ -11,8 +11,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTimeZone>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -169,6 +173,7 @@ TEST_F(PreferencesDialogTest, WindowCategoriesAndButtons) {
   EXPECT_EQ(d.windowTitle(), "Preferences...");
   EXPECT_EQ(d.size(), QSize(600, 350));
   EXPECT_EQ(d.minimumSize(), d.maximumSize());
+  EXPECT_TRUE(fixture::FixedWithCloseBoxOnly(d));
   QStringList categories;
   for (int i = 0; i < d.categoryList()->count(); ++i)
     categories << d.categoryList()->item(i)->text();
@@ -906,6 +911,32 @@ TEST_F(PreferencesDialogTest, KeepSubfoldersIsHiddenButKept) {
     dialog->Apply();
     EXPECT_EQ(settings.Int("Advanced", "Keep Subfolders"), value);
   }
+}
+
+// A wheel turned on the way down a scrolling page scrolls it; OK then stores nothing new.
+TEST_F(PreferencesDialogTest, WheelOverAnUnfocusedDropDownLeavesItsValue) {
+  settings.SetInt("Transform", "Do Image Resize", 1);
+  settings.SetInt("Transform", "Image Resize Algorithm", 2);
+  project.preferencesStartPage = 4;
+  PreferencesDialog& d = Open();
+  d.show();
+  QApplication::setActiveWindow(&d);
+  QComboBox* list = R("Transform", "Image Resize Algorithm").list;
+  ASSERT_FALSE(list->hasFocus());
+  QScrollArea* page = nullptr;
+  for (QWidget* w = list->parentWidget(); w != nullptr && page == nullptr; w = w->parentWidget())
+    page = qobject_cast<QScrollArea*>(w);
+  ASSERT_NE(page, nullptr);
+
+  const QPointF at(list->width() / 2.0, list->height() / 2.0);
+  QWheelEvent wheel(at, list->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QSpontaneKeyEvent::setSpontaneous(&wheel);  // as the window system delivers it
+  QApplication::sendEvent(list, &wheel);
+  EXPECT_EQ(list->currentIndex(), 2);
+  EXPECT_GT(page->verticalScrollBar()->value(), 0);
+  d.Apply();
+  EXPECT_EQ(settings.Int("Transform", "Image Resize Algorithm"), 2);
 }
 
 // The whole round: the dialog runs modally, OK is pressed, config.ini is written.

@@ -3,11 +3,20 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QMessageBox>
 
 #include <cmath>
 
 namespace rondix {
+
+QString FamilyWithoutFoundry(const QString& family) {
+  const qsizetype open = family.lastIndexOf(QStringLiteral(" ["));
+  if (open <= 0 || !family.endsWith(QLatin1Char(']'))) return family;
+  return family.left(open);
+}
+
+QString PickedFamily(const QFont& font) { return FamilyWithoutFoundry(QFontInfo(font).family()); }
 
 PreferencesPickers ToolkitPreferencesPickers() {
   PreferencesPickers p;
@@ -23,7 +32,7 @@ PreferencesPickers ToolkitPreferencesPickers() {
     const QFont font = QFontDialog::getFont(&ok, preset, parent);
     if (!ok) return std::nullopt;
     PickedFont picked;
-    picked.family = font.family();
+    picked.family = PickedFamily(font);
     picked.points = static_cast<int>(std::lround(font.pointSizeF()));
     picked.weight = font.weight();
     picked.italic = font.italic();

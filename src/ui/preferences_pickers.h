@@ -2,6 +2,7 @@
 // Defaults question), reached through one record of functions so tests can answer them.
 #pragma once
 #include <QColor>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -37,5 +38,13 @@ struct PreferencesPickers {
 
 // The toolkit's own colour, font and file dialogs and a question box.
 PreferencesPickers ToolkitPreferencesPickers();
+
+// A family as the toolkit names it, without the " [foundry]" it adds when two foundries
+// make families of the same name: the name fontconfig and the drawing layer know.
+QString FamilyWithoutFoundry(const QString& family);
+
+// The installed family a font from the toolkit's picker is drawn with: the picker also
+// offers generic names ("Sans Serif", "Monospace") that only stand for one.
+QString PickedFamily(const QFont& font);
 
 }  // namespace rondix

@@ -70,7 +70,11 @@ TEST_F(ChecksTest, ValuesAtTheLimitsPass) {
            {"--brightness=-100", "--contrast=100"},
            {"--jpg-quality=0", "--webp-quality=500"},  // formats not written are not checked
            {"-c", "png"},
-           {"--width=3", "--height=2"}}) {
+           {"--width=3", "--height=2"},
+           // Every family the program offers, drawn with its stand-in where not installed.
+           {"--wm-text=hi", "--wm-font=Arial"},
+           {"--wm-text=hi", "--wm-font=Tahoma"},
+           {"--wm-text=hi", "--wm-font=Verdana", "--wm-font-style=bolditalic"}}) {
     std::filesystem::remove(File("a.png"));
     std::vector<std::string> args = {"-q", "-i", "a.tga"};
     args.insert(args.end(), extra.begin(), extra.end());

@@ -1,4 +1,12 @@
 // First-parameter commands, option errors, the desktop path and the single-instance lock.
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <cstring>
+#include <functional>
+#include <thread>
+
 #include "console/console_fixture.h"
 
 namespace rondix::console_test {
@@ -128,6 +136,108 @@ TEST_F(CommandsTest, SecondInstanceIsRefused) {
 
   EXPECT_EQ(first.Finish().status, 2);
   EXPECT_EQ(Run({"-v"}).status, 0);  // released when the first one ended
+}
+
+// Stands in for a running desktop: holds the lock and listens beside it, as the window does.
+class RunningWindow {
+ public:
+  explicit RunningWindow(const std::string& runtime) {
+    mkdir(runtime.c_str(), 0700);
+    const std::string base = runtime + "/Pelloran_TGA_to_PNG_2.9";
+    socketPath_ = base + ".socket";
+    lock_ = open((base + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+    flock(lock_, LOCK_EX);
+    listener_ = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, socketPath_.data(), socketPath_.size());
+    listening_ = bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                 listen(listener_, 4) == 0;
+  }
+  ~RunningWindow() {
+    Close();
+    close(lock_);
+  }
+  bool listening() const { return listening_; }
+
+  // Answers one start while `start` runs; returns what that start sent.
+  std::string Serve(const std::function<void()>& start) {
+    std::string received;
+    int wake[2];
+    if (pipe(wake) != 0) return "(no pipe)";
+    std::thread window([&] {
+      pollfd ready[2] = {{listener_, POLLIN, 0}, {wake[0], POLLIN, 0}};
+      if (poll(ready, 2, -1) <= 0 || !(ready[0].revents & POLLIN)) return;  // nobody came
+      const int peer = accept(listener_, nullptr, nullptr);
+      if (peer < 0) return;
+      char buffer[512];
+      // The message ends with an empty path: a zero byte right after another, or at the start.
+      const auto whole = [&] {
+        return received == std::string(1, '\0') || received.ends_with(std::string(2, '\0'));
+      };
+      while (!whole()) {
+        const ssize_t n = read(peer, buffer, sizeof buffer);
+        if (n <= 0) break;
+        received.append(buffer, static_cast<size_t>(n));
+      }
+      const char answer = '\x06';
+      if (write(peer, &answer, 1) != 1) received += "(no answer sent)";
+      close(peer);
+    });
+    start();
+    // The start has ended: if it never came, the window stops waiting for it.
+    if (write(wake[1], "x", 1) != 1) received += "(not woken)";
+    window.join();
+    close(wake[0]);
+    close(wake[1]);
+    return received;
+  }
+
+  // Stops listening; the socket file stays, as a killed window leaves it.
+  void Close() {
+    if (listener_ >= 0) close(listener_), listener_ = -1;
+  }
+
+ private:
+  std::string socketPath_;
+  int lock_ = -1;
+  int listener_ = -1;
+  bool listening_ = false;
+};
+
+TEST_F(CommandsTest, ASecondDesktopStartHandsItsFilesOver) {
+  WritePicture("a.tga");
+  mkdir(File("more").c_str(), 0755);
+  ProgramResult handed;
+  {
+    RunningWindow window(xdg_ + "/runtime");
+    ASSERT_TRUE(window.listening());
+    const std::string message = window.Serve([&] { handed = Run({"a.tga", "more"}); });
+    EXPECT_EQ(handed.status, 0);
+    EXPECT_EQ(handed.out, "");
+    EXPECT_EQ(handed.err, "");
+    // Relative paths arrive made absolute against the second start's working folder.
+    EXPECT_EQ(message, File("a.tga") + std::string(1, '\0') + File("more") + std::string(2, '\0'));
+
+    // A start without files brings the window forward.
+    EXPECT_EQ(window.Serve([&] { handed = Run({}); }), std::string(1, '\0'));
+    EXPECT_EQ(handed.status, 0);
+
+    // Starts that would not open the desktop are refused as before.
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"-v"}, {"-i", "a.tga"}, {"a.tga", "--input=a.tga"}, {"--profile=missing.ini"}}) {
+      EXPECT_EQ(window.Serve([&] { handed = Run(args); }), "") << args[0];
+      EXPECT_EQ(handed.status, 3) << args[0];
+      EXPECT_EQ(handed.err, "Pelloran TGA to PNG 2.9 is already running.\n") << args[0];
+    }
+
+    // A window that no longer listens (its socket left behind) is not reached.
+    window.Close();
+    handed = Run({"a.tga"});
+    EXPECT_EQ(handed.status, 3);
+    EXPECT_EQ(handed.err, "Pelloran TGA to PNG 2.9 is already running.\n");
+  }
+  EXPECT_FALSE(Exists(File("a.png")));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch/batch_context.h"
+#include "batch/input_choice.h"
 #include "batch/input_selection.h"
 #include "core/project.h"
 #include "core/settings.h"
@@ -23,11 +24,12 @@ struct RecordedDialogs {
   std::vector<std::string> questions;
   std::vector<std::string> opened;
   bool answer = false;        // the stop question's answer
-  QString pickedFile;         // what the open-file dialog returns
+  QStringList pickedFiles;    // what the open-file dialog returns
   QString pickedFolder;       // what the folder dialog returns
   QStringList lastFilters;
   QString lastProposed;
   QString lastStart;
+  QString lastFolderTitle;
   std::function<void()> onQuestion;  // runs while the question is "open"
 };
 
@@ -50,13 +52,14 @@ class BatchForm {
       if (log.onQuestion) log.onQuestion();
       return log.answer;
     };
-    dialogs.openFile = [this](QWidget*, const QString&, const QString& proposed,
-                              const QStringList& filters) {
+    dialogs.openFiles = [this](QWidget*, const QString&, const QString& proposed,
+                               const QStringList& filters) {
       log.lastProposed = proposed;
       log.lastFilters = filters;
-      return log.pickedFile;
+      return log.pickedFiles;
     };
-    dialogs.chooseFolder = [this](QWidget*, const QString&, const QString& start) {
+    dialogs.chooseFolder = [this](QWidget*, const QString& title, const QString& start) {
+      log.lastFolderTitle = title;
       log.lastStart = start;
       return log.pickedFolder;
     };
@@ -69,6 +72,7 @@ class BatchForm {
     ctx.form.statusField = status;
     ctx.form.folderIcon = [] { return QIcon(); };
     InstallDesktopInputHook(ctx);
+    GuardInputSummary(ctx);
   }
   ~BatchForm() { project.desktopInputHook = nullptr; }
 

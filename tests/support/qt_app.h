@@ -4,6 +4,7 @@
 #pragma once
 #include <QApplication>
 #include <QTimer>
+#include <QWidget>
 
 #include <chrono>
 #include <cstdlib>
@@ -20,6 +21,16 @@ inline QApplication& TestApplication() {
     return new QApplication(argc, argv);  // kept to the end: widgets may outlive tests
   }();
   return *app;
+}
+
+// A fixed-size window whose title bar asks for a close box only: no minimise, maximise or
+// help box, and the same smallest and largest size.
+inline bool FixedWithCloseBoxOnly(const QWidget& window) {
+  const Qt::WindowFlags flags = window.windowFlags();
+  return (flags & Qt::WindowCloseButtonHint) && (flags & Qt::CustomizeWindowHint) &&
+         !(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                    Qt::WindowContextHelpButtonHint)) &&
+         window.minimumSize() == window.maximumSize();
 }
 
 // Runs `step` every few milliseconds from the event loop (also inside modal windows) until

@@ -1,0 +1,14 @@
+// Texts of what the desktop adds for many files (the input folder command, the list of
+// files that failed). Kept apart from the string table, which holds the program's own texts.
+#pragma once
+#include <string_view>
+
+namespace rondix {
+
+inline constexpr std::string_view kSelectInputFolderItem = "Add Input Folder...";
+inline constexpr std::string_view kSelectInputFolderTitle = "Select Input Folder";
+inline constexpr std::string_view kFailedFilesButton = "Failed Files...";
+inline constexpr std::string_view kFailedFilesTitle = "Files Not Converted";
+inline constexpr std::string_view kCloseButton = "Close";
+
+}  // namespace rondix
