@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "core/project.h"
@@ -18,6 +19,7 @@
 #include "engine/flip.h"
 #include "engine/frame.h"
 #include "engine/output_encoding.h"
+#include "engine/png_writer.h"
 #include "engine/resize.h"
 #include "engine/rotation.h"
 #include "engine/tga_load.h"
@@ -64,7 +66,8 @@ mode_t ModeForTarget(const std::string& path) {
 
 }  // namespace
 
-bool SaveImageReplacing(FIBITMAP* image, int32_t format, const std::string& path, int32_t flags) {
+bool SaveImageReplacing(FIBITMAP* image, int32_t format, const std::string& path, int32_t flags,
+                        int threads) {
   if (image == nullptr) return false;
   const size_t slash = path.find_last_of('/');
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -86,7 +89,9 @@ bool SaveImageReplacing(FIBITMAP* image, int32_t format, const std::string& path
     close(fd);
     ok = false;
   } else {
-    if (ok) {
+    if (ok && format == FIF_PNG) {
+      ok = WritePngToFd(image, flags, fileno(file), threads);
+    } else if (ok) {
       FreeImageIO io{ReadProc, WriteProc, SeekProc, TellProc};
       ok = FreeImage_SaveToHandle(static_cast<FREE_IMAGE_FORMAT>(format), image, &io,
                                   static_cast<fi_handle>(file), flags) != FALSE;
@@ -158,8 +163,9 @@ bool ConvertOneFile(RunContext& ctx) {
 
   bool written = false;
   if (image) {
-    written =
-        SaveImageReplacing(image, state.outputFormatId, state.currentOutputPath, state.saveFlags);
+    // Files are converted one at a time, so every core may help with this one.
+    written = SaveImageReplacing(image, state.outputFormatId, state.currentOutputPath,
+                                 state.saveFlags, static_cast<int>(std::thread::hardware_concurrency()));
     FreeImage_Unload(image);
   }
   return written;

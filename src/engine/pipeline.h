@@ -26,8 +26,10 @@ std::string OutputPath(const RunContext& ctx);
 
 // Writes `image` as `path` through a temporary file in the same folder that is renamed over
 // the target only after a complete save, so a failure leaves an existing file untouched and
-// no partial file behind.
-bool SaveImageReplacing(FIBITMAP* image, int32_t format, const std::string& path, int32_t flags);
+// no partial file behind. PNG goes through our own writer, which may use up to `threads`
+// cores for a big picture.
+bool SaveImageReplacing(FIBITMAP* image, int32_t format, const std::string& path, int32_t flags,
+                        int threads = 1);
 
 // Stamps the output's modification time by "File Timestamp": 0 keeps the time of writing,
 // 1 takes the input's, 2 "Custom Timestamp". False when the time could not be set.
