@@ -1,10 +1,11 @@
 // How each row filter and compressor level does on given pictures: total compressed size
 // and CPU time, summed over the files. This is the measurement behind the writer's choice
 // of filter per level:
-//   bench_png_levels [--runs N] [--only ld1,ld6,z6,b6,...] FILE.tga...
-// ldN: libdeflate level N; zN: zlib level N; bN: zlib level N in two bands on two threads.
+//   bench_png_levels [--runs N] [--only ld1,ld6,z6,...] FILE.tga...
+// ldN: libdeflate level N; zN: zlib level N (as libpng does, Z_FILTERED).
 #include <FreeImage.h>
 #include <time.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -55,7 +56,7 @@ std::vector<uint8_t> Filtered(const Picture& picture, PngFilter filter) {
 struct Compressor {
   const char* name;
   int level;
-  int bands;  // 0: libdeflate in one piece; else zlib bands on that many threads
+  bool zlib;
 };
 
 std::vector<Compressor> ParseCompressors(const char* list) {
@@ -69,9 +70,8 @@ std::vector<Compressor> ParseCompressors(const char* list) {
     at = comma + 1;
     const bool deflate = item.rfind("ld", 0) == 0;
     const int level = std::atoi(item.c_str() + (deflate ? 2 : 1));
-    if (deflate) out.push_back({"libdeflate", level, 0});
-    else if (item[0] == 'z') out.push_back({"zlib", level, 1});
-    else if (item[0] == 'b') out.push_back({"zlib-bands", level, 2});
+    if (deflate) out.push_back({"libdeflate", level, false});
+    else if (item[0] == 'z') out.push_back({"zlib", level, true});
   }
   return out;
 }
@@ -80,7 +80,7 @@ std::vector<Compressor> ParseCompressors(const char* list) {
 
 int main(int argc, char** argv) {
   int runs = 3;
-  std::vector<Compressor> compressors = ParseCompressors("ld1,ld6,ld9,ld12,z1,z6,z9,b1,b6,b9");
+  std::vector<Compressor> compressors = ParseCompressors("ld1,ld6,ld10,ld12,z1,z6,z9");
   std::vector<Picture> pictures;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
@@ -126,8 +126,8 @@ int main(int argc, char** argv) {
         bytes = 0;
         const double c0 = CpuMs(), w0 = WallMs();
         for (const auto& d : data) {
-          ZlibStream s = c.bands == 0 ? DeflateWhole(d.data(), d.size(), c.level)
-                                      : DeflateBands(d.data(), d.size(), c.level, c.bands);
+          ZlibStream s = c.zlib ? DeflateWithZlib(d.data(), d.size(), c.level, Z_FILTERED)
+                                : DeflateWhole(d.data(), d.size(), c.level);
           bytes += s.size;
         }
         cpu.push_back(CpuMs() - c0);

@@ -1,9 +1,8 @@
-// The zlib stream of a whole filtered picture held in memory.
+// The zlib stream of a whole filtered picture held in memory, in one piece.
 //
-// DeflateWhole compresses in one piece with libdeflate (levels 1 to 12; much faster than
-// zlib at the same size, but it cannot stop and resume). DeflateBands cuts the data into
-// bands that zlib compresses side by side, each band primed with the 32 KiB before it and
-// ended with a sync flush, so they join into one stream that decodes to the same bytes.
+// libdeflate is much faster than zlib at the same size, and at its higher levels smaller;
+// on a few KiB zlib can still come out a little smaller, and its Z_FILTERED strategy (short
+// matches left as literals) suits some filtered photographs.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -13,13 +12,13 @@ namespace rondix {
 
 struct ZlibStream {
   std::unique_ptr<uint8_t[]> bytes;
-  size_t size = 0;
+  size_t size = 0;  // 0 when memory ran out
 };
 
-// Empty (size 0) when memory ran out.
+// libdeflate levels 1 to 12.
 ZlibStream DeflateWhole(const uint8_t* data, size_t size, int level);
 
-// zlib levels 1 to 9; `bands` threads (the calling one included).
-ZlibStream DeflateBands(const uint8_t* data, size_t size, int level, int bands);
+// zlib levels 1 to 9; strategy Z_DEFAULT_STRATEGY or Z_FILTERED.
+ZlibStream DeflateWithZlib(const uint8_t* data, size_t size, int level, int strategy);
 
 }  // namespace rondix

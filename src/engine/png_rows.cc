@@ -37,7 +37,9 @@ std::optional<PngLayout> PngLayoutOf(FIBITMAP* image, bool interlaced) {
   if (type != FIT_BITMAP || !(bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24 || bpp == 32)) {
     return std::nullopt;
   }
-  const bool transparent = FreeImage_IsTransparent(image) != FALSE;
+  // Only a palette bitmap carries a transparency table.
+  const bool transparent =
+      FreeImage_IsTransparent(image) != FALSE && FreeImage_GetTransparencyCount(image) > 0;
   switch (FreeImage_GetColorType(image)) {
     case FIC_MINISWHITE:
     case FIC_MINISBLACK:
@@ -51,7 +53,7 @@ std::optional<PngLayout> PngLayoutOf(FIBITMAP* image, bool interlaced) {
     case FIC_PALETTE:
       layout.colorType = PNG_COLOR_TYPE_PALETTE;
       layout.bitDepth = static_cast<int>(bpp);
-      layout.transparencyTable = transparent && FreeImage_GetTransparencyCount(image) > 0;
+      layout.transparencyTable = transparent;
       return layout;
     case FIC_RGBALPHA:
       layout.colorType = PNG_COLOR_TYPE_RGB_ALPHA;

@@ -1,6 +1,7 @@
 #include "engine/png_writer.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -8,6 +9,7 @@
 #include <new>
 #include <span>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/png_chunks.h"
@@ -23,6 +25,7 @@ namespace {
 struct PngLevel {
   bool stored;
   int libdeflateLevel;
+  int zlibLevel;  // FreeImage's own, tried as well on small pictures
   // Grey and RGB of 8 bits or more get the candidate that suits the picture best (see
   // PickFilter); palettes and small depths are never filtered, as libpng does.
   std::span<const PngFilter> filters;
@@ -34,10 +37,14 @@ constexpr PngFilter kFilters[] = {PngFilter::Up, PngFilter::Sub, PngFilter::None
 constexpr PngFilter kAllFilters[] = {PngFilter::Up, PngFilter::Sub, PngFilter::None,
                                      PngFilter::Average, PngFilter::Paeth, PngFilter::Adaptive};
 
-constexpr PngLevel kStored = {true, 0, {}, 0};
-constexpr PngLevel kFast = {false, 1, kFilters, 1};
-constexpr PngLevel kDefault = {false, 6, kFilters, 3};
-constexpr PngLevel kBest = {false, 10, kAllFilters, 6};
+constexpr PngLevel kStored = {true, 0, 0, {}, 0};
+constexpr PngLevel kFast = {false, 1, 1, kFilters, 1};
+constexpr PngLevel kDefault = {false, 6, 6, kFilters, 3};
+constexpr PngLevel kBest = {false, 10, 9, kAllFilters, 6};
+
+// Up to this much filtered data zlib is tried as well: it takes well under a millisecond,
+// and libdeflate's blocks cost a few bytes more on tiny pictures.
+constexpr size_t kSmallData = size_t{64} << 10;
 
 const PngLevel& LevelOf(int32_t flags) {
   const int32_t level = flags & 0x0F;
@@ -218,6 +225,12 @@ bool WriteCompressed(const PngRows& rows, const PngLayout& layout, const PngLeve
   // Threads only pay off when there are enough rows to share.
   FilterAll(rows, filter, layout, size >= (size_t{1} << 20) ? threads : 1, filtered.get());
   ZlibStream stream = DeflateWhole(filtered.get(), size, level.libdeflateLevel);
+  if (size <= kSmallData) {
+    // With FreeImage's own strategy: Z_FILTERED from 16 bits a pixel.
+    const int strategy = layout.PixelBits() >= 16 ? Z_FILTERED : Z_DEFAULT_STRATEGY;
+    ZlibStream other = DeflateWithZlib(filtered.get(), size, level.zlibLevel, strategy);
+    if (other.size > 0 && (stream.size == 0 || other.size < stream.size)) stream = std::move(other);
+  }
   filtered.reset();
   return stream.size > 0 && WriteIdatChunks(sink, stream.bytes.get(), stream.size);
 }
