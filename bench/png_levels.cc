@@ -2,7 +2,8 @@
 // and CPU time, summed over the files. This is the measurement behind the writer's choice
 // of filter per level:
 //   bench_png_levels [--runs N] [--only ld1,ld6,z6,...] FILE.tga...
-// ldN: libdeflate level N; zN: zlib level N (as libpng does, Z_FILTERED).
+// ldN: libdeflate level N; pN: the same in two bands on two threads, joined; zN: zlib level
+// N (as libpng does, Z_FILTERED).
 #include <FreeImage.h>
 #include <time.h>
 #include <zlib.h>
@@ -57,6 +58,7 @@ struct Compressor {
   const char* name;
   int level;
   bool zlib;
+  int bands;  // libdeflate: 1 in one piece
 };
 
 std::vector<Compressor> ParseCompressors(const char* list) {
@@ -70,8 +72,9 @@ std::vector<Compressor> ParseCompressors(const char* list) {
     at = comma + 1;
     const bool deflate = item.rfind("ld", 0) == 0;
     const int level = std::atoi(item.c_str() + (deflate ? 2 : 1));
-    if (deflate) out.push_back({"libdeflate", level, false});
-    else if (item[0] == 'z') out.push_back({"zlib", level, true});
+    if (deflate) out.push_back({"libdeflate", level, false, 1});
+    else if (item[0] == 'p') out.push_back({"ld-bands", level, false, 2});
+    else if (item[0] == 'z') out.push_back({"zlib", level, true, 1});
   }
   return out;
 }
@@ -126,8 +129,9 @@ int main(int argc, char** argv) {
         bytes = 0;
         const double c0 = CpuMs(), w0 = WallMs();
         for (const auto& d : data) {
-          ZlibStream s = c.zlib ? DeflateWithZlib(d.data(), d.size(), c.level, Z_FILTERED)
-                                : DeflateWhole(d.data(), d.size(), c.level);
+          ZlibStream s = c.zlib        ? DeflateWithZlib(d.data(), d.size(), c.level, Z_FILTERED)
+                         : c.bands > 1 ? DeflateBands(d.data(), d.size(), c.level, c.bands)
+                                       : DeflateWhole(d.data(), d.size(), c.level);
           bytes += s.size;
         }
         cpu.push_back(CpuMs() - c0);

@@ -5,12 +5,53 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <new>
+#include <thread>
+#include <vector>
+
+#include "engine/deflate_join.h"
 
 namespace rondix {
 namespace {
 
 uint8_t* Allocate(size_t size) { return new (std::nothrow) uint8_t[size]; }
+
+void PutBigEndian(uint8_t* at, uint32_t value) {
+  at[0] = static_cast<uint8_t>(value >> 24);
+  at[1] = static_cast<uint8_t>(value >> 16);
+  at[2] = static_cast<uint8_t>(value >> 8);
+  at[3] = static_cast<uint8_t>(value);
+}
+
+// FLEVEL of the zlib header (0 fastest .. 3 best) with FCHECK making it a multiple of 31.
+uint8_t ZlibHeaderFlags(int level) {
+  const int flevel = level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
+  const int flg = flevel << 6;
+  return static_cast<uint8_t>(flg + 31 - (0x78 * 256 + flg) % 31);
+}
+
+// One band, compressed into its own region of the output.
+struct Band {
+  const uint8_t* data;
+  size_t size;
+  uint8_t* out;
+  size_t capacity;
+  bool last;
+  size_t outSize = 0;
+  uint32_t adler = 1;
+  bool ok = false;
+};
+
+void CompressBand(Band& band, int level) {
+  libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
+  if (compressor == nullptr) return;
+  band.outSize = libdeflate_deflate_compress(compressor, band.data, band.size, band.out,
+                                             band.capacity);
+  libdeflate_free_compressor(compressor);
+  band.adler = libdeflate_adler32(1, band.data, band.size);
+  band.ok = band.outSize > 0 && (band.last || MakeJoinable(band.out, band.outSize, band.capacity));
+}
 
 }  // namespace
 
@@ -24,6 +65,50 @@ ZlibStream DeflateWhole(const uint8_t* data, size_t size, int level) {
     stream.size = libdeflate_zlib_compress(compressor, data, size, stream.bytes.get(), bound);
   }
   libdeflate_free_compressor(compressor);
+  return stream;
+}
+
+ZlibStream DeflateBands(const uint8_t* data, size_t size, int level, int bands) {
+  ZlibStream stream;
+  libdeflate_compressor* sizer = libdeflate_alloc_compressor(level);
+  if (sizer == nullptr) return stream;
+  const size_t count = static_cast<size_t>(bands < 1 ? 1 : bands);
+  const size_t step = (size + count - 1) / count;
+  std::vector<Band> parts;
+  size_t total = 2 + 4;
+  for (size_t i = 0; i < count; ++i) {
+    const size_t begin = std::min(size, i * step);
+    const size_t length = std::min(size, begin + step) - begin;
+    const size_t capacity = libdeflate_deflate_compress_bound(sizer, length) + 8;
+    parts.push_back({data + begin, length, nullptr, capacity, i + 1 == count});
+    total += capacity;
+  }
+  libdeflate_free_compressor(sizer);
+  // One buffer with room for every band; only the pages written are ever touched.
+  stream.bytes.reset(Allocate(total));
+  if (!stream.bytes) return stream;
+  uint8_t* region = stream.bytes.get() + 2;
+  for (Band& band : parts) {
+    band.out = region;
+    region += band.capacity;
+  }
+  std::vector<std::thread> helpers;
+  for (size_t i = 1; i < count; ++i) helpers.emplace_back(CompressBand, std::ref(parts[i]), level);
+  CompressBand(parts[0], level);
+  for (std::thread& helper : helpers) helper.join();
+
+  uint8_t* at = stream.bytes.get();
+  *at++ = 0x78;
+  *at++ = ZlibHeaderFlags(level);
+  uint32_t adler = 1;
+  for (const Band& band : parts) {
+    if (!band.ok) return ZlibStream{};
+    std::memmove(at, band.out, band.outSize);
+    at += band.outSize;
+    adler = static_cast<uint32_t>(adler32_combine(adler, band.adler, static_cast<z_off_t>(band.size)));
+  }
+  PutBigEndian(at, adler);
+  stream.size = static_cast<size_t>(at + 4 - stream.bytes.get());
   return stream;
 }
 

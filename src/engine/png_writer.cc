@@ -26,6 +26,9 @@ struct PngLevel {
   bool stored;
   int libdeflateLevel;
   int zlibLevel;  // FreeImage's own, tried as well on small pictures
+  // Whether a big picture is compressed in bands on several cores when the caller leaves
+  // them free. At level 1 the walk that joins the bands costs as much as it saves.
+  bool bands;
   // Grey and RGB of 8 bits or more get the candidate that suits the picture best (see
   // PickFilter); palettes and small depths are never filtered, as libpng does.
   std::span<const PngFilter> filters;
@@ -37,14 +40,18 @@ constexpr PngFilter kFilters[] = {PngFilter::Up, PngFilter::Sub, PngFilter::None
 constexpr PngFilter kAllFilters[] = {PngFilter::Up, PngFilter::Sub, PngFilter::None,
                                      PngFilter::Average, PngFilter::Paeth, PngFilter::Adaptive};
 
-constexpr PngLevel kStored = {true, 0, 0, {}, 0};
-constexpr PngLevel kFast = {false, 1, 1, kFilters, 1};
-constexpr PngLevel kDefault = {false, 6, 6, kFilters, 3};
-constexpr PngLevel kBest = {false, 10, 9, kAllFilters, 6};
+constexpr PngLevel kStored = {true, 0, 0, false, {}, 0};
+constexpr PngLevel kFast = {false, 1, 1, false, kFilters, 1};
+constexpr PngLevel kDefault = {false, 6, 6, true, kFilters, 3};
+constexpr PngLevel kBest = {false, 10, 9, true, kAllFilters, 6};
 
 // Up to this much filtered data zlib is tried as well: it takes well under a millisecond,
 // and libdeflate's blocks cost a few bytes more on tiny pictures.
 constexpr size_t kSmallData = size_t{64} << 10;
+
+// Filtering is shared out from 1 MiB of rows; compression in bands of at least 2 MiB each.
+constexpr size_t kShareRowsFrom = size_t{1} << 20;
+constexpr size_t kBandBytes = size_t{2} << 20;
 
 const PngLevel& LevelOf(int32_t flags) {
   const int32_t level = flags & 0x0F;
@@ -222,9 +229,10 @@ bool WriteCompressed(const PngRows& rows, const PngLayout& layout, const PngLeve
   const size_t size = rows.FilteredBytes();
   std::unique_ptr<uint8_t[]> filtered(new (std::nothrow) uint8_t[size]);
   if (!filtered) return false;
-  // Threads only pay off when there are enough rows to share.
-  FilterAll(rows, filter, layout, size >= (size_t{1} << 20) ? threads : 1, filtered.get());
-  ZlibStream stream = DeflateWhole(filtered.get(), size, level.libdeflateLevel);
+  FilterAll(rows, filter, layout, size >= kShareRowsFrom ? threads : 1, filtered.get());
+  const int bands = level.bands ? static_cast<int>(std::min<size_t>(threads, size / kBandBytes)) : 1;
+  ZlibStream stream = bands > 1 ? DeflateBands(filtered.get(), size, level.libdeflateLevel, bands)
+                                : DeflateWhole(filtered.get(), size, level.libdeflateLevel);
   if (size <= kSmallData) {
     // With FreeImage's own strategy: Z_FILTERED from 16 bits a pixel.
     const int strategy = layout.PixelBits() >= 16 ? Z_FILTERED : Z_DEFAULT_STRATEGY;

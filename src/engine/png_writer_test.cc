@@ -332,14 +332,17 @@ TEST(PngWriter, LevelsTradeTimeForSize) {
   EXPECT_LT(sizes[3], sizes[2] * 99 / 100);
 }
 
-TEST(PngWriter, MoreThreadsWriteTheSameFile) {
-  // Big enough (over 1 MiB of rows) for the rows to be shared out.
-  Image image(Rgba32(700, 420, false));
-  for (const int32_t flags : {PNG_Z_BEST_SPEED, PNG_Z_DEFAULT_COMPRESSION | PNG_INTERLACED}) {
+TEST(PngWriter, MoreThreadsGiveTheSamePixels) {
+  // Over 4 MiB of rows: shared out for filtering, and compressed in bands where that pays.
+  Image image(Rgba32(1100, 1000, false));
+  for (const int32_t flags : {PNG_Z_BEST_SPEED, PNG_Z_DEFAULT_COMPRESSION,
+                              PNG_Z_DEFAULT_COMPRESSION | PNG_INTERLACED}) {
+    SCOPED_TRACE(flags);
     StringSink one, two;
     ASSERT_TRUE(WritePng(image.get(), flags, one, 1));
     ASSERT_TRUE(WritePng(image.get(), flags, two, 2));
-    EXPECT_TRUE(one.bytes == two.bytes) << "flags " << flags;
+    EXPECT_TRUE(DecodePng(one.bytes).rows == DecodePng(two.bytes).rows);
+    EXPECT_LE(two.bytes.size(), one.bytes.size() * 1001 / 1000);
   }
 }
 
