@@ -31,7 +31,8 @@ double CpuMs() {
 }
 double WallMs() {
   return std::chrono::duration<double, std::milli>(
-             std::chrono::steady_clock::now().time_since_epoch()).count();
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 struct Picture {
@@ -72,9 +73,12 @@ std::vector<Compressor> ParseCompressors(const char* list) {
     at = comma + 1;
     const bool deflate = item.rfind("ld", 0) == 0;
     const int level = std::atoi(item.c_str() + (deflate ? 2 : 1));
-    if (deflate) out.push_back({"libdeflate", level, false, 1});
-    else if (item[0] == 'p') out.push_back({"ld-bands", level, false, 2});
-    else if (item[0] == 'z') out.push_back({"zlib", level, true, 1});
+    if (deflate)
+      out.push_back({"libdeflate", level, false, 1});
+    else if (item[0] == 'p')
+      out.push_back({"ld-bands", level, false, 2});
+    else if (item[0] == 'z')
+      out.push_back({"zlib", level, true, 1});
   }
   return out;
 }
@@ -107,7 +111,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_png_levels [--runs N] FILE.tga...\n");
     return 2;
   }
-  const PngFilter filters[] = {PngFilter::None, PngFilter::Sub, PngFilter::Up,
+  const PngFilter filters[] = {PngFilter::None,    PngFilter::Sub,   PngFilter::Up,
                                PngFilter::Average, PngFilter::Paeth, PngFilter::Adaptive};
   const char* names[] = {"none", "sub", "up", "average", "paeth", "adaptive"};
   std::printf("%-9s %-11s %5s %12s %10s %10s %10s\n", "filter", "compressor", "level", "bytes",

@@ -109,7 +109,9 @@ constexpr std::array<uint8_t, 19> kCodeLengthOrder = {16, 17, 18, 0, 8,  7, 9,  
 unsigned LengthExtraBits(int symbol) {
   return symbol < 265 || symbol == 285 ? 0u : static_cast<unsigned>(symbol - 261) / 4;
 }
-unsigned DistanceExtraBits(int symbol) { return symbol < 4 ? 0u : static_cast<unsigned>(symbol) / 2 - 1; }
+unsigned DistanceExtraBits(int symbol) {
+  return symbol < 4 ? 0u : static_cast<unsigned>(symbol) / 2 - 1;
+}
 
 // Walks the symbols of one Huffman block up to its end code.
 bool SkipSymbols(BitReader& bits, const HuffmanTable& literals, const HuffmanTable& distances) {
@@ -130,7 +132,8 @@ bool ReadDynamicTables(BitReader& bits, HuffmanTable& literals, HuffmanTable& di
   const unsigned distanceCount = bits.Read(5) + 1;
   const unsigned codeLengthCount = bits.Read(4) + 4;
   uint8_t codeLengthLengths[19] = {};
-  for (unsigned i = 0; i < codeLengthCount; ++i) codeLengthLengths[kCodeLengthOrder[i]] = bits.Read(3);
+  for (unsigned i = 0; i < codeLengthCount; ++i)
+    codeLengthLengths[kCodeLengthOrder[i]] = bits.Read(3);
   HuffmanTable codeLengths;
   if (!codeLengths.Build(codeLengthLengths, 19)) return false;
   uint8_t lengths[288 + 32] = {};

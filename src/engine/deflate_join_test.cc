@@ -41,8 +41,8 @@ TEST(DeflateJoin, JoinedBandsDecodeToTheWholeData) {
     const char* kind;
     size_t size;
   };
-  const Case cases[] = {{"random", 300000}, {"text", 200000}, {"runs", 150000}, {"text", 7},
-                        {"random", 3}};
+  const Case cases[] = {
+      {"random", 300000}, {"text", 200000}, {"runs", 150000}, {"text", 7}, {"random", 3}};
   for (const Case& c : cases) {
     const std::vector<uint8_t> data = Data(c.kind, c.size);
     for (const int level : {1, 6, 12}) {
@@ -59,8 +59,8 @@ TEST(DeflateJoin, JoinedBandsDecodeToTheWholeData) {
 
 TEST(DeflateJoin, FindsTheEndOfAStream) {
   // A fixed-code block holding "a" ends after 3 + 8 + 7 bits; a stored block after its bytes.
-  const ZlibStream whole = DeflateWithZlib(reinterpret_cast<const uint8_t*>("a"), 1, 6,
-                                           Z_DEFAULT_STRATEGY);
+  const ZlibStream whole =
+      DeflateWithZlib(reinterpret_cast<const uint8_t*>("a"), 1, 6, Z_DEFAULT_STRATEGY);
   const auto end = FindDeflateEnd(whole.bytes.get() + 2, whole.size - 6);
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->lastBlockBit, 0u);

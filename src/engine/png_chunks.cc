@@ -82,7 +82,7 @@ bool StoredIdatStream::Emit(bool last) {
   uint8_t* start = started_ ? chunk + 2 : chunk;
   uint8_t* block = chunk + kZlibHeaderAt + 2;
   if (!started_) {
-    chunk[kZlibHeaderAt] = 0x78;  // deflate, 32 KiB window
+    chunk[kZlibHeaderAt] = 0x78;      // deflate, 32 KiB window
     chunk[kZlibHeaderAt + 1] = 0x01;  // fastest level; (0x7801 % 31) == 0
   }
   block[0] = last ? 1 : 0;  // BFINAL, BTYPE 00 (stored)

@@ -46,8 +46,8 @@ struct Band {
 void CompressBand(Band& band, int level) {
   libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
   if (compressor == nullptr) return;
-  band.outSize = libdeflate_deflate_compress(compressor, band.data, band.size, band.out,
-                                             band.capacity);
+  band.outSize =
+      libdeflate_deflate_compress(compressor, band.data, band.size, band.out, band.capacity);
   libdeflate_free_compressor(compressor);
   band.adler = libdeflate_adler32(1, band.data, band.size);
   band.ok = band.outSize > 0 && (band.last || MakeJoinable(band.out, band.outSize, band.capacity));
@@ -105,7 +105,8 @@ ZlibStream DeflateBands(const uint8_t* data, size_t size, int level, int bands) 
     if (!band.ok) return ZlibStream{};
     std::memmove(at, band.out, band.outSize);
     at += band.outSize;
-    adler = static_cast<uint32_t>(adler32_combine(adler, band.adler, static_cast<z_off_t>(band.size)));
+    adler =
+        static_cast<uint32_t>(adler32_combine(adler, band.adler, static_cast<z_off_t>(band.size)));
   }
   PutBigEndian(at, adler);
   stream.size = static_cast<size_t>(at + 4 - stream.bytes.get());

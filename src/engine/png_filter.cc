@@ -17,8 +17,7 @@ void FilterUp(const uint8_t* row, const uint8_t* prior, size_t n, uint8_t* out) 
   for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(row[i] - prior[i]);
 }
 
-void FilterAverage(const uint8_t* row, const uint8_t* prior, size_t n, unsigned bpp,
-                   uint8_t* out) {
+void FilterAverage(const uint8_t* row, const uint8_t* prior, size_t n, unsigned bpp, uint8_t* out) {
   const size_t head = bpp < n ? bpp : n;
   for (size_t i = 0; i < head; ++i) out[i] = static_cast<uint8_t>(row[i] - (prior[i] >> 1));
   for (size_t i = bpp; i < n; ++i) {
@@ -26,8 +25,7 @@ void FilterAverage(const uint8_t* row, const uint8_t* prior, size_t n, unsigned 
   }
 }
 
-void FilterPaeth(const uint8_t* row, const uint8_t* prior, size_t n, unsigned bpp,
-                 uint8_t* out) {
+void FilterPaeth(const uint8_t* row, const uint8_t* prior, size_t n, unsigned bpp, uint8_t* out) {
   const size_t head = bpp < n ? bpp : n;
   // With no left neighbour the predictor is the byte above.
   for (size_t i = 0; i < head; ++i) out[i] = static_cast<uint8_t>(row[i] - prior[i]);
@@ -45,8 +43,8 @@ void FilterPaeth(const uint8_t* row, const uint8_t* prior, size_t n, unsigned bp
   }
 }
 
-void FilterWith(PngFilter filter, const uint8_t* row, const uint8_t* prior, size_t n,
-                unsigned bpp, uint8_t* out) {
+void FilterWith(PngFilter filter, const uint8_t* row, const uint8_t* prior, size_t n, unsigned bpp,
+                uint8_t* out) {
   switch (filter) {
     case PngFilter::Sub:
       FilterSub(row, n, bpp, out);
@@ -96,7 +94,8 @@ void RowFilter::Filter(const uint8_t* row, const uint8_t* prior, uint8_t* out) {
   out[0] = static_cast<uint8_t>(PngFilter::None);
   std::memcpy(out + 1, row, rowBytes_);
   uint64_t best = SignedSum(out + 1, rowBytes_);
-  for (PngFilter candidate : {PngFilter::Sub, PngFilter::Up, PngFilter::Average, PngFilter::Paeth}) {
+  for (PngFilter candidate :
+       {PngFilter::Sub, PngFilter::Up, PngFilter::Average, PngFilter::Paeth}) {
     FilterWith(candidate, row, prior, rowBytes_, pixelBytes_, trial_.data());
     const uint64_t sum = SignedSum(trial_.data(), rowBytes_);
     if (sum < best) {

@@ -28,7 +28,8 @@ std::vector<Strip> SampleStrips(const PngPass& pass) {
   const unsigned perStrip = std::max(1u, rows / kStrips);
   std::vector<Strip> strips;
   for (unsigned k = 0; k < kStrips; ++k) {
-    const unsigned first = static_cast<unsigned>(size_t{k} * (pass.height - perStrip) / (kStrips - 1));
+    const unsigned first =
+        static_cast<unsigned>(size_t{k} * (pass.height - perStrip) / (kStrips - 1));
     strips.push_back({first, perStrip});
   }
   return strips;

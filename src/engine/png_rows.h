@@ -22,8 +22,8 @@ struct PngLayout {
   int colorType = 0;  // PNG_COLOR_TYPE_*
   int bitDepth = 8;
   int channels = 1;
-  bool invert = false;     // grey ramp from white: PNG grey has 0 as black
-  bool dropAlpha = false;  // 32-bit bitmap, opaque everywhere: written as RGB
+  bool invert = false;             // grey ramp from white: PNG grey has 0 as black
+  bool dropAlpha = false;          // 32-bit bitmap, opaque everywhere: written as RGB
   bool transparencyTable = false;  // palette with a tRNS chunk
   bool interlaced = false;
 

@@ -35,9 +35,9 @@ struct PngLevel {
   int trialLevel;
 };
 
-constexpr PngFilter kFilters[] = {PngFilter::Up, PngFilter::Sub, PngFilter::None,
-                                  PngFilter::Paeth, PngFilter::Adaptive};
-constexpr PngFilter kAllFilters[] = {PngFilter::Up, PngFilter::Sub, PngFilter::None,
+constexpr PngFilter kFilters[] = {PngFilter::Up, PngFilter::Sub, PngFilter::None, PngFilter::Paeth,
+                                  PngFilter::Adaptive};
+constexpr PngFilter kAllFilters[] = {PngFilter::Up,      PngFilter::Sub,   PngFilter::None,
                                      PngFilter::Average, PngFilter::Paeth, PngFilter::Adaptive};
 
 constexpr PngLevel kStored = {true, 0, 0, false, {}, 0};
@@ -45,7 +45,7 @@ constexpr PngLevel kFast = {false, 1, 1, false, kFilters, 1};
 constexpr PngLevel kDefault = {false, 6, 6, true, kFilters, 3};
 constexpr PngLevel kBest = {false, 10, 9, true, kAllFilters, 6};
 
-// Up to this much filtered data zlib is tried as well: it takes well under a millisecond,
+// Up to this much filtered data zlib is tried as well: it takes a few milliseconds at most,
 // and libdeflate's blocks cost a few bytes more on tiny pictures.
 constexpr size_t kSmallData = size_t{64} << 10;
 
@@ -53,12 +53,13 @@ constexpr size_t kSmallData = size_t{64} << 10;
 constexpr size_t kShareRowsFrom = size_t{1} << 20;
 constexpr size_t kBandBytes = size_t{2} << 20;
 
+// As FreeImage reads the flags: a zlib level 1 to 9 first, then "no compression", else 6.
 const PngLevel& LevelOf(int32_t flags) {
   const int32_t level = flags & 0x0F;
-  if (level == 0 && (flags & PNG_Z_NO_COMPRESSION) != 0) return kStored;
   if (level == 1) return kFast;
-  if (level == 0 || level <= 6) return kDefault;
-  return kBest;
+  if (level >= 7 && level <= 9) return kBest;
+  if (level >= 2 && level <= 6) return kDefault;
+  return (flags & PNG_Z_NO_COMPRESSION) != 0 ? kStored : kDefault;
 }
 
 // ---- Header chunks through libpng ----
@@ -212,7 +213,8 @@ void FilterAll(const PngRows& rows, PngFilter filter, const PngLayout& layout, i
       if (t + 1 == count || end == pass.height) {
         FilterBand(rows, p, begin, end, filter, layout, at);
       } else {
-        helpers.emplace_back(FilterBand, std::cref(rows), p, begin, end, filter, std::cref(layout), at);
+        helpers.emplace_back(FilterBand, std::cref(rows), p, begin, end, filter, std::cref(layout),
+                             at);
       }
     }
     for (std::thread& helper : helpers) helper.join();
@@ -224,13 +226,14 @@ void FilterAll(const PngRows& rows, PngFilter filter, const PngLayout& layout, i
 bool WriteCompressed(const PngRows& rows, const PngLayout& layout, const PngLevel& level,
                      int threads, ByteSink& sink) {
   const bool smallSamples = layout.colorType == PNG_COLOR_TYPE_PALETTE || layout.bitDepth < 8;
-  const PngFilter filter = smallSamples ? PngFilter::None
-                                        : PickFilter(rows, layout, level.filters, level.trialLevel);
+  const PngFilter filter =
+      smallSamples ? PngFilter::None : PickFilter(rows, layout, level.filters, level.trialLevel);
   const size_t size = rows.FilteredBytes();
   std::unique_ptr<uint8_t[]> filtered(new (std::nothrow) uint8_t[size]);
   if (!filtered) return false;
+  const size_t cores = threads > 1 ? static_cast<size_t>(threads) : 1;
   FilterAll(rows, filter, layout, size >= kShareRowsFrom ? threads : 1, filtered.get());
-  const int bands = level.bands ? static_cast<int>(std::min<size_t>(threads, size / kBandBytes)) : 1;
+  const int bands = level.bands ? static_cast<int>(std::min(cores, size / kBandBytes)) : 1;
   ZlibStream stream = bands > 1 ? DeflateBands(filtered.get(), size, level.libdeflateLevel, bands)
                                 : DeflateWhole(filtered.get(), size, level.libdeflateLevel);
   if (size <= kSmallData) {
@@ -252,8 +255,8 @@ bool WritePng(FIBITMAP* image, int32_t flags, ByteSink& sink, int threads) {
   const PngLevel& level = LevelOf(flags);
   if (!WriteHeader(image, *layout, sink)) return false;
   const PngRows rows(image, *layout);
-  const bool written = level.stored ? WriteStored(rows, sink)
-                                    : WriteCompressed(rows, *layout, level, threads, sink);
+  const bool written =
+      level.stored ? WriteStored(rows, sink) : WriteCompressed(rows, *layout, level, threads, sink);
   return written && WriteIend(sink);
 }
 

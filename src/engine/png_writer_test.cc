@@ -87,9 +87,8 @@ RGBQUAD Grey(unsigned level) { return testing::Rgb(BYTE(level), BYTE(level), BYT
 FIBITMAP* GreyRamp(unsigned width, unsigned height, unsigned bpp, bool fromWhite) {
   const unsigned top = (1u << bpp) - 1;
   const unsigned scale = bpp == 1 ? 255 : 1;  // 1 bit: black and white; else levels 0..top
-  return Indexed(width, height, bpp, [&](unsigned i) {
-    return Grey((fromWhite ? top - i : i) * scale);
-  });
+  return Indexed(width, height, bpp,
+                 [&](unsigned i) { return Grey((fromWhite ? top - i : i) * scale); });
 }
 
 FIBITMAP* Colours(unsigned width, unsigned height, unsigned bpp) {
@@ -335,8 +334,8 @@ TEST(PngWriter, LevelsTradeTimeForSize) {
 TEST(PngWriter, MoreThreadsGiveTheSamePixels) {
   // Over 4 MiB of rows: shared out for filtering, and compressed in bands where that pays.
   Image image(Rgba32(1100, 1000, false));
-  for (const int32_t flags : {PNG_Z_BEST_SPEED, PNG_Z_DEFAULT_COMPRESSION,
-                              PNG_Z_DEFAULT_COMPRESSION | PNG_INTERLACED}) {
+  for (const int32_t flags :
+       {PNG_Z_BEST_SPEED, PNG_Z_DEFAULT_COMPRESSION, PNG_Z_DEFAULT_COMPRESSION | PNG_INTERLACED}) {
     SCOPED_TRACE(flags);
     StringSink one, two;
     ASSERT_TRUE(WritePng(image.get(), flags, one, 1));
@@ -348,8 +347,8 @@ TEST(PngWriter, MoreThreadsGiveTheSamePixels) {
 
 TEST(PngWriter, RefusesBitmapsPngCannotHold) {
   // FreeImage writes these with rows of the wrong length, so their pixels come out garbled.
-  Image rgb565(FreeImage_Allocate(4, 4, 16, FI16_565_RED_MASK, FI16_565_GREEN_MASK,
-                                  FI16_565_BLUE_MASK));
+  Image rgb565(
+      FreeImage_Allocate(4, 4, 16, FI16_565_RED_MASK, FI16_565_GREEN_MASK, FI16_565_BLUE_MASK));
   Image floats(FreeImage_AllocateT(FIT_RGBF, 4, 4));
   for (FIBITMAP* image : {rgb565.get(), floats.get(), static_cast<FIBITMAP*>(nullptr)}) {
     StringSink sink;
