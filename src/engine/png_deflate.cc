@@ -5,12 +5,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <new>
-#include <thread>
 #include <vector>
 
 #include "engine/deflate_join.h"
+#include "engine/side_by_side.h"
 
 namespace rondix {
 namespace {
@@ -92,10 +91,7 @@ ZlibStream DeflateBands(const uint8_t* data, size_t size, int level, int bands) 
     band.out = region;
     region += band.capacity;
   }
-  std::vector<std::thread> helpers;
-  for (size_t i = 1; i < count; ++i) helpers.emplace_back(CompressBand, std::ref(parts[i]), level);
-  CompressBand(parts[0], level);
-  for (std::thread& helper : helpers) helper.join();
+  SideBySide(count, [&](size_t i) { CompressBand(parts[i], level); });
 
   uint8_t* at = stream.bytes.get();
   *at++ = 0x78;

@@ -8,7 +8,6 @@
 #include <memory>
 #include <new>
 #include <span>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "engine/png_filter.h"
 #include "engine/png_filter_pick.h"
 #include "engine/png_rows.h"
+#include "engine/side_by_side.h"
 
 namespace rondix {
 namespace {
@@ -201,24 +201,16 @@ void FilterBand(const PngRows& rows, size_t p, unsigned begin, unsigned end, Png
 void FilterAll(const PngRows& rows, PngFilter filter, const PngLayout& layout, int threads,
                uint8_t* out) {
   const unsigned count = static_cast<unsigned>(std::max(1, threads));
-  std::vector<std::thread> helpers;
   for (size_t p = 0; p < rows.Passes().size(); ++p) {
     const PngPass& pass = rows.Passes()[p];
     const unsigned step = (pass.height + count - 1) / count;
-    for (unsigned t = 0; t < count; ++t) {
-      const unsigned begin = std::min(pass.height, t * step);
+    SideBySide(count, [&](size_t t) {
+      const unsigned begin = std::min(pass.height, static_cast<unsigned>(t) * step);
       const unsigned end = std::min(pass.height, begin + step);
-      if (begin == end) continue;
-      uint8_t* at = out + size_t{begin} * (pass.rowBytes + 1);
-      if (t + 1 == count || end == pass.height) {
-        FilterBand(rows, p, begin, end, filter, layout, at);
-      } else {
-        helpers.emplace_back(FilterBand, std::cref(rows), p, begin, end, filter, std::cref(layout),
-                             at);
+      if (begin < end) {
+        FilterBand(rows, p, begin, end, filter, layout, out + size_t{begin} * (pass.rowBytes + 1));
       }
-    }
-    for (std::thread& helper : helpers) helper.join();
-    helpers.clear();
+    });
     out += size_t{pass.height} * (pass.rowBytes + 1);
   }
 }
