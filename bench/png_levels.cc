@@ -1,7 +1,7 @@
 // How each row filter and compressor level does on given pictures: total compressed size
 // and CPU time, summed over the files. This is the measurement behind the writer's choice
 // of filter per level:
-//   bench_png_levels [--runs N] [--only ld1,ld6,z6,...] FILE.tga...
+//   bench_png_levels [--runs N] [--only ld1,ld6,z6,...] [--filter up] FILE.tga...
 // ldN: libdeflate level N; pN: the same in two bands on two threads, joined; zN: zlib level
 // N (as libpng does, Z_FILTERED).
 #include <FreeImage.h>
@@ -89,9 +89,14 @@ int main(int argc, char** argv) {
   int runs = 3;
   std::vector<Compressor> compressors = ParseCompressors("ld1,ld6,ld10,ld12,z1,z6,z9");
   std::vector<Picture> pictures;
+  std::string onlyFilter;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
       runs = std::atoi(argv[++i]);
+      continue;
+    }
+    if (std::strcmp(argv[i], "--filter") == 0 && i + 1 < argc) {
+      onlyFilter = argv[++i];
       continue;
     }
     if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
@@ -117,6 +122,7 @@ int main(int argc, char** argv) {
   std::printf("%-9s %-11s %5s %12s %10s %10s %10s\n", "filter", "compressor", "level", "bytes",
               "filter_ms", "cpu_ms", "wall_ms");
   for (int f = 0; f < 6; ++f) {
+    if (!onlyFilter.empty() && onlyFilter != names[f]) continue;
     std::vector<std::vector<uint8_t>> data;
     std::vector<double> filterMs;
     for (int r = 0; r < runs; ++r) {
