@@ -1,24 +1,28 @@
 // How each row filter and compressor level does on given pictures: total compressed size
 // and CPU time, summed over the files. This is the measurement behind the writer's choice
-// of filter per level:
+// of filter and level:
 //   bench_png_levels [--runs N] [--only ld1,ld6,z6,...] [--filter up] FILE.tga...
-// ldN: libdeflate level N; pN: the same in two bands on two threads, joined; zN: zlib level
-// N (as libpng does, Z_FILTERED).
+// ldN: libdeflate level N in one piece; zN: zlib level N (Z_FILTERED, as FreeImage does for
+// RGB). With --writer, it times the whole writer instead, at each level with one thread and
+// with two (the picture's bands compressed side by side):
+//   bench_png_levels --writer [--runs N] FILE.tga...
 #include <FreeImage.h>
+#include <libdeflate.h>
 #include <time.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "engine/png_deflate.h"
 #include "engine/png_filter.h"
 #include "engine/png_rows.h"
+#include "engine/png_writer.h"
 
 using namespace rondix;
 
@@ -33,6 +37,10 @@ double WallMs() {
   return std::chrono::duration<double, std::milli>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
+}
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 struct Picture {
@@ -56,11 +64,33 @@ std::vector<uint8_t> Filtered(const Picture& picture, PngFilter filter) {
 }
 
 struct Compressor {
-  const char* name;
-  int level;
   bool zlib;
-  int bands;  // libdeflate: 1 in one piece
+  int level;
 };
+
+size_t Compress(const Compressor& c, const std::vector<uint8_t>& data) {
+  if (c.zlib) {
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    std::vector<uint8_t> out(size);
+    z_stream z{};
+    deflateInit2(&z, c.level, Z_DEFLATED, 15, 8, Z_FILTERED);
+    z.next_in = const_cast<Bytef*>(data.data());
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    const size_t written = z.total_out;
+    deflateEnd(&z);
+    return written;
+  }
+  libdeflate_compressor* compressor = libdeflate_alloc_compressor(c.level);
+  const size_t bound = libdeflate_zlib_compress_bound(compressor, data.size());
+  std::unique_ptr<uint8_t[]> out(new uint8_t[bound]);
+  const size_t written =
+      libdeflate_zlib_compress(compressor, data.data(), data.size(), out.get(), bound);
+  libdeflate_free_compressor(compressor);
+  return written;
+}
 
 std::vector<Compressor> ParseCompressors(const char* list) {
   std::vector<Compressor> out;
@@ -72,27 +102,61 @@ std::vector<Compressor> ParseCompressors(const char* list) {
     const std::string item = text.substr(at, comma - at);
     at = comma + 1;
     const bool deflate = item.rfind("ld", 0) == 0;
-    const int level = std::atoi(item.c_str() + (deflate ? 2 : 1));
-    if (deflate)
-      out.push_back({"libdeflate", level, false, 1});
-    else if (item[0] == 'p')
-      out.push_back({"ld-bands", level, false, 2});
-    else if (item[0] == 'z')
-      out.push_back({"zlib", level, true, 1});
+    out.push_back({!deflate, std::atoi(item.c_str() + (deflate ? 2 : 1))});
   }
   return out;
+}
+
+struct CountingSink final : ByteSink {
+  size_t bytes = 0;
+  bool Write(const void*, size_t size) override {
+    bytes += size;
+    return true;
+  }
+};
+
+int TimeWriter(const std::vector<Picture>& pictures, int runs) {
+  struct Level {
+    const char* name;
+    int32_t flags;
+  };
+  const Level levels[] = {{"NONE", PNG_Z_NO_COMPRESSION}, {"ZLIB1", 1}, {"ZLIB6", 6}, {"ZLIB9", 9}};
+  std::printf("%-6s %7s %12s %10s %10s\n", "level", "threads", "bytes", "cpu_ms", "wall_ms");
+  for (const Level& level : levels) {
+    for (int threads : {1, 2}) {
+      std::vector<double> cpu, wall;
+      size_t bytes = 0;
+      for (int r = 0; r < runs; ++r) {
+        CountingSink sink;
+        const double c0 = CpuMs(), w0 = WallMs();
+        for (const Picture& p : pictures) WritePng(p.image, level.flags, sink, threads);
+        cpu.push_back(CpuMs() - c0);
+        wall.push_back(WallMs() - w0);
+        bytes = sink.bytes;
+      }
+      std::printf("%-6s %7d %12zu %10.0f %10.0f\n", level.name, threads, bytes, Median(cpu),
+                  Median(wall));
+      std::fflush(stdout);
+    }
+  }
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   int runs = 3;
+  bool writer = false;
   std::vector<Compressor> compressors = ParseCompressors("ld1,ld6,ld10,ld12,z1,z6,z9");
   std::vector<Picture> pictures;
   std::string onlyFilter;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
       runs = std::atoi(argv[++i]);
+      continue;
+    }
+    if (std::strcmp(argv[i], "--writer") == 0) {
+      writer = true;
       continue;
     }
     if (std::strcmp(argv[i], "--filter") == 0 && i + 1 < argc) {
@@ -106,21 +170,23 @@ int main(int argc, char** argv) {
     FIBITMAP* image = FreeImage_Load(FIF_TARGA, argv[i], 0);
     if (image == nullptr) continue;
     auto layout = PngLayoutOf(image, false);
-    if (!layout || layout->colorType == 3 || layout->bitDepth < 8) {
+    // Palettes and small depths are never filtered: only the writer mode takes them.
+    if (!layout || (!writer && (layout->colorType == 3 || layout->bitDepth < 8))) {
       FreeImage_Unload(image);
-      continue;  // palettes and small depths are never filtered
+      continue;
     }
     pictures.push_back({image, *layout});
   }
   if (pictures.empty()) {
-    std::fprintf(stderr, "usage: bench_png_levels [--runs N] FILE.tga...\n");
+    std::fprintf(stderr, "usage: bench_png_levels [--writer] [--runs N] FILE.tga...\n");
     return 2;
   }
+  if (writer) return TimeWriter(pictures, runs);
   const PngFilter filters[] = {PngFilter::None,    PngFilter::Sub,   PngFilter::Up,
                                PngFilter::Average, PngFilter::Paeth, PngFilter::Adaptive};
   const char* names[] = {"none", "sub", "up", "average", "paeth", "adaptive"};
-  std::printf("%-9s %-11s %5s %12s %10s %10s %10s\n", "filter", "compressor", "level", "bytes",
-              "filter_ms", "cpu_ms", "wall_ms");
+  std::printf("%-9s %-11s %5s %12s %10s %10s\n", "filter", "compressor", "level", "bytes",
+              "filter_ms", "cpu_ms");
   for (int f = 0; f < 6; ++f) {
     if (!onlyFilter.empty() && onlyFilter != names[f]) continue;
     std::vector<std::vector<uint8_t>> data;
@@ -131,26 +197,17 @@ int main(int argc, char** argv) {
       for (const Picture& p : pictures) data.push_back(Filtered(p, filters[f]));
       filterMs.push_back(CpuMs() - start);
     }
-    std::sort(filterMs.begin(), filterMs.end());
     for (const Compressor& c : compressors) {
-      std::vector<double> cpu, wall;
+      std::vector<double> cpu;
       size_t bytes = 0;
       for (int r = 0; r < runs; ++r) {
         bytes = 0;
-        const double c0 = CpuMs(), w0 = WallMs();
-        for (const auto& d : data) {
-          ZlibStream s = c.zlib        ? DeflateWithZlib(d.data(), d.size(), c.level, Z_FILTERED)
-                         : c.bands > 1 ? DeflateBands(d.data(), d.size(), c.level, c.bands)
-                                       : DeflateWhole(d.data(), d.size(), c.level);
-          bytes += s.size;
-        }
+        const double c0 = CpuMs();
+        for (const auto& d : data) bytes += Compress(c, d);
         cpu.push_back(CpuMs() - c0);
-        wall.push_back(WallMs() - w0);
       }
-      std::sort(cpu.begin(), cpu.end());
-      std::sort(wall.begin(), wall.end());
-      std::printf("%-9s %-11s %5d %12zu %10.0f %10.0f %10.0f\n", names[f], c.name, c.level, bytes,
-                  filterMs[runs / 2], cpu[runs / 2], wall[runs / 2]);
+      std::printf("%-9s %-11s %5d %12zu %10.0f %10.0f\n", names[f], c.zlib ? "zlib" : "libdeflate",
+                  c.level, bytes, Median(filterMs), Median(cpu));
       std::fflush(stdout);
     }
   }

@@ -1,13 +1,12 @@
 #include "engine/deflate_join.h"
 
 #include <gtest/gtest.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
-#include <cstring>
+#include <algorithm>
 #include <string>
 #include <vector>
-
-#include "engine/png_deflate.h"
 
 namespace rondix {
 namespace {
@@ -26,17 +25,43 @@ std::vector<uint8_t> Data(const std::string& kind, size_t size) {
   return data;
 }
 
-std::vector<uint8_t> Inflate(const ZlibStream& stream, size_t expected) {
-  std::vector<uint8_t> out(expected + 16);
-  uLongf size = static_cast<uLongf>(out.size());
-  if (uncompress(out.data(), &size, stream.bytes.get(), static_cast<uLong>(stream.size)) != Z_OK) {
-    return {};
+// Each part compressed on its own by libdeflate, all but the last made joinable.
+std::vector<uint8_t> CompressInParts(const std::vector<uint8_t>& data, int level, size_t parts) {
+  libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
+  std::vector<uint8_t> joined;
+  const size_t step = (data.size() + parts - 1) / parts;
+  for (size_t begin = 0; begin < data.size(); begin += step) {
+    const size_t size = std::min(step, data.size() - begin);
+    std::vector<uint8_t> out(libdeflate_deflate_compress_bound(compressor, size) + 8);
+    size_t written =
+        libdeflate_deflate_compress(compressor, data.data() + begin, size, out.data(), out.size());
+    if (written == 0 ||
+        (begin + size < data.size() && !MakeJoinable(out.data(), written, out.size()))) {
+      joined.clear();
+      break;
+    }
+    joined.insert(joined.end(), out.begin(), out.begin() + static_cast<ptrdiff_t>(written));
   }
-  out.resize(size);
-  return out;
+  libdeflate_free_compressor(compressor);
+  return joined;
 }
 
-TEST(DeflateJoin, JoinedBandsDecodeToTheWholeData) {
+std::vector<uint8_t> Inflate(const std::vector<uint8_t>& raw, size_t expected) {
+  std::vector<uint8_t> out(expected + 16);
+  z_stream z{};
+  inflateInit2(&z, -15);
+  z.next_in = const_cast<Bytef*>(raw.data());
+  z.avail_in = static_cast<uInt>(raw.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  const bool ended = inflate(&z, Z_FINISH) == Z_STREAM_END;
+  out.resize(z.total_out);
+  const bool everything = z.avail_in == 0;
+  inflateEnd(&z);
+  return ended && everything ? out : std::vector<uint8_t>{};
+}
+
+TEST(DeflateJoin, JoinedPartsDecodeToTheWholeData) {
   struct Case {
     const char* kind;
     size_t size;
@@ -46,11 +71,11 @@ TEST(DeflateJoin, JoinedBandsDecodeToTheWholeData) {
   for (const Case& c : cases) {
     const std::vector<uint8_t> data = Data(c.kind, c.size);
     for (const int level : {1, 6, 12}) {
-      for (const int bands : {2, 3}) {
+      for (const size_t parts : {2, 3}) {
         SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.size) + " bytes, level " +
-                     std::to_string(level) + ", " + std::to_string(bands) + " bands");
-        const ZlibStream joined = DeflateBands(data.data(), data.size(), level, bands);
-        ASSERT_GT(joined.size, 0u);
+                     std::to_string(level) + ", " + std::to_string(parts) + " parts");
+        const std::vector<uint8_t> joined = CompressInParts(data, level, parts);
+        ASSERT_FALSE(joined.empty());
         EXPECT_TRUE(Inflate(joined, data.size()) == data);
       }
     }
@@ -59,9 +84,16 @@ TEST(DeflateJoin, JoinedBandsDecodeToTheWholeData) {
 
 TEST(DeflateJoin, FindsTheEndOfAStream) {
   // A fixed-code block holding "a" ends after 3 + 8 + 7 bits; a stored block after its bytes.
-  const ZlibStream whole =
-      DeflateWithZlib(reinterpret_cast<const uint8_t*>("a"), 1, 6, Z_DEFAULT_STRATEGY);
-  const auto end = FindDeflateEnd(whole.bytes.get() + 2, whole.size - 6);
+  uint8_t fixed[16];
+  z_stream z{};
+  deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>("a"));
+  z.avail_in = 1;
+  z.next_out = fixed;
+  z.avail_out = sizeof fixed;
+  ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  const auto end = FindDeflateEnd(fixed, z.total_out);
+  deflateEnd(&z);
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->lastBlockBit, 0u);
   EXPECT_EQ(end->endBit, 18u);

@@ -1,22 +1,16 @@
 #include "engine/png_writer.h"
 
 #include <png.h>
-#include <zlib.h>
 
-#include <algorithm>
 #include <csetjmp>
-#include <memory>
-#include <new>
 #include <span>
-#include <utility>
 #include <vector>
 
+#include "engine/png_bands.h"
 #include "engine/png_chunks.h"
-#include "engine/png_deflate.h"
 #include "engine/png_filter.h"
 #include "engine/png_filter_pick.h"
 #include "engine/png_rows.h"
-#include "engine/side_by_side.h"
 
 namespace rondix {
 namespace {
@@ -26,9 +20,6 @@ struct PngLevel {
   bool stored;
   int libdeflateLevel;
   int zlibLevel;  // FreeImage's own, tried as well on small pictures
-  // Whether a big picture is compressed in bands on several cores when the caller leaves
-  // them free. At level 1 the walk that joins the bands costs as much as it saves.
-  bool bands;
   // Grey and RGB of 8 bits or more get the candidate that suits the picture best (see
   // PickFilter); palettes and small depths are never filtered, as libpng does.
   std::span<const PngFilter> filters;
@@ -40,18 +31,10 @@ constexpr PngFilter kFilters[] = {PngFilter::Up, PngFilter::Sub, PngFilter::None
 constexpr PngFilter kAllFilters[] = {PngFilter::Up,      PngFilter::Sub,   PngFilter::None,
                                      PngFilter::Average, PngFilter::Paeth, PngFilter::Adaptive};
 
-constexpr PngLevel kStored = {true, 0, 0, false, {}, 0};
-constexpr PngLevel kFast = {false, 1, 1, false, kFilters, 1};
-constexpr PngLevel kDefault = {false, 6, 6, true, kFilters, 3};
-constexpr PngLevel kBest = {false, 10, 9, true, kAllFilters, 6};
-
-// Up to this much filtered data zlib is tried as well: it takes a few milliseconds at most,
-// and libdeflate's blocks cost a few bytes more on tiny pictures.
-constexpr size_t kSmallData = size_t{64} << 10;
-
-// Filtering is shared out from 1 MiB of rows; compression in bands of at least 2 MiB each.
-constexpr size_t kShareRowsFrom = size_t{1} << 20;
-constexpr size_t kBandBytes = size_t{2} << 20;
+constexpr PngLevel kStored = {true, 0, 0, {}, 0};
+constexpr PngLevel kFast = {false, 1, 1, kFilters, 1};
+constexpr PngLevel kDefault = {false, 6, 6, kFilters, 3};
+constexpr PngLevel kBest = {false, 10, 9, kAllFilters, 6};
 
 // As FreeImage reads the flags: a zlib level 1 to 9 first, then "no compression", else 6.
 const PngLevel& LevelOf(int32_t flags) {
@@ -182,60 +165,13 @@ bool WriteStored(const PngRows& rows, ByteSink& sink) {
   return idat.Finish();
 }
 
-// Filtered rows [begin, end) of pass p into `out`, which starts at row `begin`.
-void FilterBand(const PngRows& rows, size_t p, unsigned begin, unsigned end, PngFilter filter,
-                const PngLayout& layout, uint8_t* out) {
-  const PngPass& pass = rows.Passes()[p];
-  std::vector<uint8_t> scratch(rows.FullRowBytes());
-  std::vector<uint8_t> raw(pass.rowBytes), prior(pass.rowBytes);
-  RowFilter filterRow(filter, pass.rowBytes, layout.FilterBytes());
-  const bool needsPrior = filter != PngFilter::None && filter != PngFilter::Sub;
-  if (begin > 0 && needsPrior) rows.Row(p, begin - 1, prior.data(), scratch.data());
-  for (unsigned y = begin; y < end; ++y, out += pass.rowBytes + 1) {
-    rows.Row(p, y, raw.data(), scratch.data());
-    filterRow.Filter(raw.data(), y > 0 ? prior.data() : nullptr, out);
-    raw.swap(prior);
-  }
-}
-
-void FilterAll(const PngRows& rows, PngFilter filter, const PngLayout& layout, int threads,
-               uint8_t* out) {
-  const unsigned count = static_cast<unsigned>(std::max(1, threads));
-  for (size_t p = 0; p < rows.Passes().size(); ++p) {
-    const PngPass& pass = rows.Passes()[p];
-    const unsigned step = (pass.height + count - 1) / count;
-    SideBySide(count, [&](size_t t) {
-      const unsigned begin = std::min(pass.height, static_cast<unsigned>(t) * step);
-      const unsigned end = std::min(pass.height, begin + step);
-      if (begin < end) {
-        FilterBand(rows, p, begin, end, filter, layout, out + size_t{begin} * (pass.rowBytes + 1));
-      }
-    });
-    out += size_t{pass.height} * (pass.rowBytes + 1);
-  }
-}
-
 bool WriteCompressed(const PngRows& rows, const PngLayout& layout, const PngLevel& level,
                      int threads, ByteSink& sink) {
   const bool smallSamples = layout.colorType == PNG_COLOR_TYPE_PALETTE || layout.bitDepth < 8;
   const PngFilter filter =
       smallSamples ? PngFilter::None : PickFilter(rows, layout, level.filters, level.trialLevel);
-  const size_t size = rows.FilteredBytes();
-  std::unique_ptr<uint8_t[]> filtered(new (std::nothrow) uint8_t[size]);
-  if (!filtered) return false;
-  const size_t cores = threads > 1 ? static_cast<size_t>(threads) : 1;
-  FilterAll(rows, filter, layout, size >= kShareRowsFrom ? threads : 1, filtered.get());
-  const int bands = level.bands ? static_cast<int>(std::min(cores, size / kBandBytes)) : 1;
-  ZlibStream stream = bands > 1 ? DeflateBands(filtered.get(), size, level.libdeflateLevel, bands)
-                                : DeflateWhole(filtered.get(), size, level.libdeflateLevel);
-  if (size <= kSmallData) {
-    // With FreeImage's own strategy: Z_FILTERED from 16 bits a pixel.
-    const int strategy = layout.PixelBits() >= 16 ? Z_FILTERED : Z_DEFAULT_STRATEGY;
-    ZlibStream other = DeflateWithZlib(filtered.get(), size, level.zlibLevel, strategy);
-    if (other.size > 0 && (stream.size == 0 || other.size < stream.size)) stream = std::move(other);
-  }
-  filtered.reset();
-  return stream.size > 0 && WriteIdatChunks(sink, stream.bytes.get(), stream.size);
+  return WriteBandedIdat(rows, layout, {filter, level.libdeflateLevel, level.zlibLevel}, threads,
+                         sink);
 }
 
 }  // namespace

@@ -334,16 +334,17 @@ TEST(PngWriter, LevelsTradeTimeForSize) {
   EXPECT_LT(sizes[3], sizes[2] * 99 / 100);
 }
 
-TEST(PngWriter, MoreThreadsGiveTheSamePixels) {
-  // Over 4 MiB of rows: shared out for filtering, and compressed in bands where that pays.
-  Image image(Rgba32(1100, 1000, false));
+TEST(PngWriter, BigPicturesGoInBandsWhateverTheThreads) {
+  // Over 8 MiB of rows: two bands, compressed one after the other or side by side.
+  Image image(Rgba32(1536, 1400, false));
+  const Decoded expected = DecodePng(FreeImagePng(image.get(), PNG_Z_NO_COMPRESSION));
   for (const int32_t flags : {PNG_Z_BEST_SPEED, kZlib6, kZlib6 | PNG_INTERLACED}) {
     SCOPED_TRACE(flags);
     StringSink one, two;
     ASSERT_TRUE(WritePng(image.get(), flags, one, 1));
     ASSERT_TRUE(WritePng(image.get(), flags, two, 2));
-    EXPECT_TRUE(DecodePng(one.bytes).rows == DecodePng(two.bytes).rows);
-    EXPECT_LE(two.bytes.size(), one.bytes.size() * 101 / 100);
+    EXPECT_TRUE(one.bytes == two.bytes);
+    EXPECT_TRUE(DecodePng(one.bytes).rows == expected.rows);
   }
 }
 
