@@ -1,31 +1,49 @@
 #include "engine/deflate_join.h"
 
+#include <endian.h>
+
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace rondix {
 namespace {
 
-// Bits in deflate order: least significant first.
+// Bits in deflate order: least significant first. Reads past the end give zeros and set
+// Overrun() once consumed.
 class BitReader {
  public:
   BitReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
 
-  uint32_t Peek(unsigned count) {
-    while (filled_ < count) {
+  // At least 56 bits ready for Peek, enough for a length and a distance with their extra
+  // bits. Whole bytes are loaded; the top of the buffer may hold part of the next byte,
+  // which the next refill puts back in the same place.
+  void Refill() {
+    if (filled_ >= 56) return;
+    const size_t next = (position_ + filled_) / 8;
+    if (next + 8 <= size_) {
+      uint64_t word;
+      std::memcpy(&word, data_ + next, 8);
+      buffer_ |= le64toh(word) << filled_;
+      filled_ += (63 - filled_) & ~7u;
+      return;
+    }
+    while (filled_ < 56) {
       const size_t byte = (position_ + filled_) / 8;
       buffer_ |= uint64_t{byte < size_ ? data_[byte] : uint8_t{0}} << filled_;
       filled_ += 8;
     }
+  }
+  uint32_t Peek(unsigned count) const {
     return static_cast<uint32_t>(buffer_ & ((uint64_t{1} << count) - 1));
   }
   void Skip(unsigned count) {
-    Peek(count);
     buffer_ >>= count;
     filled_ -= count;
     position_ += count;
   }
   uint32_t Read(unsigned count) {
+    Refill();
     const uint32_t value = Peek(count);
     Skip(count);
     return value;
@@ -41,8 +59,8 @@ class BitReader {
     filled_ = 0;
   }
   void AlignToByte() {
-    const unsigned rest = static_cast<unsigned>((8 - position_ % 8) % 8);
-    if (rest > 0) Skip(rest);
+    Refill();
+    Skip(static_cast<unsigned>((8 - position_ % 8) % 8));
   }
   size_t Position() const { return position_; }
   bool Overrun() const { return position_ > size_ * 8; }
@@ -51,8 +69,8 @@ class BitReader {
   const uint8_t* data_;
   size_t size_;
   size_t position_ = 0;  // bits consumed
-  uint64_t buffer_ = 0;  // bits from position_ on; the refill is byte-aligned at filled_
-  unsigned filled_ = 0;
+  uint64_t buffer_ = 0;  // bits from position_ on
+  unsigned filled_ = 0;  // how many of them are loaded; position_ + filled_ is whole bytes
 };
 
 // A canonical Huffman code as a lookup table on the next maxLength bits of the stream.
@@ -89,7 +107,7 @@ class HuffmanTable {
     return true;
   }
 
-  // The next symbol, or -1 for a bit pattern without a code.
+  // The next symbol, or -1 for a bit pattern without a code. Needs maxLength bits ready.
   int Decode(BitReader& bits) const {
     if (maxLength_ == 0) return -1;
     const uint16_t entry = entries_[bits.Peek(maxLength_)];
@@ -113,18 +131,27 @@ unsigned DistanceExtraBits(int symbol) {
   return symbol < 4 ? 0u : static_cast<unsigned>(symbol) / 2 - 1;
 }
 
-// Walks the symbols of one Huffman block up to its end code.
-bool SkipSymbols(BitReader& bits, const HuffmanTable& literals, const HuffmanTable& distances) {
+// Walks the symbols of one Huffman block up to its end code. Works on a copy of the
+// reader, which the compiler can keep in registers.
+bool SkipSymbols(BitReader& reader, const HuffmanTable& literals, const HuffmanTable& distances) {
+  BitReader bits = reader;
+  bool ended = false;
   for (;;) {
+    bits.Refill();
     const int symbol = literals.Decode(bits);
-    if (symbol < 0 || symbol > 285 || bits.Overrun()) return false;
+    if (symbol < 0 || symbol > 285 || bits.Overrun()) break;
     if (symbol < 256) continue;
-    if (symbol == 256) return true;
+    if (symbol == 256) {
+      ended = true;
+      break;
+    }
     bits.Skip(LengthExtraBits(symbol));
     const int distance = distances.Decode(bits);
-    if (distance < 0 || distance > 29) return false;
+    if (distance < 0 || distance > 29) break;
     bits.Skip(DistanceExtraBits(distance));
   }
+  reader = bits;
+  return ended;
 }
 
 bool ReadDynamicTables(BitReader& bits, HuffmanTable& literals, HuffmanTable& distances) {
@@ -139,6 +166,7 @@ bool ReadDynamicTables(BitReader& bits, HuffmanTable& literals, HuffmanTable& di
   uint8_t lengths[288 + 32] = {};
   unsigned at = 0;
   while (at < literalCount + distanceCount) {
+    bits.Refill();
     const int symbol = codeLengths.Decode(bits);
     if (symbol < 0 || bits.Overrun()) return false;
     unsigned repeat = 1;
