@@ -1,6 +1,6 @@
 // PNG chunks we write ourselves: the picture data (IDAT) and the end (IEND). libpng writes
-// the header chunks; the data chunks bypass it so the data can come from libdeflate, from
-// zlib bands compressed side by side, or as stored blocks streamed row by row.
+// the header chunks; the data chunks bypass it so the data can come from libdeflate band by
+// band, or as stored blocks streamed row by row.
 #pragma once
 #include <cstddef>
 #include <cstdint>
