@@ -164,8 +164,9 @@ bool ConvertOneFile(RunContext& ctx) {
   bool written = false;
   if (image) {
     // Files are converted one at a time, so every core may help with this one.
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
     written = SaveImageReplacing(image, state.outputFormatId, state.currentOutputPath,
-                                 state.saveFlags, static_cast<int>(std::thread::hardware_concurrency()));
+                                 state.saveFlags, cores);
     FreeImage_Unload(image);
   }
   return written;
