@@ -157,6 +157,8 @@ const Kind kKinds[] = {
     // Several stored blocks, and a sample instead of the whole picture for the filter choice.
     {"32-bit, 420x330", [] { return Rgba32(420, 330, false); }},
     {"8-bit quantised, 420x330", [] { return Converted(Rgb24(420, 330), Quantised); }},
+    // Rows longer than a stored block.
+    {"24-bit, 22000x3", [] { return Rgb24(22000, 3); }},
 };
 
 // FreeImage's PNG_Z_DEFAULT_COMPRESSION; png.h takes that name for its own -1.
