@@ -6,20 +6,27 @@
 // RGB). With --writer, it times the whole writer instead, at each level with one thread and
 // with two (the picture's bands compressed side by side):
 //   bench_png_levels --writer [--runs N] FILE.tga...
+// With --fsync FOLDER, it writes the first picture stored into FOLDER, once through the
+// writer's file sink (which starts the write-back early) and once with plain writes, and
+// times the fsync that has to follow before the rename:
+//   bench_png_levels --fsync FOLDER [--runs N] FILE.tga
 #include <FreeImage.h>
+#include <fcntl.h>
 #include <libdeflate.h>
 #include <time.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/byte_sink.h"
 #include "engine/png_filter.h"
 #include "engine/png_rows.h"
 #include "engine/png_writer.h"
@@ -142,6 +149,52 @@ int TimeWriter(const std::vector<Picture>& pictures, int runs) {
   return 0;
 }
 
+struct MemorySink final : ByteSink {
+  std::string bytes;
+  bool Write(const void* data, size_t size) override {
+    bytes.append(static_cast<const char*>(data), size);
+    return true;
+  }
+};
+
+int TimeFsync(const Picture& picture, const std::string& folder, int runs) {
+  MemorySink whole;
+  WritePng(picture.image, PNG_Z_NO_COMPRESSION, whole, 1);
+  std::vector<double> write[2], flush[2];
+  for (int r = 0; r < runs; ++r) {
+    for (int early = 0; early < 2; ++early) {
+      const std::string path = folder + "/fsync-" + std::to_string(early) + ".png";
+      const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (fd < 0) return 1;
+      const double w0 = WallMs();
+      if (early != 0) {
+        FdSink sink(fd);
+        sink.Write(whole.bytes.data(), whole.bytes.size());
+        sink.Finish();
+      } else {
+        for (size_t at = 0; at < whole.bytes.size();) {
+          const ssize_t n = ::write(fd, whole.bytes.data() + at, whole.bytes.size() - at);
+          if (n <= 0) return 1;
+          at += static_cast<size_t>(n);
+        }
+      }
+      const double w1 = WallMs();
+      fsync(fd);
+      const double w2 = WallMs();
+      close(fd);
+      unlink(path.c_str());
+      write[early].push_back(w1 - w0);
+      flush[early].push_back(w2 - w1);
+    }
+  }
+  std::printf("%zu bytes; medians of %d runs, wall ms\n", whole.bytes.size(), runs);
+  std::printf("plain writes:        write %6.0f  fsync %6.0f\n", Median(write[0]),
+              Median(flush[0]));
+  std::printf("early write-back:    write %6.0f  fsync %6.0f\n", Median(write[1]),
+              Median(flush[1]));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,8 +202,13 @@ int main(int argc, char** argv) {
   bool writer = false;
   std::vector<Compressor> compressors = ParseCompressors("ld1,ld6,ld10,ld12,z1,z6,z9");
   std::vector<Picture> pictures;
-  std::string onlyFilter;
+  std::string onlyFilter, fsyncFolder;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--fsync") == 0 && i + 1 < argc) {
+      fsyncFolder = argv[++i];
+      writer = true;  // takes any picture
+      continue;
+    }
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
       runs = std::atoi(argv[++i]);
       continue;
@@ -181,6 +239,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_png_levels [--writer] [--runs N] FILE.tga...\n");
     return 2;
   }
+  if (!fsyncFolder.empty()) return TimeFsync(pictures[0], fsyncFolder, runs);
   if (writer) return TimeWriter(pictures, runs);
   const PngFilter filters[] = {PngFilter::None,    PngFilter::Sub,   PngFilter::Up,
                                PngFilter::Average, PngFilter::Paeth, PngFilter::Adaptive};
