@@ -1,5 +1,6 @@
-// Runs a command and prints its wall time in milliseconds and its peak resident memory in
-// KiB, as "<ms> <kib> <exit>": what the benchmark script compares side by side.
+// Runs a command and prints its wall time in milliseconds, its peak resident memory in KiB,
+// its exit status and its CPU time (user + system) in milliseconds, as
+// "<ms> <kib> <exit> <cpu_ms>": what the benchmark scripts compare side by side.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -26,7 +27,10 @@ int main(int argc, char** argv) {
   wait4(pid, &status, 0, &usage);
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now() - start).count();
-  std::printf("%lld %ld %d\n", static_cast<long long>(ms), usage.ru_maxrss,
-              WIFEXITED(status) ? WEXITSTATUS(status) : 128);
+  const long long cpuMs =
+      (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000LL +
+      (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+  std::printf("%lld %ld %d %lld\n", static_cast<long long>(ms), usage.ru_maxrss,
+              WIFEXITED(status) ? WEXITSTATUS(status) : 128, cpuMs);
   return 0;
 }

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/png_writer.h"
+
 namespace rondix {
 namespace {
 
@@ -34,9 +36,19 @@ bool PendingOutput::Commit(std::string& error) {
 }
 
 PendingOutput WriteOutputFile(FIBITMAP* image, int32_t format, const std::string& path,
-                              int32_t flags, std::string& error) {
+                              int32_t flags, int threads, std::string& error) {
   if (image == nullptr) return {};
   auto out = std::make_unique<FileReplacement>(path);
+  if (format == FIF_PNG) {
+    errno = 0;
+    if (!out->ok() || !WritePngToFd(image, flags, out->fd(), threads) || fsync(out->fd()) != 0) {
+      error = out->error() != 0 ? SystemError(out->error())
+              : errno != 0      ? SystemError(errno)
+                                : "the picture cannot be written as PNG";
+      return {};
+    }
+    return PendingOutput(std::move(out));
+  }
   std::FILE* file = out->Stream();
   if (file == nullptr) {
     error = SystemError(out->error());
@@ -58,9 +70,10 @@ PendingOutput WriteOutputFile(FIBITMAP* image, int32_t format, const std::string
   return PendingOutput(std::move(out));
 }
 
-bool SaveImageReplacing(FIBITMAP* image, int32_t format, const std::string& path, int32_t flags) {
+bool SaveImageReplacing(FIBITMAP* image, int32_t format, const std::string& path, int32_t flags,
+                        int threads) {
   std::string error;
-  PendingOutput pending = WriteOutputFile(image, format, path, flags, error);
+  PendingOutput pending = WriteOutputFile(image, format, path, flags, threads, error);
   return pending && pending.Commit(error);
 }
 

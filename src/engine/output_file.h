@@ -33,11 +33,13 @@ class PendingOutput {
 };
 
 // Encodes `image` with FreeImage `format` and `flags` into a temporary file for `path` and
-// flushes it to disk. An empty result on failure, with the reason in `error`.
+// flushes it to disk. PNG goes through our own writer, which may use up to `threads` cores
+// for a big picture. An empty result on failure, with the reason in `error`.
 PendingOutput WriteOutputFile(FIBITMAP* image, int32_t format, const std::string& path,
-                              int32_t flags, std::string& error);
+                              int32_t flags, int threads, std::string& error);
 
 // Write and commit in one step.
-bool SaveImageReplacing(FIBITMAP* image, int32_t format, const std::string& path, int32_t flags);
+bool SaveImageReplacing(FIBITMAP* image, int32_t format, const std::string& path, int32_t flags,
+                        int threads = 1);
 
 }  // namespace rondix

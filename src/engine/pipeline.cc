@@ -26,6 +26,7 @@
 #include "engine/tga_load.h"
 #include "platform/clock.h"
 #include "platform/file_time.h"
+#include "platform/processors.h"
 
 namespace rondix {
 namespace {
@@ -180,8 +181,9 @@ ConvertedFile ConvertOneFile(const FileJob& job, const FileContext& ctx) {
     return result;
   }
   std::string error;
-  result.output =
-      WriteOutputFile(image.get(), facts.outputFormatId, out.outputPath, facts.saveFlags, error);
+  const int threads = ctx.encoderThreads ? ctx.encoderThreads() : 1;
+  result.output = WriteOutputFile(image.get(), facts.outputFormatId, out.outputPath,
+                                  facts.saveFlags, threads, error);
   if (!result.output) out.reason = "cannot write " + out.outputPath + ": " + error;
   return result;
 }
@@ -257,6 +259,11 @@ int32_t ConvertFiles(RunContext& ctx) {
   };
   RunOrder order(total, 4 * workers, settle);
 
+  // A big picture may take the cores no other picture is using.
+  const int cores = OnlineProcessors(1024);
+  std::atomic<int> inFlight{0};
+  const auto encoderThreads = [&] { return std::max(1, cores - inFlight.load() + 1); };
+
   std::atomic<size_t> next{0};
   const auto work = [&] {
     while (progress.running.load() != 0) {
@@ -271,13 +278,16 @@ int32_t ConvertFiles(RunContext& ctx) {
           progress.lastFileTime = lastFileTime.load();
         }
         FileContext fileCtx{ctx.settings, ctx.overlays, ctx.font, run, ctx.besideInputs,
-                            ctx.workingFolder, ctx.createSubfolders, [&, index](ProjectState& facts) {
+                            ctx.workingFolder, ctx.createSubfolders, encoderThreads,
+                            [&, index](ProjectState& facts) {
                               order.WaitForEarlier(index);
                               facts.fileCounter = state.fileCounter;
                               facts.randomValue = state.randomValue;
                             }};
         const int64_t begun = MonotonicMillis();
+        ++inFlight;
         ConvertedFile file = ConvertOneFile(jobs[index], fileCtx);
+        --inFlight;
         file.outcome.milliseconds = MonotonicMillis() - begun;
         files[index] = std::move(file);
       }

@@ -35,6 +35,8 @@ struct FileContext {
   bool besideInputs = false;
   std::string workingFolder;
   bool createSubfolders = false;
+  // Cores the PNG writer may use for this file's picture; empty means one.
+  std::function<int()> encoderThreads;
   // Waits until every earlier file of the run is settled and gives `facts` the counter and
   // random value they leave. Empty when the file stands alone.
   std::function<void(ProjectState& facts)> awaitEarlier;
