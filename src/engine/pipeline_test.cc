@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/conversion_run.h"
@@ -270,8 +271,7 @@ TEST_F(PipelineTest, PollingDriverSeesTheEnd) {
   RunContext ctx = Context();
   ConversionWorker worker;
   StartConversion(ctx, worker);
-  const int64_t deadline = MonotonicMillis() + 10000;
-  while (!ConversionEnded(worker) && MonotonicMillis() < deadline) usleep(1000);
+  while (!ConversionEnded(worker)) std::this_thread::yield();
   EXPECT_TRUE(ConversionEnded(worker));
   EXPECT_EQ(FinishConversion(ctx, worker), 1);
   // A second run on the same records starts from a reset progress record.

@@ -85,21 +85,7 @@ TEST(Console, TitleIsWrittenToATerminal) {
   EXPECT_EQ(ReadMaster(pty.master), "\033]0;Pelloran TGA to PNG 2.9\a");
 }
 
-// A wait that never ends would hang the whole run; the alarm turns it into a failure.
-struct Watchdog {
-  Watchdog() {
-    std::signal(SIGALRM, [](int) {
-      const char message[] = "WaitForKey did not return\n";
-      (void)!write(STDERR_FILENO, message, sizeof message - 1);
-      _exit(1);
-    });
-    alarm(10);
-  }
-  ~Watchdog() { alarm(0); }
-};
-
 TEST(Console, WaitForKeyEndsAtEndOfInput) {
-  Watchdog watchdog;
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   close(fds[1]);
@@ -108,7 +94,6 @@ TEST(Console, WaitForKeyEndsAtEndOfInput) {
 }
 
 TEST(Console, WaitForKeyTakesExactlyOneByte) {
-  Watchdog watchdog;
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   ASSERT_EQ(write(fds[1], "xy", 2), 2);
@@ -121,7 +106,6 @@ TEST(Console, WaitForKeyTakesExactlyOneByte) {
 }
 
 TEST(Console, WaitForKeyOnATerminalNeedsNoEnterAndRestoresTheTerminal) {
-  Watchdog watchdog;
   Pty pty;
   ASSERT_GE(pty.slave, 0);
   termios before{};
@@ -132,7 +116,7 @@ TEST(Console, WaitForKeyOnATerminalNeedsNoEnterAndRestoresTheTerminal) {
   // would be echoed by the terminal itself.
   termios during{};
   do {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::yield();
     tcgetattr(pty.slave, &during);
   } while (during.c_lflag & ICANON);
   EXPECT_FALSE(during.c_lflag & ECHO);

@@ -26,19 +26,22 @@ class OpenExternalTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  // An opener that records its argument in `log`.
-  std::string RecordingOpener(const std::string& log) {
+  // An opener script with `body`; "$1" is what it was asked to open.
+  std::string Opener(const std::string& body) {
     std::string path = dir_ + "/opener";
-    std::ofstream(path) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << log << ".tmp'\nmv '" << log
-                        << ".tmp' '" << log << "'\n";
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
     chmod(path.c_str(), 0755);
     return path;
   }
 
-  static std::string WaitForFile(const std::string& path) {
-    for (int i = 0; i < 100 && !std::filesystem::exists(path); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+  // A FIFO: opening it for reading waits until the opener writes, so no polling is needed.
+  std::string Fifo(const std::string& name) {
+    const std::string path = dir_ + "/" + name;
+    mkfifo(path.c_str(), 0600);
+    return path;
+  }
+
+  static std::string ReadAll(const std::string& path) {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
@@ -49,17 +52,22 @@ class OpenExternalTest : public ::testing::Test {
 };
 
 TEST_F(OpenExternalTest, PassesTheTargetAsOneArgument) {
-  std::string log = dir_ + "/log";
-  std::string opener = RecordingOpener(log);
+  const std::string log = Fifo("log");
+  const std::string opener = Opener("printf '%s' \"$1\" > '" + log + "'");
   const std::string target = "mailto:someone@example.com?subject=a b; $(true)";
   EXPECT_TRUE(OpenExternalWith(opener, target));
-  EXPECT_EQ(WaitForFile(log), target);
+  EXPECT_EQ(ReadAll(log), target);
 }
 
 TEST_F(OpenExternalTest, DoesNotWaitForTheOpener) {
-  int64_t start = MonotonicMillis();
-  EXPECT_TRUE(OpenExternalWith("sleep", "3"));
-  EXPECT_LT(MonotonicMillis() - start, 1500);
+  // The opener cannot end before the test writes to the FIFO, so returning at all shows
+  // that nobody waited for it.
+  const std::string gate = Fifo("gate");
+  const std::string done = Fifo("done");
+  const std::string opener = Opener("read x < '" + gate + "'; echo ended > '" + done + "'");
+  EXPECT_TRUE(OpenExternalWith(opener, "https://example.com/"));
+  std::ofstream(gate) << "go\n";
+  EXPECT_EQ(ReadAll(done), "ended\n");
 }
 
 TEST_F(OpenExternalTest, FailsWhenNothingCanBeStarted) {
