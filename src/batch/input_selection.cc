@@ -117,15 +117,11 @@ void OfferOutputFolder(BatchContext& ctx, const std::string& folder) {
   RebuildOutputFolderList(ctx);
 }
 
-void ShowAddedInput(BatchContext& ctx, const std::string& path) {
+bool AddInputFileShown(BatchContext& ctx, const std::string& path) {
+  if (!AddInputFile(ctx.project, path)) return false;
   if (ctx.form.inputField != nullptr) ctx.form.inputField->setText(QStr(path));
   OfferOutputFolder(ctx, FolderPart(path));
-}
-
-void InstallDesktopInputHook(BatchContext& ctx) {
-  ctx.project.desktopInputHook = [&ctx](ProjectState&, const std::string& path) {
-    ShowAddedInput(ctx, path);
-  };
+  return true;
 }
 
 void SelectOutputFolder(BatchContext& ctx) {

@@ -180,14 +180,13 @@ MainWindow::MainWindow(DesktopContext& ctx)
   batch_.form.statusField = statusField_;
   batch_.form.folderIcon = [this] { return MenuIconOf("FavFolder"); };
   batch_.form.requestRelayout = [this] { RequestRelayout(); };
-  InstallDesktopInputHook(batch_);
   GuardInputSummary(batch_);
 
   RegisterShortcuts();
   ApplyStoredGeometry();
 }
 
-MainWindow::~MainWindow() { ctx_.project.desktopInputHook = nullptr; }
+MainWindow::~MainWindow() = default;
 
 QIcon MainWindow::MenuIconOf(std::string_view name) const {
   QImage image = MenuIcon(ctx_.images, name);
