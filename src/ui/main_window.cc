@@ -185,8 +185,7 @@ MainWindow::MainWindow(DesktopContext& ctx)
   batch_.form.outputFolders = outputFolders_;
   batch_.form.outputFormats = outputFormats_;
   batch_.form.statusField = statusField_;
-  batch_.form.folderIcon = [this] { return MenuIconOf("FavFolder"); };
-  batch_.form.requestRelayout = [this] { RequestRelayout(); };
+  batch_.form.folderIcon = MenuIconOf("FavFolder");
   GuardInputSummary(batch_);
 
   RegisterShortcuts();
@@ -415,12 +414,15 @@ void MainWindow::RunCommand(Command command) {
       break;
     case Command::SelectInputFile:
       SelectInputFile(batch_);
+      RequestRelayout();
       break;
     case Command::SelectInputFolder:
       SelectInputFolder(batch_);
+      RequestRelayout();
       break;
     case Command::SelectOutputFolder:
       SelectOutputFolder(batch_);
+      RequestRelayout();
       break;
     case Command::OutputFormatOptions:
       state.preferencesStartPage = kOutputPreferencesPage;
@@ -550,6 +552,7 @@ void MainWindow::ShowConvertPicture() {
 
 void MainWindow::UpdateListIcons() {
   const QIcon folder = MenuIconOf("FavFolder");
+  batch_.form.folderIcon = folder;
   for (int i = 0; i < outputFolders_->count(); ++i) outputFolders_->setItemIcon(i, folder);
   const QIcon format = MenuIconOf("New");
   for (int i = 0; i < outputFormats_->count(); ++i) outputFormats_->setItemIcon(i, format);

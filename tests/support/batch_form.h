@@ -70,7 +70,6 @@ class BatchForm {
     ctx.form.outputFolders = folders;
     ctx.form.outputFormats = formats;
     ctx.form.statusField = status;
-    ctx.form.folderIcon = [] { return QIcon(); };
     GuardInputSummary(ctx);
   }
 
