@@ -83,7 +83,7 @@ struct ImageTypeRow {
   bool colorMapped;
   bool grey;
   bool rle;
-  std::string_view depthName;  // names the depth in the refusal
+  std::string_view depthName;     // names the depth in the refusal
   std::array<uint8_t, 4> depths;  // 0: unused slot
 };
 
@@ -335,7 +335,8 @@ bool Alpha(Walk& walk) {
   TgaInfo& info = walk.info;
   const int type = info.attributesType;
   const bool hasVerdict = type >= 0 && type < static_cast<int>(std::size(kAttributesTypeAlpha));
-  const TgaAlpha verdict = hasVerdict ? kAttributesTypeAlpha[type] : TgaAlpha::None;
+  const TgaAlpha verdict =
+      hasVerdict ? kAttributesTypeAlpha[static_cast<size_t>(type)] : TgaAlpha::None;
   const int depth = info.pixelDepth;
   const bool alphaBytes =
       (!info.colorMapped && !info.grey && depth == 32) || (info.grey && depth == 16);
