@@ -29,8 +29,7 @@ struct MainForm {
   QComboBox* outputFolders = nullptr;  // drop-down list of the recent output folders
   QComboBox* outputFormats = nullptr;  // item data: position in OutputFormatList()
   QLabel* statusField = nullptr;       // the status bar's one field
-  std::function<QIcon()> folderIcon;   // "FavFolder" of the menu icons, as it is now
-  std::function<void()> requestRelayout;
+  QIcon folderIcon;                    // "FavFolder" of the menu icons, kept current by the window
 };
 
 // Several inputs chosen at once (files and folders). While it holds two or more paths the

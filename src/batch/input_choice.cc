@@ -92,7 +92,7 @@ int ChooseInputs(BatchContext& ctx, const std::vector<std::string>& paths) {
   const std::string& first = taken.front();
   const bool firstIsFolder = IsFolder(first);
   if (taken.size() == 1 && !firstIsFolder) {
-    AddInputFile(ctx.project, first);  // the single-file way, field and output folder included
+    AddInputFileShown(ctx, first);  // the single-file way, field and output folder included
     return 1;
   }
 

@@ -23,10 +23,6 @@ std::string DescriptionOf(const std::string& extension) {
   return {};
 }
 
-void RequestRelayout(const BatchContext& ctx) {
-  if (ctx.form.requestRelayout) ctx.form.requestRelayout();
-}
-
 QString OutputFolderListText(const BatchContext& ctx) {
   return ctx.form.outputFolders != nullptr ? ctx.form.outputFolders->currentText() : QString();
 }
@@ -90,7 +86,6 @@ void SelectInputFile(BatchContext& ctx) {
     if (!IsFolder(Utf8(path))) files.push_back(Utf8(path));
   }
   ChooseInputs(ctx, files);
-  RequestRelayout(ctx);
 }
 
 void SelectInputFolder(BatchContext& ctx) {
@@ -100,14 +95,13 @@ void SelectInputFolder(BatchContext& ctx) {
   const QString chosen =
       ctx.dialogs.chooseFolder(ctx.form.window, QStr(kSelectInputFolderTitle), QStr(start));
   if (!chosen.isEmpty()) ChooseInputs(ctx, {Utf8(chosen)});
-  RequestRelayout(ctx);
 }
 
 void RebuildOutputFolderList(BatchContext& ctx) {
   if (ctx.form.outputFolders == nullptr) return;
   RebuildOutputFolderList(*ctx.form.outputFolders, ctx.settings,
                           ctx.project.state.currentOutputFolder,
-                          ctx.form.folderIcon ? ctx.form.folderIcon() : QIcon());
+                          ctx.form.folderIcon);
 }
 
 void OfferOutputFolder(BatchContext& ctx, const std::string& folder) {
@@ -117,15 +111,11 @@ void OfferOutputFolder(BatchContext& ctx, const std::string& folder) {
   RebuildOutputFolderList(ctx);
 }
 
-void ShowAddedInput(BatchContext& ctx, const std::string& path) {
+bool AddInputFileShown(BatchContext& ctx, const std::string& path) {
+  if (!AddInputFile(ctx.project, path)) return false;
   if (ctx.form.inputField != nullptr) ctx.form.inputField->setText(QStr(path));
   OfferOutputFolder(ctx, FolderPart(path));
-}
-
-void InstallDesktopInputHook(BatchContext& ctx) {
-  ctx.project.desktopInputHook = [&ctx](ProjectState&, const std::string& path) {
-    ShowAddedInput(ctx, path);
-  };
+  return true;
 }
 
 void SelectOutputFolder(BatchContext& ctx) {
@@ -142,7 +132,6 @@ void SelectOutputFolder(BatchContext& ctx) {
     ctx.project.state.currentOutputFolder = chosen;
     RebuildOutputFolderList(ctx);
   }
-  RequestRelayout(ctx);
 }
 
 }  // namespace rondix

@@ -1,5 +1,5 @@
-// Choosing what a run works on: the input file and folder pickers, the desktop side of
-// adding an input file, and the output folder picker.
+// Choosing what a run works on: the input file and folder pickers, adding an input file
+// as the desktop shows it, and the output folder picker.
 #pragma once
 #include <QStringList>
 
@@ -39,13 +39,9 @@ void SelectInputFolder(BatchContext& ctx);
 // the recent ones, selected in the list).
 void OfferOutputFolder(BatchContext& ctx, const std::string& folder);
 
-// What Add input file does on the desktop once it has accepted `path`: the input field
-// shows it, and the file's folder is offered as the output folder.
-void ShowAddedInput(BatchContext& ctx, const std::string& path);
-
-// Installs ShowAddedInput as the project's desktop hook. `ctx` must outlive the project's
-// use of the hook.
-void InstallDesktopInputHook(BatchContext& ctx);
+// Add input file on the desktop: when the file is taken, the input field shows it and the
+// file's folder is offered as the output folder. Returns whether it was taken.
+bool AddInputFileShown(BatchContext& ctx, const std::string& path);
 
 // Rebuild output folder list with the current output folder and the "FavFolder" icon.
 void RebuildOutputFolderList(BatchContext& ctx);

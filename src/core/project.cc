@@ -59,9 +59,6 @@ bool AddInputFile(Project& project, const std::string& path) {
   if (!IsAcceptedInputFile(path, project.state)) return false;
   project.inputs.clear();
   project.inputs.emplace(path, InputEntry{});
-  if (project.state.consoleRun == 0 && project.desktopInputHook) {
-    project.desktopInputHook(project.state, path);
-  }
   return true;
 }
 

@@ -2,7 +2,6 @@
 // (InputList: one entry per input file, from Add input file or the input gathering).
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,15 +51,9 @@ struct ProjectState {
   std::string searchTo;
 };
 
-// The desktop side of Add input file: shows the path in the input field and, when the output
-// folder list is empty, makes the file's folder the output folder. Installed by the desktop
-// layer; without it nothing more happens.
-using DesktopInputHook = std::function<void(ProjectState&, const std::string& path)>;
-
 struct Project {
   ProjectState state;
   InputList inputs;
-  DesktopInputHook desktopInputHook;
 };
 
 // A random integer from 1 to 99999, both included.
@@ -79,7 +72,8 @@ bool IsNonEmptyFile(const std::string& path);
 bool IsAcceptedInputFile(const std::string& path, const ProjectState& state);
 
 // True if `path` became the only entry of the InputList: an existing regular file, not
-// empty, with an accepted extension (compared in lower case).
+// empty, with an accepted extension (compared in lower case). What the desktop shows of it
+// is the caller's business.
 bool AddInputFile(Project& project, const std::string& path);
 
 // Lower-cased text after the last "." of the file name; empty when there is none.

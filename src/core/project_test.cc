@@ -28,9 +28,6 @@ class ProjectTest : public ::testing::Test {
     std::filesystem::create_directory(dir_ + "dir.tga");
     std::ofstream(dir_ + "dir.tga/inside.tga") << "data";
     ResetProject(project_);
-    project_.desktopInputHook = [this](ProjectState&, const std::string& path) {
-      hookPaths_.push_back(path);
-    };
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
@@ -42,7 +39,6 @@ class ProjectTest : public ::testing::Test {
 
   std::string dir_;
   Project project_;
-  std::vector<std::string> hookPaths_;
 };
 
 TEST_F(ProjectTest, AddInputFileAcceptsOnlyNonEmptyFilesWithAcceptedExtensions) {
@@ -79,20 +75,6 @@ TEST_F(ProjectTest, SecondFileReplacesTheFirstAndARefusalChangesNothing) {
   EXPECT_FALSE(AddInputFile(project_, dir_ + "photo.png"));
   EXPECT_FALSE(AddInputFile(project_, dir_ + "empty.tga"));
   EXPECT_EQ(Inputs(), std::set<std::string>{dir_ + "second.targa"});
-}
-
-TEST_F(ProjectTest, DesktopHookRunsOnlyOutsideTheConsoleRunAndOnlyOnSuccess) {
-  ASSERT_TRUE(AddInputFile(project_, dir_ + "photo.TGA"));
-  EXPECT_FALSE(AddInputFile(project_, dir_ + "photo.png"));
-  EXPECT_EQ(hookPaths_, std::vector<std::string>{dir_ + "photo.TGA"});
-
-  project_.state.consoleRun = 1;
-  ASSERT_TRUE(AddInputFile(project_, dir_ + "second.targa"));
-  EXPECT_EQ(hookPaths_.size(), 1u);
-
-  Project withoutHook;  // the console never installs one
-  ResetProject(withoutHook);
-  EXPECT_TRUE(AddInputFile(withoutHook, dir_ + "photo.TGA"));
 }
 
 TEST_F(ProjectTest, ResetGivesStartValuesAndKeepsTheLastingFields) {

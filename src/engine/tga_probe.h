@@ -1,11 +1,11 @@
 // Targa inspection: everything we check about a file before any decoder sees it.
 //
-// InspectTarga reads the 18-byte header, the colour map fields, the TGA 2.0 footer and
-// extension area, and checks the ID field, colour map and pixel data (every RLE packet
-// included) against the file's length and the pixel limit. It never allocates the image: RLE
-// packets are walked through a small buffer. A file that fails here fails like any
-// undecodable file; one that passes tells the loader how to decode it and what its fourth
-// byte means.
+// InspectTarga walks the file's sections in order: the 18-byte header (image type and depth
+// from a table), the ID field, the colour map, the TGA 2.0 footer and extension area, and
+// the pixel data (every RLE packet included), each checked against the file's length and
+// the pixel limit. It never allocates the image: RLE packets are walked through a small
+// buffer. A file that fails here fails like any undecodable file; one that passes tells the
+// loader how to decode it and what its fourth byte means.
 #pragma once
 #include <cstdint>
 #include <cstdio>

@@ -15,18 +15,14 @@
 #include "batch/dialogs.h"
 #include "cli/front_end.h"
 #include "platform/instance_handover.h"
-#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/paths.h"
 #include "storage/config_file.h"
 #include "storage/string_table.h"
-#include "ui/about_box.h"
-#include "ui/converter_search.h"
 #include "ui/handover_server.h"
 #include "ui/icon_art.h"
 #include "ui/image_sets.h"
 #include "ui/main_window.h"
-#include "ui/preferences_dialog.h"
 #include "ui/theme_loader.h"
 #include "ui/theme_registry.h"
 #include "ui/update_prompts.h"
@@ -71,34 +67,15 @@ int RunDesktopSession(Process& process) {
   ImageSets images;
   LoadBuiltInImages(images, ToolbarIconPixels(settings.Int("Interface", "UI Size")));
   const std::string themeFolder = ThemeFolder(ProgramFolder());
-  const ThemeRegistry registry = DiscoverThemes(themeFolder);
-  LoadThemeImages(images, settings, registry, themeFolder, kThemeAllImages);
+  ThemeSource themes{DiscoverThemes(themeFolder), themeFolder};
+  LoadThemeImages(images, settings, themes.registry, themes.folder, kThemeAllImages);
 
   DesktopDialogs dialogs = ToolkitDialogs(strings);
-  DesktopContext ctx{settings, process.project, strings, dialogs, images, {}};
-  ctx.hooks.reloadImages = [&](unsigned which) {
-    LoadThemeImages(images, settings, registry, themeFolder, which);
-  };
-  const UpdatePrompts updatePrompts = ToolkitUpdatePrompts(dialogs);
-  QWidget* mainWindow = nullptr;  // parent of the boxes, set once the window exists
-  ctx.hooks.about = [&] { OpenAboutBox(mainWindow, strings, dialogs); };
-  ctx.hooks.customConverter = [&] {
-    OpenConverterSearch(mainWindow, strings, process.project.state, dialogs);
-  };
-  ctx.hooks.checkForNewVersion = [&] { RunInteractiveUpdateCheck(mainWindow, strings, updatePrompts); };
-  ctx.hooks.startupUpdateCheck = [&] {
-    RunScheduledUpdateCheck(mainWindow, settings, strings, updatePrompts, &LocalNowSeconds);
-  };
+  DesktopContext ctx{settings, process.project, strings, dialogs, images, std::move(themes),
+                     ToolkitUpdatePrompts(dialogs)};
 
   {
     MainWindow window(ctx);
-    mainWindow = &window;
-    ctx.hooks.preferences = [&] {
-      PreferencesContext prefs{settings, process.project.state, strings, &images, registry,
-                               ToolkitPreferencesPickers(),
-                               [&](int position) { window.RefreshAfterPreferences(position); }};
-      RunPreferencesDialog(&window, prefs);
-    };
     // Later starts reach this window while it is open; only the lock's holder listens.
     std::unique_ptr<HandOverServer> handOver;
     if (process.lock.held() && !process.lockPath.empty()) {

@@ -30,8 +30,12 @@
 #include "core/formats.h"
 #include "core/product.h"
 #include "core/text.h"
+#include "platform/clock.h"
+#include "ui/about_box.h"
+#include "ui/converter_search.h"
 #include "ui/help_links.h"
 #include "ui/mnemonics.h"
+#include "ui/preferences_dialog.h"
 #include "ui/theme_loader.h"
 
 namespace rondix {
@@ -123,6 +127,9 @@ constexpr int kFieldButtonSize = 24;
 constexpr int kConvertSize = 100;
 constexpr int kMenuIconSize = 16;
 
+// The preferences page Output Format Options opens on.
+constexpr int kOutputPreferencesPage = 3;
+
 // The desktop's own menu item, which the string table does not hold.
 constexpr std::string_view kInputFolderKey = "Select Input Folder";
 
@@ -178,16 +185,14 @@ MainWindow::MainWindow(DesktopContext& ctx)
   batch_.form.outputFolders = outputFolders_;
   batch_.form.outputFormats = outputFormats_;
   batch_.form.statusField = statusField_;
-  batch_.form.folderIcon = [this] { return MenuIconOf("FavFolder"); };
-  batch_.form.requestRelayout = [this] { RequestRelayout(); };
-  InstallDesktopInputHook(batch_);
+  batch_.form.folderIcon = MenuIconOf("FavFolder");
   GuardInputSummary(batch_);
 
   RegisterShortcuts();
   ApplyStoredGeometry();
 }
 
-MainWindow::~MainWindow() { ctx_.project.desktopInputHook = nullptr; }
+MainWindow::~MainWindow() = default;
 
 QIcon MainWindow::MenuIconOf(std::string_view name) const {
   QImage image = MenuIcon(ctx_.images, name);
@@ -385,8 +390,8 @@ void MainWindow::FinishStartUp() {
   RunCommand(Command::New);
   show();
   RequestRelayout();
-  if (ctx_.project.state.modeMarker != "T" && ctx_.hooks.startupUpdateCheck) {
-    ctx_.hooks.startupUpdateCheck();
+  if (ctx_.project.state.modeMarker != "T") {
+    RunScheduledUpdateCheck(this, ctx_.settings, ctx_.strings, ctx_.updates, &LocalNowSeconds);
   }
 }
 
@@ -400,33 +405,28 @@ void MainWindow::RunCommand(Command command) {
     }
   } done{this};
   ProjectState& state = ctx_.project.state;
-  auto run = [](const std::function<void()>& hook) {
-    if (hook) hook();
-  };
   auto open = [this](const std::string& target) {
     if (ctx_.dialogs.openExternal) ctx_.dialogs.openExternal(target);
   };
   switch (command) {
     case Command::New:
-      // The list is refilled first, so the old output folder is still the one selected.
-      RebuildOutputFolderList(batch_);
-      ResetProject(ctx_.project);
-      ForgetInputChoice(batch_);
-      inputField_->clear();
-      outputFolders_->setCurrentIndex(-1);
+      NewProject();
       break;
     case Command::SelectInputFile:
       SelectInputFile(batch_);
+      RequestRelayout();
       break;
     case Command::SelectInputFolder:
       SelectInputFolder(batch_);
+      RequestRelayout();
       break;
     case Command::SelectOutputFolder:
       SelectOutputFolder(batch_);
+      RequestRelayout();
       break;
     case Command::OutputFormatOptions:
-      state.preferencesStartPage = 3;  // the "Output" page
-      run(ctx_.hooks.preferences);
+      state.preferencesStartPage = kOutputPreferencesPage;
+      OpenPreferences();
       break;
     case Command::Exit:
       close();
@@ -435,10 +435,10 @@ void MainWindow::RunCommand(Command command) {
       Convert(batch_);
       break;
     case Command::CustomConverter:
-      run(ctx_.hooks.customConverter);
+      OpenConverterSearch(this, ctx_.strings, state, ctx_.dialogs);
       break;
     case Command::Preferences:
-      run(ctx_.hooks.preferences);
+      OpenPreferences();
       break;
     case Command::Manual:
       OpenManual(state.programFolder, open);
@@ -450,12 +450,36 @@ void MainWindow::RunCommand(Command command) {
       VisitHomepage(open);
       break;
     case Command::CheckForNewVersion:
-      run(ctx_.hooks.checkForNewVersion);
+      RunInteractiveUpdateCheck(this, ctx_.strings, ctx_.updates);
       break;
     case Command::About:
-      run(ctx_.hooks.about);
+      OpenAboutBox(this, ctx_.strings, ctx_.dialogs);
       break;
   }
+}
+
+void MainWindow::NewProject() {
+  // The list is refilled first, so the old output folder is still the one selected.
+  RebuildOutputFolderList(batch_);
+  ResetProject(ctx_.project);
+  ForgetInputChoice(batch_);
+  inputField_->clear();
+  outputFolders_->setCurrentIndex(-1);
+}
+
+void MainWindow::OpenPreferences() {
+  PreferencesContext prefs{ctx_.settings,
+                           ctx_.project.state,
+                           ctx_.strings,
+                           &ctx_.images,
+                           ctx_.themes.registry,
+                           ToolkitPreferencesPickers(),
+                           [this](int position) { RefreshAfterPreferences(position); }};
+  RunPreferencesDialog(this, prefs);
+}
+
+void MainWindow::ReloadThemeImages(unsigned which) {
+  LoadThemeImages(ctx_.images, ctx_.settings, ctx_.themes.registry, ctx_.themes.folder, which);
 }
 
 void MainWindow::ReceiveInputs(const std::vector<std::string>& paths) {
@@ -528,6 +552,7 @@ void MainWindow::ShowConvertPicture() {
 
 void MainWindow::UpdateListIcons() {
   const QIcon folder = MenuIconOf("FavFolder");
+  batch_.form.folderIcon = folder;
   for (int i = 0; i < outputFolders_->count(); ++i) outputFolders_->setItemIcon(i, folder);
   const QIcon format = MenuIconOf("New");
   for (int i = 0; i < outputFormats_->count(); ++i) outputFormats_->setItemIcon(i, format);
@@ -536,12 +561,12 @@ void MainWindow::UpdateListIcons() {
 void MainWindow::RefreshAfterPreferences(int formatPosition) {
   int& request = ctx_.project.state.uiRefreshRequest;
   if (request == 2) {
-    if (ctx_.hooks.reloadImages) ctx_.hooks.reloadImages(kThemeToolbarIcons);
+    ReloadThemeImages(kThemeToolbarIcons);
     BuildToolbar();
     RequestRelayout();
     request = 0;
   } else if (request == 1) {
-    if (ctx_.hooks.reloadImages) ctx_.hooks.reloadImages(kThemeAllImages);
+    ReloadThemeImages(kThemeAllImages);
     BuildMenuBar();
     BuildToolbar();
     BuildFieldButtons();

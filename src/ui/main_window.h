@@ -5,7 +5,6 @@
 #include <QMainWindow>
 
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,8 @@
 #include "core/settings.h"
 #include "storage/string_table.h"
 #include "ui/image_sets.h"
+#include "ui/theme_registry.h"
+#include "ui/update_prompts.h"
 
 class QComboBox;
 class QLabel;
@@ -42,15 +43,11 @@ enum class Command {
   About,
 };
 
-// Windows and checks that other parts of the program add; an empty one does nothing.
-struct MainWindowHooks {
-  std::function<void()> preferences;  // opens on ProjectState::preferencesStartPage
-  std::function<void()> customConverter;
-  std::function<void()> about;
-  std::function<void()> checkForNewVersion;  // interactive
-  std::function<void()> startupUpdateCheck;  // scheduled, once after the window shows
-  // Reloads the given sets (ThemeImageSet flags) from the theme.
-  std::function<void(unsigned which)> reloadImages;
+// Where the theme pictures come from, for the preferences' theme list and for reloading
+// them after a theme or icon size change.
+struct ThemeSource {
+  ThemeRegistry registry;
+  std::string folder;  // ends with "/"
 };
 
 struct DesktopContext {
@@ -59,7 +56,8 @@ struct DesktopContext {
   const StringTable& strings;
   DesktopDialogs& dialogs;
   ImageSets& images;
-  MainWindowHooks hooks;
+  ThemeSource themes;
+  UpdatePrompts updates;  // the update checks' boxes and fetch; empty ones show and fetch nothing
 };
 
 inline constexpr int kMainWindowMinWidth = 510;
@@ -88,9 +86,10 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   // Fills the lists, runs New, shows the window (maximised when it was) and the scheduled
-  // update check.
+  // update check (not in screenshot mode).
   void FinishStartUp();
 
+  // What each menu item, toolbar button, field button and shortcut does.
   void RunCommand(Command command);
 
   // Files and folders from the command line or a later start: they become the input (as a
@@ -144,6 +143,12 @@ class MainWindow : public QMainWindow {
   void ApplyStoredGeometry();
   void UpdateListIcons();
   void ShowConvertPicture();
+  void NewProject();
+  // Opens the preferences on ProjectState::preferencesStartPage; OK or Defaults refresh
+  // the window while the dialog is still open.
+  void OpenPreferences();
+  // Loads the given sets (ThemeImageSet flags) from the selected theme.
+  void ReloadThemeImages(unsigned which);
   std::string MenuText(std::string_view key) const;
   QIcon MenuIconOf(std::string_view name) const;
   QIcon ToolbarIconOf(std::string_view name) const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDialog>
 #include <QDropEvent>
@@ -24,13 +25,16 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 
 #include "support/qt_app.h"
 #include "support/tga_writer.h"
 #include "ui/image_sets.h"
+#include "ui/preferences_dialog.h"
 #include "ui/theme_loader.h"
+#include "ui/zip_writer.h"
 
 namespace rondix {
 namespace {
@@ -77,6 +81,27 @@ class MainWindowTest : public ::testing::Test {
     QDropEvent drop(QPointF(30, 30), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     if (accepted) QApplication::sendEvent(window.get(), &drop);
     return accepted;
+  }
+
+  // Runs `trigger` and closes the modal window it opens, once `inside` has looked at it.
+  // Returns that window's title; empty when none opened.
+  QString TitleOfModal(const std::function<void()>& trigger,
+                       const std::function<void(QWidget*)>& inside = {}) {
+    auto title = std::make_shared<QString>();
+    QTimer::singleShot(0, window.get(), [title, inside] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr) return;
+      *title = modal->windowTitle();
+      if (inside) inside(modal);
+      modal->close();
+    });
+    trigger();
+    QApplication::processEvents();  // the timer, when nothing opened
+    return *title;
+  }
+
+  QString TitleText(std::string_view group) const {
+    return QString::fromUtf8(strings.GetText(group, "Title"));
   }
 
   // The item whose text, without its mnemonic mark, is `text`.
@@ -226,11 +251,11 @@ TEST_F(MainWindowTest, NewEmptiesTheFieldsAndResetsTheProject) {
 
 TEST_F(MainWindowTest, MenuCommandsReachTheirActions) {
   MainWindow& w = Open();
-  int preferences = 0, about = 0, search = 0, update = 0;
-  ctx.hooks.preferences = [&] { ++preferences; };
-  ctx.hooks.about = [&] { ++about; };
-  ctx.hooks.customConverter = [&] { ++search; };
-  ctx.hooks.checkForNewVersion = [&] { ++update; };
+  int fetched = 0;
+  ctx.updates.fetch = [&] {
+    ++fetched;
+    return std::string();  // a failed check, whose box is not set
+  };
 
   MenuAction("User Manual...\tF1")->trigger();
   MenuAction("Send Feedback")->trigger();
@@ -242,15 +267,23 @@ TEST_F(MainWindowTest, MenuCommandsReachTheirActions) {
                         "mailto:support@pelloran.com?subject=Pelloran TGA to PNG 2.9 Feedback",
                         "https://www.pelloran.com/rondix/"}));
 
-  MenuAction("Preferences...")->trigger();
-  EXPECT_EQ(project.state.preferencesStartPage, 0);
-  w.fieldButton(2)->click();  // Output Format Options
-  EXPECT_EQ(project.state.preferencesStartPage, 3);
-  EXPECT_EQ(preferences, 2);
-  MenuAction("About...")->trigger();
-  MenuAction("Find a File Converter...")->trigger();
+  // The program's own windows open modally over the window, the preferences on the page
+  // asked for.
+  int page = -1;
+  auto pageShown = [&](QWidget* modal) {
+    if (auto* dialog = qobject_cast<PreferencesDialog*>(modal)) page = dialog->currentPage();
+  };
+  EXPECT_EQ(TitleOfModal([&] { MenuAction("Preferences...")->trigger(); }, pageShown),
+            TitleText("Preferences"));
+  EXPECT_EQ(page, 0);
+  // Output Format Options
+  EXPECT_EQ(TitleOfModal([&] { w.fieldButton(2)->click(); }, pageShown), TitleText("Preferences"));
+  EXPECT_EQ(page, 3);
+  EXPECT_EQ(TitleOfModal([&] { MenuAction("About...")->trigger(); }), TitleText("About"));
+  EXPECT_EQ(TitleOfModal([&] { MenuAction("Find a File Converter...")->trigger(); }),
+            TitleText("Custom-Converter"));
   MenuAction("Check For a New Version")->trigger();
-  EXPECT_EQ((std::vector<int>{about, search, update}), (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(fetched, 1);
 
   // Convert with nothing chosen warns, from the menu as from the big button.
   MenuAction("Convert\tF5")->trigger();
@@ -358,20 +391,33 @@ TEST_F(MainWindowTest, WindowShortcutsRunTheirCommands) {
   EXPECT_FALSE(w.isVisible());
 }
 
+std::string SolidPng(QColor colour, int side) {
+  QImage image(side, side, QImage::Format_ARGB32);
+  image.fill(colour);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return {bytes.constData(), static_cast<size_t>(bytes.size())};
+}
+
+bool IsSolid(const QImage& image, QColor colour, int side) {
+  return image.size() == QSize(side, side) && image.pixel(side / 2, side / 2) == colour.rgba();
+}
+
 TEST_F(MainWindowTest, RefreshFollowsTheIconSizeOrTheTheme) {
+  ScratchFolder gfx;
+  const std::string folder = gfx.path() + "/";
+  // A theme with a large Convert picture, a menu folder icon and a 64-pixel toolbar icon.
+  ASSERT_TRUE(WriteZip(gfx.File("t.zip"),
+                       {{"theme.cfg", "[Buttons]\r\nConvert=c.png\r\n[Icons]\r\nFavFolder=f\r\nNew=n\r\n"},
+                        {"c.png", SolidPng(Qt::red, 90)},
+                        {"f_16.png", SolidPng(Qt::blue, 16)},
+                        {"n_64.png", SolidPng(Qt::green, 64)}}));
+  ctx.themes = {DiscoverThemes(folder), folder};
+  settings.SetText("Interface", "UI Theme", "t");
   settings.SetText("File", "Recent Out Folders", "/a/\t/b/");
   MainWindow& w = Open();
-  std::vector<unsigned> reloaded;
-  QImage themed(90, 90, QImage::Format_ARGB32);
-  themed.fill(Qt::red);
-  QImage folder(16, 16, QImage::Format_ARGB32);
-  folder.fill(Qt::blue);
-  ctx.hooks.reloadImages = [&](unsigned which) {
-    reloaded.push_back(which);
-    LoadThemeImages(images, settings, {}, "/nonexistent/", which);  // redraws at the new size
-    if (which & kThemeButtonImages) images.ButtonImages["Convert"] = Picture{themed, false};
-    if (which & kThemeMenuIcons) images.MenuIcons["FavFolder"] = Picture{folder, false};
-  };
   QMenuBar* menuBar = w.menuBar();
 
   // Icon size only: the toolbar is rebuilt at the new size, nothing else.
@@ -379,9 +425,10 @@ TEST_F(MainWindowTest, RefreshFollowsTheIconSizeOrTheTheme) {
   project.state.uiRefreshRequest = 2;
   w.RefreshAfterPreferences(0);
   QApplication::processEvents();
-  EXPECT_EQ(reloaded, std::vector<unsigned>{kThemeToolbarIcons});
   EXPECT_EQ(project.state.uiRefreshRequest, 0);
   EXPECT_EQ(w.mainToolbar()->iconSize(), QSize(64, 64));
+  EXPECT_TRUE(IsSolid(ToolbarIcon(images, "New"), Qt::green, 64));
+  EXPECT_FALSE(IsSolid(MenuIcon(images, "FavFolder"), Qt::blue, 16));
   EXPECT_EQ(w.menuBar(), menuBar);
   EXPECT_EQ(w.convertButton()->iconSize(), QSize(64, 64));
 
@@ -389,13 +436,14 @@ TEST_F(MainWindowTest, RefreshFollowsTheIconSizeOrTheTheme) {
   project.state.uiRefreshRequest = 1;
   w.RefreshAfterPreferences(0);
   QApplication::processEvents();
-  EXPECT_EQ(reloaded.back(), static_cast<unsigned>(kThemeAllImages));
   EXPECT_EQ(project.state.uiRefreshRequest, 0);
   EXPECT_NE(w.menuBar(), menuBar);
   EXPECT_EQ(w.convertButton()->iconSize(), QSize(90, 90));
-  EXPECT_EQ(IconImage(w.outputFolders()->itemIcon(0)), folder);
+  EXPECT_TRUE(IsSolid(IconImage(w.outputFolders()->itemIcon(0)), Qt::blue, 16));
 
   // The folder list is refilled only when its length differs from "Out Folders Number".
+  ASSERT_TRUE(WriteZip(gfx.File("t.zip"), {{"theme.cfg", "[Buttons]\r\nConvert=c.png\r\n"},
+                                           {"c.png", SolidPng(Qt::yellow, 40)}}));
   w.RunCommand(Command::New);
   settings.SetInt("Advanced", "Out Folders Number", 2);
   w.RefreshAfterPreferences(0);
@@ -403,7 +451,7 @@ TEST_F(MainWindowTest, RefreshFollowsTheIconSizeOrTheTheme) {
   settings.SetInt("Advanced", "Out Folders Number", 5);
   w.RefreshAfterPreferences(0);
   EXPECT_EQ(w.outputFolders()->currentText(), "/a/");
-  EXPECT_EQ(reloaded.size(), 2u);  // no request, no reload
+  EXPECT_TRUE(IsSolid(ButtonImage(images, "Convert"), Qt::red, 90));  // no request, no reload
 }
 
 TEST_F(MainWindowTest, AltAndTheUnderlinedLetterOpenAMenuFromTheInputField) {
@@ -466,11 +514,11 @@ TEST_F(MainWindowTest, ReceivedInputsWaitForTheWindowToBeFree) {
   MainWindow& w = Open();
   QSignalSpy taken(&w, &MainWindow::inputsTaken);
   bool waitedInside = false;
-  ctx.hooks.about = [&] {
-    w.ReceiveInputs({dir.File("a.tga"), dir.File("b.tga")});
-    waitedInside = taken.isEmpty() && w.inputField()->text().isEmpty();
-  };
-  MenuAction("About...")->trigger();
+  TitleOfModal([&] { MenuAction("About...")->trigger(); },
+               [&](QWidget*) {
+                 w.ReceiveInputs({dir.File("a.tga"), dir.File("b.tga")});
+                 waitedInside = taken.isEmpty() && w.inputField()->text().isEmpty();
+               });
   EXPECT_TRUE(waitedInside);
   EXPECT_EQ(taken.count(), 1);
   EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("a.tga") + " (+1 more)");

@@ -111,15 +111,16 @@ int RunScreenshotSession(Process& process, const std::string& given) {
   ImageSets images;
   LoadBuiltInImages(images, ToolbarIconPixels(settings.Int("Interface", "UI Size")));
   const std::string themeFolder = ThemeFolder(ProgramFolder());
-  const ThemeRegistry registry = DiscoverThemes(themeFolder);
-  LoadThemeImages(images, settings, registry, themeFolder, kThemeAllImages);
+  ThemeSource themes{DiscoverThemes(themeFolder), themeFolder};
+  LoadThemeImages(images, settings, themes.registry, themes.folder, kThemeAllImages);
 
-  // Nothing may wait for an answer in an unattended run: no boxes, no opener, no hooks.
+  // Nothing may wait for an answer in an unattended run: no boxes, no opener, no update
+  // check.
   DesktopDialogs dialogs;
   dialogs.warning = [](QWidget*, const std::string&) {};
   dialogs.info = [](QWidget*, const std::string&, const std::string&) {};
   dialogs.question = [](QWidget*, const std::string&, const std::string&) { return false; };
-  DesktopContext ctx{settings, project, strings, dialogs, images, {}};
+  DesktopContext ctx{settings, project, strings, dialogs, images, std::move(themes), {}};
 
   MainWindow window(ctx);
   window.FinishStartUp();

@@ -70,11 +70,8 @@ class BatchForm {
     ctx.form.outputFolders = folders;
     ctx.form.outputFormats = formats;
     ctx.form.statusField = status;
-    ctx.form.folderIcon = [] { return QIcon(); };
-    InstallDesktopInputHook(ctx);
     GuardInputSummary(ctx);
   }
-  ~BatchForm() { project.desktopInputHook = nullptr; }
 
   // The output folder list's shown text, as Convert reads it.
   void ShowFolder(const QString& folder) {
