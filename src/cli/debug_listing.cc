@@ -145,7 +145,8 @@ std::string FormatListingLine(const ListingLine& line, const SettingsStore& sett
   return text;
 }
 
-std::span<const FormatListing> FormatListings() { return kFormats; }
+// One row for each of the 23 formats that have a depth setting, no more.
+static_assert(std::size(kFormats) == 23);
 
 const FormatListing* FindFormatListing(std::string_view extension) {
   for (const FormatListing& f : kFormats) {

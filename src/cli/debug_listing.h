@@ -40,8 +40,7 @@ struct FormatListing {
   std::string_view qualityError = {};  // printed when the quality is outside 1..100
 };
 
-// All 23 formats that have a bit-depth setting.
-std::span<const FormatListing> FormatListings();
+// The row of one of the 23 formats that have a bit-depth setting; null for any other.
 const FormatListing* FindFormatListing(std::string_view extension);
 
 // The lines of an input family's load settings; none for "tga".

@@ -10,7 +10,4 @@ namespace rondix {
 // A new 32-bit bitmap with alpha holding `image`; null when FreeImage cannot allocate it.
 FIBITMAP* ToFreeImage(const RgbaImage& image);
 
-// The pixels of a 32-bit bitmap; nothing for another depth or type.
-std::optional<RgbaImage> FromFreeImage(FIBITMAP* bitmap);
-
 }  // namespace rondix

@@ -1,4 +1,5 @@
 #include "draw/freeimage_layer.h"
+#include "draw/rgba_readback_test_util.h"
 
 #include <gtest/gtest.h>
 

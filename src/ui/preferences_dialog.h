@@ -51,7 +51,7 @@ class PreferencesDialog : public QDialog {
  public:
   // Builds every page, fills it from the store, applies the dependencies, shows the start
   // page and sets the start page back to 0. The dialog is not shown yet.
-  PreferencesDialog(PreferencesContext& ctx, QWidget* parent = nullptr);
+  explicit PreferencesDialog(PreferencesContext& ctx, QWidget* parent = nullptr);
   ~PreferencesDialog() override;
 
   PreferencesOutcome outcome() const { return outcome_; }
