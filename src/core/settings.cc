@@ -98,9 +98,7 @@ void SettingsStore::SetInt(SettingName name, int64_t value) {
   SetValue(index, v);
 }
 
-void SettingsStore::SetFloat(SettingName name, float value) {
-  SetValue(name.index(), value);
-}
+void SettingsStore::SetFloat(SettingName name, float value) { SetValue(name.index(), value); }
 
 void SettingsStore::SetText(SettingName name, std::string value) {
   SetValue(name.index(), std::move(value));

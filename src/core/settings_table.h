@@ -39,7 +39,6 @@ struct SettingDef {
   DefaultRule rule = DefaultRule::Constant;
 };
 
-
 // Default text of the watermark ("Text" in "Watermark").
 inline constexpr std::string_view kDefaultWatermarkText = "Converted with Pelloran TGA to PNG";
 
@@ -51,7 +50,8 @@ namespace settings_rows {
 using enum SettingType;
 inline constexpr SettingHalf A = SettingHalf::App;
 inline constexpr SettingHalf C = SettingHalf::Conversion;
-inline constexpr std::string_view kPalette = "000000,FFFFFF,FF0000,FF8000,FFFF00,008000,00FFFF,0000FF,8000FF";
+inline constexpr std::string_view kPalette =
+    "000000,FFFFFF,FF0000,FF8000,FFFF00,008000,00FFFF,0000FF,8000FF";
 
 inline constexpr SettingDef kRows[] = {
     {A, "General", "CFG", Long, 19},
@@ -211,6 +211,5 @@ std::span<const SettingDef> SettingDefs();
 // Index of a setting in SettingDefs(); group and key compared without regard to ASCII case.
 // Returns -1 when there is no such setting.
 int FindSettingIndex(std::string_view group, std::string_view key);
-
 
 }  // namespace rondix
