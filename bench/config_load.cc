@@ -29,15 +29,14 @@ using namespace rondix;
 
 // Values the real groups carry, checked after every load.
 struct Expected {
-  const char* group;
-  const char* key;
+  SettingName setting;
   const char* text;
 };
 constexpr Expected kExpected[] = {
-    {"General", "Language", "de"},
-    {"Watermark", "Text", "the real watermark"},
-    {"Frame", "Solid Left", "17"},
-    {"Privacy", "Clean Recent Files", "1"},
+    {setting::kLanguage, "de"},
+    {setting::kWatermarkText, "the real watermark"},
+    {setting::kSolidLeft, "17"},
+    {setting::kCleanRecentFiles, "1"},
 };
 
 int Make(const char* path, long megabytes) {
@@ -60,10 +59,10 @@ int Make(const char* path, long megabytes) {
   SettingsStore store;
   ResetSettings(store, false);
   for (const Expected& e : kExpected) {
-    if (SettingDefs()[static_cast<size_t>(FindSettingIndex(e.group, e.key))].type == SettingType::String) {
-      store.SetText(e.group, e.key, e.text);
+    if (SettingDefs()[static_cast<size_t>(e.setting.index())].type == SettingType::String) {
+      store.SetText(e.setting, e.text);
     } else {
-      store.SetInt(e.group, e.key, std::atoi(e.text));
+      store.SetInt(e.setting, std::atoi(e.text));
     }
   }
   store.settingsPath = std::string(path) + ".groups";
@@ -104,9 +103,11 @@ int Load(const std::string& mode, const char* path) {
     }
   }
   for (const Expected& e : kExpected) {
-    const int index = FindSettingIndex(e.group, e.key);
+    const int index = e.setting.index();
     if (AsText(store.Value(index)) != e.text) {
-      std::fprintf(stderr, "%s: %s/%s is \"%s\"\n", mode.c_str(), e.group, e.key, AsText(store.Value(index)).c_str());
+      std::fprintf(stderr, "%s: %s/%s is \"%s\"\n", mode.c_str(),
+                   std::string(e.setting.group()).c_str(), std::string(e.setting.key()).c_str(),
+                   AsText(store.Value(index)).c_str());
       return 1;
     }
   }

@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   rondix::SettingsStore settings;
   rondix::ResetSettings(settings, true);
-  settings.SetText("Advanced", "Filename Mask", mask);
-  settings.SetText("Watermark", "Text", mask);
+  settings.SetText(rondix::setting::kFilenameMask, mask);
+  settings.SetText(rondix::setting::kWatermarkText, mask);
   rondix::ProjectState state;
   state.currentInputPath = input;
   state.outputExtension = "png";

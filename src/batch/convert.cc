@@ -62,11 +62,11 @@ bool CheckRun(BatchContext& ctx, WatermarkFontHandle& font) {
   }
 
   // These say "stopped" too, so the status bar does not stay on "Preparing...".
-  const std::string& image = settings.Text("Watermark", "Image");
+  const std::string& image = settings.Text(setting::kWatermarkImage);
   switch (PrepareWatermark(settings, &LinkedOverlaySteps(), font)) {
     case RunProblem::InvalidFont:
       return fail(stopped, Substitute(Text(ctx, "Msg", "Invalid watermark font"),
-                                      settings.Text("Watermark", "Font"), {}, {}, {}));
+                                      settings.Text(setting::kFont), {}, {}, {}));
     case RunProblem::EmptyWatermarkImage:
       return fail(stopped, Text(ctx, "Msg", "Empty watermark image"));
     case RunProblem::InvalidWatermarkImage:

@@ -114,49 +114,49 @@ TEST(Convert, ChecksInOrderAndStopsAtTheFirstProblem) {
        stopped},
       {"resize width 0", good, folder,
        [](SettingsStore& s) {
-         s.SetInt("Transform", "Do Image Resize", 1);
-         s.SetInt("Transform", "Image Width", 0);
-         s.SetInt("Transform", "Image Height", 0);
+         s.SetInt(setting::kDoImageResize, 1);
+         s.SetInt(setting::kImageWidth, 0);
+         s.SetInt(setting::kImageHeight, 0);
        },
        "Invalid resize width value!", stopped},
       {"resize height 0 with aspect kept", good, folder,
        [](SettingsStore& s) {
-         s.SetInt("Transform", "Do Image Resize", 1);
-         s.SetInt("Transform", "Keep Aspect Ratio", 1);
-         s.SetInt("Transform", "Image Width", 100);
-         s.SetInt("Transform", "Image Height", 0);
+         s.SetInt(setting::kDoImageResize, 1);
+         s.SetInt(setting::kKeepAspectRatio, 1);
+         s.SetInt(setting::kImageWidth, 100);
+         s.SetInt(setting::kImageHeight, 0);
        },
        "Invalid resize height value!", stopped},
       {"watermark font missing", good, folder,
        [](SettingsStore& s) {
-         s.SetInt("Watermark", "Do Watermark", 1);
-         s.SetText("Watermark", "Font", "No Such Family Qwzx");
+         s.SetInt(setting::kDoWatermark, 1);
+         s.SetText(setting::kFont, "No Such Family Qwzx");
        },
        "Unable to load selected font for a watermark: No Such Family Qwzx", stopped},
       {"watermark image empty", good, folder,
        [](SettingsStore& s) {
-         s.SetInt("Watermark", "Do Watermark", 2);
-         s.SetText("Watermark", "Image", "");
+         s.SetInt(setting::kDoWatermark, 2);
+         s.SetText(setting::kWatermarkImage, "");
        },
        "Selected watermark image is invalid/empty!", stopped},
       {"watermark image missing", good, folder,
        [&](SettingsStore& s) {
-         s.SetInt("Watermark", "Do Watermark", 2);
-         s.SetText("Watermark", "Image", dir.File("nothing.png"));
+         s.SetInt(setting::kDoWatermark, 2);
+         s.SetText(setting::kWatermarkImage, dir.File("nothing.png"));
        },
        "Unable to load selected file as a watermark image: " + dir.File("nothing.png"),
        stopped},
       {"watermark image empty file", good, folder,
        [&](SettingsStore& s) {
-         s.SetInt("Watermark", "Do Watermark", 2);
-         s.SetText("Watermark", "Image", dir.File("empty.tga"));
+         s.SetInt(setting::kDoWatermark, 2);
+         s.SetText(setting::kWatermarkImage, dir.File("empty.tga"));
        },
        "Unable to load selected file as a watermark image: " + dir.File("empty.tga"),
        stopped},
   };
   for (const Case& c : cases) {
     BatchForm f;
-    f.settings.SetText("File", "Recent Out Folders", "/kept/");
+    f.settings.SetText(setting::kRecentOutFolders, "/kept/");
     if (c.set) c.set(f.settings);
     f.input->setText(QString::fromStdString("  " + c.input + " "));
     f.ShowFolder(QString::fromStdString(c.output));
@@ -170,7 +170,7 @@ TEST(Convert, ChecksInOrderAndStopsAtTheFirstProblem) {
     EXPECT_EQ(f.log.warnings[0], c.warning) << c.name;
     EXPECT_EQ(f.status->text().toStdString(), c.status) << c.name;
     EXPECT_FALSE(windowOpened) << c.name;
-    EXPECT_EQ(f.settings.Text("File", "Recent Out Folders"), "/kept/") << c.name;
+    EXPECT_EQ(f.settings.Text(setting::kRecentOutFolders), "/kept/") << c.name;
     EXPECT_EQ(f.project.state.currentInputPath, c.input) << c.name;  // trimmed field text
   }
 }
@@ -179,7 +179,7 @@ TEST(Convert, RunsOneFileThroughTheProgressWindow) {
   ScratchFolder dir;
   ASSERT_TRUE(fixture::WriteTga(dir.File("a.tga"), SmallPicture()));
   BatchForm f;
-  f.settings.SetText("File", "Recent Out Folders", "/old/");
+  f.settings.SetText(setting::kRecentOutFolders, "/old/");
   f.input->setText(QString::fromStdString(dir.File("a.tga")));
   f.ShowFolder(QString::fromStdString(dir.path()));  // typed without the final "/"
 
@@ -201,7 +201,7 @@ TEST(Convert, RunsOneFileThroughTheProgressWindow) {
   ASSERT_EQ(out.width, 3u);
   EXPECT_EQ(out.at(2, 0), (fixture::Rgba{0, 0, 255}));
   EXPECT_EQ(f.project.state.outputExtension, "png");
-  EXPECT_EQ(f.settings.Text("File", "Recent Out Folders"), dir.path() + "/\t/old/");
+  EXPECT_EQ(f.settings.Text(setting::kRecentOutFolders), dir.path() + "/\t/old/");
   EXPECT_EQ(f.folders->currentText().toStdString(), dir.path() + "/");
 }
 
@@ -213,7 +213,7 @@ TEST(Convert, DrawsATextWatermarkWithTheFontItLoaded) {
   desc.pixels.assign(size_t(desc.width) * desc.height, fixture::Rgba{0, 0, 0});
   ASSERT_TRUE(fixture::WriteTga(dir.File("dark.tga"), desc));
   BatchForm f;
-  f.settings.SetInt("Watermark", "Do Watermark", 1);  // white default text in "Arial"
+  f.settings.SetInt(setting::kDoWatermark, 1);  // white default text in "Arial"
   f.input->setText(QString::fromStdString(dir.File("dark.tga")));
   f.ShowFolder(QString::fromStdString(dir.path() + "/"));
 

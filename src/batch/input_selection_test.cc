@@ -43,7 +43,7 @@ TEST(SelectInputFile, FirstFileSetsTheOutputFolderLaterOnesKeepIt) {
   ASSERT_TRUE(fixture::WriteTga(dir.File("img/a.tga"), Pixel()));
   ASSERT_TRUE(fixture::WriteTga(dir.File("other/B.TGA"), Pixel()));
   BatchForm f;
-  f.settings.SetText("File", "Recent Out Folders", "/old/");
+  f.settings.SetText(setting::kRecentOutFolders, "/old/");
   f.folders->addItem(QString());  // the empty item of a fresh start
   f.folders->setCurrentIndex(0);
 
@@ -51,7 +51,7 @@ TEST(SelectInputFile, FirstFileSetsTheOutputFolderLaterOnesKeepIt) {
   SelectInputFile(f.ctx);
   EXPECT_EQ(f.log.lastFilters.front(), "All Supported Files (*.tga *.targa)");
   EXPECT_EQ(f.input->text().toStdString(), dir.File("img/a.tga"));
-  EXPECT_EQ(f.settings.Text("File", "Recent Out Folders"), dir.File("img/") + "\t/old/");
+  EXPECT_EQ(f.settings.Text(setting::kRecentOutFolders), dir.File("img/") + "\t/old/");
   EXPECT_EQ(f.project.state.currentOutputFolder, dir.File("img/"));
   EXPECT_EQ(f.folders->currentText().toStdString(), dir.File("img/"));
   EXPECT_EQ(f.project.inputs.size(), 1u);
@@ -74,7 +74,7 @@ TEST(SelectInputFile, RefusedOrCancelledPicksChangeNothing) {
   BatchForm f;
   f.log.pickedFiles = {QString::fromStdString(dir.File("a.tga"))};
   SelectInputFile(f.ctx);
-  const std::string recent = f.settings.Text("File", "Recent Out Folders");
+  const std::string recent = f.settings.Text(setting::kRecentOutFolders);
 
   for (const std::string& pick : {dir.File("missing.tga"), dir.File("empty.tga"), dir.File("a.png"),
                                   dir.File("dir.tga"), std::string()}) {
@@ -83,7 +83,7 @@ TEST(SelectInputFile, RefusedOrCancelledPicksChangeNothing) {
     EXPECT_EQ(f.input->text().toStdString(), dir.File("a.tga")) << pick;
     ASSERT_EQ(f.project.inputs.size(), 1u) << pick;
     EXPECT_EQ(f.project.inputs.begin()->first, dir.File("a.tga")) << pick;
-    EXPECT_EQ(f.settings.Text("File", "Recent Out Folders"), recent) << pick;
+    EXPECT_EQ(f.settings.Text(setting::kRecentOutFolders), recent) << pick;
   }
 }
 
@@ -91,13 +91,13 @@ TEST(SelectOutputFolder, ChosenFolderGoesFirstAndIsSelected) {
   ScratchFolder dir;
   ASSERT_EQ(mkdir(dir.File("out").c_str(), 0755), 0);
   BatchForm f;
-  f.settings.SetText("File", "Recent Out Folders", "/a/\t/b/");
+  f.settings.SetText(setting::kRecentOutFolders, "/a/\t/b/");
   f.project.state.currentOutputFolder = "/state/";
 
   f.log.pickedFolder = QString::fromStdString(dir.File("out"));
   SelectOutputFolder(f.ctx);
   EXPECT_EQ(f.log.lastStart.toStdString(), "/state/");  // the list showed nothing
-  EXPECT_EQ(f.settings.Text("File", "Recent Out Folders"), dir.File("out/") + "\t/a/\t/b/");
+  EXPECT_EQ(f.settings.Text(setting::kRecentOutFolders), dir.File("out/") + "\t/a/\t/b/");
   EXPECT_EQ(f.project.state.currentOutputFolder, dir.File("out/"));
   EXPECT_EQ(f.folders->currentText().toStdString(), dir.File("out/"));
 
@@ -105,7 +105,7 @@ TEST(SelectOutputFolder, ChosenFolderGoesFirstAndIsSelected) {
   f.log.pickedFolder = QString::fromStdString(dir.File("missing"));
   SelectOutputFolder(f.ctx);
   EXPECT_EQ(f.log.lastStart.toStdString(), dir.File("out/"));
-  EXPECT_EQ(f.settings.Text("File", "Recent Out Folders"), dir.File("out/") + "\t/a/\t/b/");
+  EXPECT_EQ(f.settings.Text(setting::kRecentOutFolders), dir.File("out/") + "\t/a/\t/b/");
   f.log.pickedFolder.clear();
   SelectOutputFolder(f.ctx);
   EXPECT_EQ(f.project.state.currentOutputFolder, dir.File("out/"));

@@ -9,7 +9,7 @@
 namespace rondix {
 namespace {
 
-int Capacity(const SettingsStore& settings) { return settings.Int("Advanced", "Out Folders Number"); }
+int Capacity(const SettingsStore& settings) { return settings.Int(setting::kOutFoldersNumber); }
 
 QString UpperFolder(std::string_view folder) {
   return QString::fromUtf8(folder.data(), static_cast<qsizetype>(folder.size())).toUpper();
@@ -19,7 +19,7 @@ QString UpperFolder(std::string_view folder) {
 
 std::string RecentOutputFolderEntry(const SettingsStore& settings, int index) {
   if (index < 0) return {};
-  std::vector<std::string> fields = Split(settings.Text("File", "Recent Out Folders"), '\t');
+  std::vector<std::string> fields = Split(settings.Text(setting::kRecentOutFolders), '\t');
   if (static_cast<size_t>(index) >= fields.size()) return {};
   return std::string(TrimBlanks(fields[static_cast<size_t>(index)]));
 }
@@ -48,13 +48,13 @@ bool AddRecentOutputFolder(SettingsStore& settings, const std::string& folder) {
     list += entry;
     ++count;
   }
-  settings.SetText("File", "Recent Out Folders", std::move(list));
+  settings.SetText(setting::kRecentOutFolders, std::move(list));
   return true;
 }
 
 void RebuildOutputFolderList(QComboBox& list, const SettingsStore& settings,
                              const std::string& currentFolder, const QIcon& icon) {
-  if (settings.Text("File", "Recent Out Folders").empty()) return;
+  if (settings.Text(setting::kRecentOutFolders).empty()) return;
   const QSignalBlocker quiet(list);  // a refill is not the user's choice
   list.clear();
   const int capacity = Capacity(settings);

@@ -13,8 +13,8 @@ namespace {
 SettingsStore StoreWith(const std::string& recent, int capacity) {
   SettingsStore s;
   ResetSettings(s, false);
-  s.SetText("File", "Recent Out Folders", recent);
-  s.SetInt("Advanced", "Out Folders Number", capacity);
+  s.SetText(setting::kRecentOutFolders, recent);
+  s.SetInt(setting::kOutFoldersNumber, capacity);
   return s;
 }
 
@@ -60,14 +60,14 @@ TEST(AddRecentOutputFolder, MovesToFrontDropsDuplicateAndKeepsCapacity) {
   for (const Case& c : cases) {
     SettingsStore s = StoreWith(Join(c.before), c.capacity);
     EXPECT_TRUE(AddRecentOutputFolder(s, c.added)) << c.name;
-    EXPECT_EQ(s.Text("File", "Recent Out Folders"), Join(c.after)) << c.name;
+    EXPECT_EQ(s.Text(setting::kRecentOutFolders), Join(c.after)) << c.name;
   }
 }
 
 TEST(AddRecentOutputFolder, RefusesAnEmptyFolder) {
   SettingsStore s = StoreWith("/a/\t/b/", 5);
   EXPECT_FALSE(AddRecentOutputFolder(s, ""));
-  EXPECT_EQ(s.Text("File", "Recent Out Folders"), "/a/\t/b/");
+  EXPECT_EQ(s.Text(setting::kRecentOutFolders), "/a/\t/b/");
 }
 
 TEST(SameFolder, ComparesWithoutCaseButNeverMergesDifferentTexts) {

@@ -33,22 +33,22 @@ int32_t ParseJobs(std::string_view value) {
 }
 
 void StoreOptionValue(const OptionDef& def, std::string_view value, SettingsStore& settings) {
-  if (!def.also.group.empty()) settings.SetInt(def.also.group, def.also.key, def.also.value);
+  if (!def.also.setting.empty()) settings.SetInt(def.also.setting, def.also.value);
   switch (def.kind) {
     case ValueKind::Flag:
-      settings.SetInt(def.group, def.key, def.flagValue);
+      settings.SetInt(def.setting, def.flagValue);
       break;
     case ValueKind::Keyword:
-      settings.SetInt(def.group, def.key, ParseKeyword(def.vocabulary, TrimBlanks(value)));
+      settings.SetInt(def.setting, ParseKeyword(*def.vocabulary, TrimBlanks(value)));
       break;
     case ValueKind::Integer:
-      settings.SetInt(def.group, def.key, ParseOptionInteger(value));
+      settings.SetInt(def.setting, ParseOptionInteger(value));
       break;
     case ValueKind::Decimal:
-      settings.SetFloat(def.group, def.key, ParseOptionDecimal(value));
+      settings.SetFloat(def.setting, ParseOptionDecimal(value));
       break;
     case ValueKind::Text:
-      settings.SetText(def.group, def.key, std::string(value));
+      settings.SetText(def.setting, std::string(value));
       break;
   }
 }

@@ -40,26 +40,24 @@ TEST(ApplyOptionTest, EveryTableEntryNamesARealSetting) {
   for (const OptionDef& def : OptionTable()) {
     EXPECT_TRUE(names.insert(def.name).second) << "duplicate " << def.name;
     if (def.target == OptionTarget::Setting) {
-      EXPECT_GE(FindSettingIndex(def.group, def.key), 0) << def.name;
-    }
-    if (!def.also.group.empty()) {
-      EXPECT_GE(FindSettingIndex(def.also.group, def.also.key), 0) << def.name;
+      EXPECT_FALSE(def.setting.empty()) << def.name;
     }
     if (def.kind == ValueKind::Keyword) {
-      EXPECT_GE(def.vocabulary, 0) << def.name;
+      EXPECT_TRUE(def.vocabulary.has_value()) << def.name;
     }
   }
 }
 
 TEST(ApplyOptionTest, OneBitDepthOptionPerFormat) {
   for (const BitDepthKeyRow& row : BitDepthKeys()) {
-    std::string option = "--" + std::string(row.key.substr(0, row.key.find(' '))) + "-BPP";
+    const std::string_view key = row.setting.key();
+    std::string option = "--" + std::string(key.substr(0, key.find(' '))) + "-BPP";
     const OptionDef* def = FindOption(option);
     ASSERT_NE(def, nullptr) << option;
     EXPECT_EQ(def->kind, ValueKind::Integer);
-    EXPECT_EQ(def->key, row.key);
+    EXPECT_EQ(def->setting, row.setting);
     Applied a = Apply({option + "=$18"});
-    EXPECT_EQ(a.settings.Int("Output", row.key), 24) << option;
+    EXPECT_EQ(a.settings.Int(row.setting), 24) << option;
   }
   EXPECT_EQ(BitDepthKeys().size(), 23u);
 }
@@ -67,88 +65,86 @@ TEST(ApplyOptionTest, OneBitDepthOptionPerFormat) {
 TEST(ApplyOptionTest, ValuesByKind) {
   struct Case {
     std::vector<std::string> params;
-    std::string group;
-    std::string key;
+    SettingName setting;
     int32_t value;
   } cases[] = {
       // integers
-      {{"--jpg-quality=95"}, "Output", "JPG Quality", 95},
-      {{"--JPG-QUALITY=80"}, "Output", "JPG Quality", 80},
-      {{"--jpg-quality=abc"}, "Output", "JPG Quality", 0},
-      {{"--png-bpp=$18"}, "Output", "PNG BPP", 24},
-      {{"--raw-width=%1010"}, "Input", "RAW Image Width", 10},
-      {{"--brightness=-50"}, "Adjustment", "Image Brightness", -50},
-      {{"--file-timestamp-custom=1700000000"}, "Advanced", "Custom Timestamp", 1700000000},
-      {{"--rotation=90"}, "Transform", "Image Rotation", 90},
-      {{"--wm-image-rotation=45"}, "Watermark", "Image Rotation", 45},
-      {{"--fr-solid-opacity=7"}, "Frame", "Solid Opacity", 7},
+      {{"--jpg-quality=95"}, setting::kJpgQuality, 95},
+      {{"--JPG-QUALITY=80"}, setting::kJpgQuality, 80},
+      {{"--jpg-quality=abc"}, setting::kJpgQuality, 0},
+      {{"--png-bpp=$18"}, setting::kPngBpp, 24},
+      {{"--raw-width=%1010"}, setting::kRawImageWidth, 10},
+      {{"--brightness=-50"}, setting::kImageBrightness, -50},
+      {{"--file-timestamp-custom=1700000000"}, setting::kCustomTimestamp, 1700000000},
+      {{"--rotation=90"}, setting::kImageRotation, 90},
+      {{"--wm-image-rotation=45"}, setting::kWatermarkImageRotation, 45},
+      {{"--fr-solid-opacity=7"}, setting::kSolidOpacity, 7},
       // keywords, any case, trimmed; unknown words give 0
-      {{"--resize-algorithm=lanczos"}, "Transform", "Image Resize Algorithm", 5},
-      {{"--resize-algorithm=sharp"}, "Transform", "Image Resize Algorithm", 0},
-      {{"--png-compression= zlib9 "}, "Output", "PNG Compression", 3},
-      {{"--tiff-compression=LZW"}, "Output", "TIFF Compression", 6},
-      {{"--wm-text-position=center"}, "Watermark", "Text Position", 0},
-      {{"--wm-font-effect=strikethrought"}, "Watermark", "Font Effect", 2},
-      {{"--file-timestamp=custom"}, "Advanced", "File Timestamp", 2},
-      {{"--raw-load-as=48HS"}, "Input", "RAW Load As", 4},
+      {{"--resize-algorithm=lanczos"}, setting::kImageResizeAlgorithm, 5},
+      {{"--resize-algorithm=sharp"}, setting::kImageResizeAlgorithm, 0},
+      {{"--png-compression= zlib9 "}, setting::kPngCompression, 3},
+      {{"--tiff-compression=LZW"}, setting::kTiffCompression, 6},
+      {{"--wm-text-position=center"}, setting::kTextPosition, 0},
+      {{"--wm-font-effect=strikethrought"}, setting::kFontEffect, 2},
+      {{"--file-timestamp=custom"}, setting::kFileTimestamp, 2},
+      {{"--raw-load-as=48HS"}, setting::kRawLoadAs, 4},
       // flags, with "=..." ignored; only --no-subfolders turns a setting off
-      {{"--flip-horizontal=0"}, "Transform", "Do Image Flip Horizontal", 1},
-      {{"--png-interlaced"}, "Output", "PNG Interlaced", 1},
-      {{"--keep-aspect-ratio"}, "Transform", "Keep Aspect Ratio", 1},
-      {{"--no-subfolders"}, "Advanced", "Keep Subfolders", 0},
-      {{"--wm-image-greyscale"}, "Watermark", "Image Greyscale", 1},
+      {{"--flip-horizontal=0"}, setting::kDoImageFlipHorizontal, 1},
+      {{"--png-interlaced"}, setting::kPngInterlaced, 1},
+      {{"--keep-aspect-ratio"}, setting::kKeepAspectRatio, 1},
+      {{"--no-subfolders"}, setting::kKeepSubfolders, 0},
+      {{"--wm-image-greyscale"}, setting::kWatermarkImageGreyscale, 1},
   };
   for (const Case& c : cases) {
     Applied a = Apply(c.params);
     EXPECT_EQ(a.error, "") << c.params[0];
-    EXPECT_EQ(a.settings.Int(c.group, c.key), c.value) << c.params[0];
+    EXPECT_EQ(a.settings.Int(c.setting), c.value) << c.params[0];
   }
 }
 
 TEST(ApplyOptionTest, AlsoSets) {
   struct Case {
     std::string option;
-    std::string group;
-    std::string key;
+    SettingName setting;
     int32_t value;
   } cases[] = {
-      {"--rotation=10", "Transform", "Do Image Rotation", 1},
-      {"--width=10", "Transform", "Do Image Resize", 1},
-      {"--height=10", "Transform", "Do Image Resize", 1},
-      {"--brightness=1", "Adjustment", "Do Image Color Correction", 1},
-      {"--contrast=1", "Adjustment", "Do Image Color Correction", 1},
-      {"--gamma=2.2", "Adjustment", "Do Image Color Correction", 1},
-      {"--invert", "Adjustment", "Do Image Color Correction", 1},
-      {"--invert", "Adjustment", "Image Invert", 1},
-      {"--threshold=128", "Adjustment", "Do Image Threshold", 1},
-      {"--dither=bayer8", "Adjustment", "Do Image Dither", 1},
-      {"--dither=bayer8", "Adjustment", "Image Dither Algorithm", 2},
-      {"--fr-solid-left=3", "Frame", "Do Frame", 1},
-      {"--fr-solid-bottom=3", "Frame", "Do Frame", 1},
-      {"--wm-text=hello", "Watermark", "Do Watermark", 1},
-      {"--wm-image=a.png", "Watermark", "Do Watermark", 2},
+      {"--rotation=10", setting::kDoImageRotation, 1},
+      {"--width=10", setting::kDoImageResize, 1},
+      {"--height=10", setting::kDoImageResize, 1},
+      {"--brightness=1", setting::kDoImageColorCorrection, 1},
+      {"--contrast=1", setting::kDoImageColorCorrection, 1},
+      {"--gamma=2.2", setting::kDoImageColorCorrection, 1},
+      {"--invert", setting::kDoImageColorCorrection, 1},
+      {"--invert", setting::kImageInvert, 1},
+      {"--threshold=128", setting::kDoImageThreshold, 1},
+      {"--dither=bayer8", setting::kDoImageDither, 1},
+      {"--dither=bayer8", setting::kImageDitherAlgorithm, 2},
+      {"--fr-solid-left=3", setting::kDoFrame, 1},
+      {"--fr-solid-bottom=3", setting::kDoFrame, 1},
+      {"--wm-text=hello", setting::kDoWatermark, 1},
+      {"--wm-image=a.png", setting::kDoWatermark, 2},
   };
   for (const Case& c : cases) {
     Applied a = Apply({c.option});
-    EXPECT_EQ(a.settings.Int(c.group, c.key), c.value) << c.option;
+    EXPECT_EQ(a.settings.Int(c.setting), c.value) << c.option;
   }
   // Options without an "also" leave the switches alone.
   Applied plain = Apply({"--fr-solid-left-color=FF0000", "--rotation-type=advanced"});
-  EXPECT_EQ(plain.settings.Int("Frame", "Do Frame"), 0);
-  EXPECT_EQ(plain.settings.Int("Transform", "Do Image Rotation"), 0);
-  EXPECT_EQ(plain.settings.Text("Frame", "Solid Left Color"), "FF0000");
+  EXPECT_EQ(plain.settings.Int(setting::kDoFrame), 0);
+  EXPECT_EQ(plain.settings.Int(setting::kDoImageRotation), 0);
+  EXPECT_EQ(plain.settings.Text(setting::kSolidLeftColor), "FF0000");
 }
 
 TEST(ApplyOptionTest, DecimalGamma) {
-  EXPECT_FLOAT_EQ(Apply({"--gamma=2.2"}).settings.Float("Adjustment", "Image Gamma"), 2.2f);
-  EXPECT_TRUE(std::isnan(Apply({"--gamma=NaN"}).settings.Float("Adjustment", "Image Gamma")));
-  EXPECT_EQ(Apply({"--gamma=x"}).settings.Float("Adjustment", "Image Gamma"), 0.0f);
+  EXPECT_FLOAT_EQ(Apply({"--gamma=2.2"}).settings.Float(setting::kImageGamma), 2.2f);
+  EXPECT_TRUE(std::isnan(Apply({"--gamma=NaN"}).settings.Float(setting::kImageGamma)));
+  EXPECT_EQ(Apply({"--gamma=x"}).settings.Float(setting::kImageGamma), 0.0f);
 }
 
 TEST(ApplyOptionTest, LaterOptionsWin) {
-  EXPECT_EQ(Apply({"--wm-text=a", "--wm-image=b"}).settings.Int("Watermark", "Do Watermark"), 2);
-  EXPECT_EQ(Apply({"--wm-image=b", "--wm-text=a"}).settings.Int("Watermark", "Do Watermark"), 1);
-  EXPECT_EQ(Apply({"--width=5", "--width=7"}).settings.Int("Transform", "Image Width"), 7);
+  EXPECT_EQ(Apply({"--wm-text=a", "--wm-image=b"}).settings.Int(setting::kDoWatermark), 2);
+  EXPECT_EQ(Apply({"--wm-image=b", "--wm-text=a"}).settings.Int(setting::kDoWatermark), 1);
+  EXPECT_EQ(Apply({"--width=5", "--width=7"}).settings.Int(setting::kImageWidth), 7);
 }
 
 // The paths named after "-i", in order.
@@ -202,7 +198,7 @@ TEST(ApplyOptionTest, QuotedValues) {
     EXPECT_EQ(a.error, "") << c.params[0];
     EXPECT_EQ(FirstNamed(a.project), c.input) << c.params[0];
     if (!c.text.empty()) {
-      EXPECT_EQ(a.settings.Text("Watermark", "Text"), c.text) << c.params[0];
+      EXPECT_EQ(a.settings.Text(setting::kWatermarkText), c.text) << c.params[0];
     }
   }
   // The conversion value is only stripped, never joined with the next parameter.
@@ -238,8 +234,8 @@ TEST(ApplyOptionTest, MissingValues) {
   }
   // The loop stopped: nothing after the failing option is applied.
   Applied later = Apply({"--width=5", "--gamma", "--height=9"});
-  EXPECT_EQ(later.settings.Int("Transform", "Image Width"), 5);
-  EXPECT_EQ(later.settings.Int("Transform", "Image Height"), 0);
+  EXPECT_EQ(later.settings.Int(setting::kImageWidth), 5);
+  EXPECT_EQ(later.settings.Int(setting::kImageHeight), 0);
 }
 
 TEST(ApplyOptionTest, InputMarksConsoleRunEvenWhenItsValueFails) {
@@ -251,14 +247,14 @@ TEST(ApplyOptionTest, InputMarksConsoleRunEvenWhenItsValueFails) {
 TEST(ApplyOptionTest, UnknownNamesAndFirstParameterCommandsAreIgnored) {
   Applied a = Apply({"--foo=1", "bare", "-x", "-v", "-h", "-U", "-T", "--width=4"});
   EXPECT_EQ(a.error, "");
-  EXPECT_EQ(a.settings.Int("Transform", "Image Width"), 4);
+  EXPECT_EQ(a.settings.Int(setting::kImageWidth), 4);
   EXPECT_EQ(FindOption(""), nullptr);
 }
 
 TEST(ApplyOptionTest, MissingProfile) {
   Applied a = Apply({"--width=3", "--profile=/nonexistent/p.ini", "--height=4"});
   EXPECT_EQ(a.error, "Invalid profile file");
-  EXPECT_EQ(a.settings.Int("Transform", "Image Height"), 0);
+  EXPECT_EQ(a.settings.Int(setting::kImageHeight), 0);
   EXPECT_EQ(Apply({"--profile=\"\""}).error, "Invalid profile file");
 }
 

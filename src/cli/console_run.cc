@@ -69,44 +69,44 @@ int Fail(const RunPrinter& out, const std::string& line) {
   return 1;
 }
 
-constexpr ListingLine kWidth{"Width: ", "Transform", "Image Width", ListingValue::Size, -1,
-                             "Image Width Unit"};
-constexpr ListingLine kHeight{"Height: ", "Transform", "Image Height", ListingValue::Size, -1,
-                              "Image Height Unit"};
-constexpr ListingLine kBrightness{"Brightness: ", "Adjustment", "Image Brightness"};
-constexpr ListingLine kContrast{"Contrast: ", "Adjustment", "Image Contrast"};
-constexpr ListingLine kGamma{"Gamma: ", "Adjustment", "Image Gamma", ListingValue::Gamma};
-constexpr ListingLine kInvert{"Invert: ", "Adjustment", "Image Invert"};
-constexpr ListingLine kGreyscale{"Greyscale: ", "Adjustment", "Do Image Greyscale"};
-constexpr ListingLine kThreshold{"Image Threshold: ", "Adjustment", "Image Threshold"};
-constexpr ListingLine kDither{"Image Dithering Algorithm: ", "Adjustment", "Image Dither Algorithm",
-                              ListingValue::Keyword, 13};
-constexpr ListingLine kFrame{"Frame: ", "Frame", "Do Frame", ListingValue::Keyword, 14};
-constexpr ListingLine kWatermark{"Watermark: ", "Watermark", "Do Watermark",
-                                 ListingValue::Keyword, 15};
-constexpr ListingLine kFilenameMask{"Filename Mask: ", "Advanced", "Filename Mask",
-                                    ListingValue::Text};
-constexpr ListingLine kFileTimestamp{"File Timestamp: ", "Advanced", "File Timestamp",
-                                     ListingValue::Keyword, 22};
-constexpr ListingLine kCustomTimestamp{"Custom Timestamp: ", "Advanced", "Custom Timestamp"};
-constexpr ListingLine kKeepSubfolders{"Keep Subfolders: ", "Advanced", "Keep Subfolders"};
+constexpr ListingLine kWidth{
+    "Width: ", setting::kImageWidth, ListingValue::Size, {}, setting::kImageWidthUnit};
+constexpr ListingLine kHeight{
+    "Height: ", setting::kImageHeight, ListingValue::Size, {}, setting::kImageHeightUnit};
+constexpr ListingLine kBrightness{"Brightness: ", setting::kImageBrightness};
+constexpr ListingLine kContrast{"Contrast: ", setting::kImageContrast};
+constexpr ListingLine kGamma{"Gamma: ", setting::kImageGamma, ListingValue::Gamma};
+constexpr ListingLine kInvert{"Invert: ", setting::kImageInvert};
+constexpr ListingLine kGreyscale{"Greyscale: ", setting::kDoImageGreyscale};
+constexpr ListingLine kThreshold{"Image Threshold: ", setting::kImageThreshold};
+constexpr ListingLine kDither{"Image Dithering Algorithm: ", setting::kImageDitherAlgorithm,
+                              ListingValue::Keyword, Vocabulary::DitherAlgorithm};
+constexpr ListingLine kFrame{"Frame: ", setting::kDoFrame, ListingValue::Keyword,
+                             Vocabulary::FrameType};
+constexpr ListingLine kWatermark{"Watermark: ", setting::kDoWatermark, ListingValue::Keyword,
+                                 Vocabulary::WatermarkType};
+constexpr ListingLine kFilenameMask{"Filename Mask: ", setting::kFilenameMask, ListingValue::Text};
+constexpr ListingLine kFileTimestamp{"File Timestamp: ", setting::kFileTimestamp,
+                                     ListingValue::Keyword, Vocabulary::FileTimestamp};
+constexpr ListingLine kCustomTimestamp{"Custom Timestamp: ", setting::kCustomTimestamp};
+constexpr ListingLine kKeepSubfolders{"Keep Subfolders: ", setting::kKeepSubfolders};
 
 bool OutsidePercentRange(int32_t value) { return value < -100 || value > 100; }
 
 // Checks and lists the output format; empty when it passes, else the error line.
 std::string CheckOutputFormat(const std::string& format, const SettingsStore& settings,
                               const RunPrinter& out) {
-  std::string_view depthKey = BitDepthKey(format);
+  const SettingName depth = BitDepthKey(format);
   const FormatListing* listing = FindFormatListing(format);
-  if (!depthKey.empty()) {
-    out.Debug(std::string(depthKey) + ": " + std::to_string(settings.Int("Output", depthKey)));
+  if (!depth.empty()) {
+    out.Debug(std::string(depth.key()) + ": " + std::to_string(settings.Int(depth)));
   }
   if (listing != nullptr) out.Debug(listing->lines);
-  if (!IsAllowedBitDepth(format, depthKey.empty() ? 0 : settings.Int("Output", depthKey))) {
+  if (!IsAllowedBitDepth(format, settings.Int(depth))) {
     return "Error: Invalid " + AsciiLower(format) + "-bpp value";
   }
-  if (listing != nullptr && !listing->qualityKey.empty()) {
-    int32_t quality = settings.Int("Output", listing->qualityKey);
+  if (listing != nullptr && !listing->quality.empty()) {
+    int32_t quality = settings.Int(listing->quality);
     if (quality < 1 || quality > 100) return std::string(listing->qualityError);
   }
   return {};
@@ -188,9 +188,9 @@ int RunCommandLineConversion(const FrontEndFlags& flags, ConsoleRunContext& ctx)
     return Fail(out, error);
   }
 
-  if (settings.Int("Transform", "Do Image Rotation") == 1) out.Debug(RotationListing());
+  if (settings.Int(setting::kDoImageRotation) == 1) out.Debug(RotationListing());
 
-  if (settings.Int("Transform", "Do Image Resize") == 1) {
+  if (settings.Int(setting::kDoImageResize) == 1) {
     const RunProblem resize = CheckResize(settings);
     out.Debug(kWidth);
     if (resize == RunProblem::InvalidWidth) return Fail(out, "Error: Invalid width value");
@@ -201,31 +201,31 @@ int RunCommandLineConversion(const FrontEndFlags& flags, ConsoleRunContext& ctx)
 
   out.Debug(FlipListing());
 
-  if (settings.Int("Adjustment", "Do Image Color Correction") == 1) {
+  if (settings.Int(setting::kDoImageColorCorrection) == 1) {
     out.Debug(kBrightness);
-    if (OutsidePercentRange(settings.Int("Adjustment", "Image Brightness"))) {
+    if (OutsidePercentRange(settings.Int(setting::kImageBrightness))) {
       return Fail(out, "Error: Invalid brightness value");
     }
     out.Debug(kContrast);
-    if (OutsidePercentRange(settings.Int("Adjustment", "Image Contrast"))) {
+    if (OutsidePercentRange(settings.Int(setting::kImageContrast))) {
       return Fail(out, "Error: Invalid contrast value");
     }
     out.Debug(kGamma);
     // Written so that NaN fails too: it would poison every value of the gamma curve.
-    float gamma = settings.Float("Adjustment", "Image Gamma");
+    float gamma = settings.Float(setting::kImageGamma);
     if (!(gamma >= 0.01f && gamma <= 9.99f)) return Fail(out, "Error: Invalid gamma value");
     out.Debug(kInvert);
   }
 
   out.Debug(kGreyscale);
-  if (settings.Int("Adjustment", "Do Image Threshold") == 1) out.Debug(kThreshold);
-  if (settings.Int("Adjustment", "Do Image Dither") == 1) out.Debug(kDither);
+  if (settings.Int(setting::kDoImageThreshold) == 1) out.Debug(kThreshold);
+  if (settings.Int(setting::kDoImageDither) == 1) out.Debug(kDither);
 
   out.Debug(kFrame);
-  if (settings.Int("Frame", "Do Frame") == 1) out.Debug(FrameDetailsListing());
+  if (settings.Int(setting::kDoFrame) == 1) out.Debug(FrameDetailsListing());
 
   out.Debug(kWatermark);
-  const int32_t watermark = settings.Int("Watermark", "Do Watermark");
+  const int32_t watermark = settings.Int(setting::kDoWatermark);
   if (watermark == 1) out.Debug(TextWatermarkListing());
   if (watermark == 2) out.Debug(ImageWatermarkListing());
   // The drawing steps are loaded only for a run that draws.
@@ -242,7 +242,7 @@ int RunCommandLineConversion(const FrontEndFlags& flags, ConsoleRunContext& ctx)
 
   out.Debug(kFilenameMask);
   out.Debug(kFileTimestamp);
-  if (settings.Int("Advanced", "File Timestamp") == 2) out.Debug(kCustomTimestamp);
+  if (settings.Int(setting::kFileTimestamp) == 2) out.Debug(kCustomTimestamp);
   out.Debug(kKeepSubfolders);
 
   PrepareOutputFormat(format, settings, state);

@@ -9,50 +9,56 @@ namespace {
 
 using V = ListingValue;
 
-constexpr ListingLine Num(std::string_view label, std::string_view group, std::string_view key) {
-  return {label, group, key};
+using W = Vocabulary;
+
+constexpr ListingLine Num(std::string_view label, SettingName setting) { return {label, setting}; }
+constexpr ListingLine Word(std::string_view label, Vocabulary vocabulary, SettingName setting) {
+  return {label, setting, V::Keyword, vocabulary};
 }
-constexpr ListingLine Word(std::string_view label, int vocabulary, std::string_view group,
-                           std::string_view key) {
-  return {label, group, key, V::Keyword, vocabulary};
-}
-constexpr ListingLine Txt(std::string_view label, std::string_view group, std::string_view key) {
-  return {label, group, key, V::Text};
+constexpr ListingLine Txt(std::string_view label, SettingName setting) {
+  return {label, setting, V::Text};
 }
 
-constexpr ListingLine kBmp[] = {Word("BMP Compression: ", 4, "Output", "BMP Compression"),
-                                Word("BMP Color Table: ", 5, "Output", "BMP Color Table")};
-constexpr ListingLine kExr[] = {Word("EXR Compression: ", 4, "Output", "EXR Compression")};
-constexpr ListingLine kJpg[] = {Num("JPG Quality: ", "Output", "JPG Quality"),
-                                Word("JPG Chroma Subsampling: ", 7, "Output", "JPG Chroma"),
-                                Word("JPG Save As: ", 8, "Output", "JPG Save As")};
-constexpr ListingLine kPng[] = {Word("PNG Compression: ", 4, "Output", "PNG Compression"),
-                                Num("PNG Interlaced: ", "Output", "PNG Interlaced")};
-constexpr ListingLine kTga[] = {Word("TGA Compression: ", 4, "Output", "TGA Compression")};
-constexpr ListingLine kTiff[] = {Word("TIFF Compression: ", 4, "Output", "TIFF Compression"),
-                                 Word("TIFF Color Mode: ", 6, "Output", "TIFF Color Mode")};
-constexpr ListingLine kWebp[] = {Num("WEBP Quality: ", "Output", "WEBP Quality")};
+constexpr ListingLine kBmp[] = {Word("BMP Compression: ", W::Compression, setting::kBmpCompression),
+                                Word("BMP Color Table: ", W::ColorTable, setting::kBmpColorTable)};
+constexpr ListingLine kExr[] = {
+    Word("EXR Compression: ", W::Compression, setting::kExrCompression)};
+constexpr ListingLine kJpg[] = {Num("JPG Quality: ", setting::kJpgQuality),
+                                Word("JPG Chroma Subsampling: ", W::JpgChroma, setting::kJpgChroma),
+                                Word("JPG Save As: ", W::JpgSaveAs, setting::kJpgSaveAs)};
+constexpr ListingLine kPng[] = {Word("PNG Compression: ", W::Compression, setting::kPngCompression),
+                                Num("PNG Interlaced: ", setting::kPngInterlaced)};
+constexpr ListingLine kTga[] = {
+    Word("TGA Compression: ", W::Compression, setting::kTgaCompression)};
+constexpr ListingLine kTiff[] = {
+    Word("TIFF Compression: ", W::Compression, setting::kTiffCompression),
+    Word("TIFF Color Mode: ", W::ColorMode, setting::kTiffColorMode)};
+constexpr ListingLine kWebp[] = {Num("WEBP Quality: ", setting::kWebpQuality)};
 
 constexpr FormatListing kFormats[] = {
     {"bmp", kBmp},  {"dds", {}},  {"exr", kExr}, {"gif", {}}, {"hdr", {}}, {"ico", {}},
     {"j2k", {}},    {"jng", {}},  {"jp2", {}},
-    {"jpg", kJpg, "JPG Quality", "Error: Invalid jpg-quality value"},
+    {"jpg", kJpg, setting::kJpgQuality, "Error: Invalid jpg-quality value"},
     {"jxr", {}},    {"pbm", {}},  {"pcx", {}},   {"pfm", {}}, {"pgm", {}}, {"png", kPng},
     {"ppm", {}},    {"psd", {}},  {"tga", kTga}, {"tiff", kTiff}, {"wbmp", {}},
-    {"webp", kWebp, "WEBP Quality", "Error: Invalid webp-quality value"},
+    {"webp", kWebp, setting::kWebpQuality, "Error: Invalid webp-quality value"},
     {"xpm", {}},
 };
 
-constexpr ListingLine kDds[] = {Word("DDS Load As: ", 0, "Input", "DDS Load As")};
-constexpr ListingLine kGif[] = {Word("GIF Frame Loading: ", 2, "Input", "GIF Frame Loading")};
-constexpr ListingLine kIco[] = {Word("ICO Frame Loading: ", 2, "Input", "ICO Frame Loading")};
-constexpr ListingLine kPsd[] = {Word("PSD Color Mode: ", 6, "Input", "PSD Color Mode")};
-constexpr ListingLine kRaw[] = {Word("RAW Load As: ", 1, "Input", "RAW Load As"),
-                                Num("RAW Header Size: ", "Input", "RAW Header Size"),
-                                Num("RAW Image Width: ", "Input", "RAW Image Width"),
-                                Num("RAW Image Height: ", "Input", "RAW Image Height"),
-                                Word("RAW Tone Mapping: ", 3, "Input", "RAW Tone Mapping")};
-constexpr ListingLine kTiffIn[] = {Word("TIFF Frame Loading: ", 2, "Input", "TIFF Frame Loading")};
+constexpr ListingLine kDds[] = {Word("DDS Load As: ", W::DdsLoadAs, setting::kDdsLoadAs)};
+constexpr ListingLine kGif[] = {
+    Word("GIF Frame Loading: ", W::FrameLoading, setting::kGifFrameLoading)};
+constexpr ListingLine kIco[] = {
+    Word("ICO Frame Loading: ", W::FrameLoading, setting::kIcoFrameLoading)};
+constexpr ListingLine kPsd[] = {Word("PSD Color Mode: ", W::ColorMode, setting::kPsdColorMode)};
+constexpr ListingLine kRaw[] = {
+    Word("RAW Load As: ", W::RawLoadAs, setting::kRawLoadAs),
+    Num("RAW Header Size: ", setting::kRawHeaderSize),
+    Num("RAW Image Width: ", setting::kRawImageWidth),
+    Num("RAW Image Height: ", setting::kRawImageHeight),
+    Word("RAW Tone Mapping: ", W::ToneMapping, setting::kRawToneMapping)};
+constexpr ListingLine kTiffIn[] = {
+    Word("TIFF Frame Loading: ", W::FrameLoading, setting::kTiffFrameLoading)};
 
 struct FamilyListing {
   std::string_view family;
@@ -62,53 +68,54 @@ constexpr FamilyListing kFamilies[] = {{"dds", kDds}, {"gif", kGif},   {"ico", k
                                        {"psd", kPsd}, {"raw", kRaw},   {"tiff", kTiffIn}};
 
 constexpr ListingLine kRotation[] = {
-    Word("Image Rotation Type: ", 9, "Transform", "Image Rotation Type"),
-    Num("Image Rotation: ", "Transform", "Image Rotation"),
-    Txt("Image Rotation Back Color: ", "Transform", "Image Rotation Back Color")};
+    Word("Image Rotation Type: ", W::RotationType, setting::kImageRotationType),
+    Num("Image Rotation: ", setting::kImageRotation),
+    Txt("Image Rotation Back Color: ", setting::kImageRotationBackColor)};
 constexpr ListingLine kResizeDetails[] = {
-    Num("Keep Aspect Ratio: ", "Transform", "Keep Aspect Ratio"),
-    Word("Image Resize Type: ", 11, "Transform", "Image Resize Type"),
-    Word("Image Resize Algorithm: ", 12, "Transform", "Image Resize Algorithm")};
-constexpr ListingLine kFlip[] = {Num("Flip Horizontal: ", "Transform", "Do Image Flip Horizontal"),
-                                 Num("Flip Vertical: ", "Transform", "Do Image Flip Vertical")};
+    Num("Keep Aspect Ratio: ", setting::kKeepAspectRatio),
+    Word("Image Resize Type: ", W::ResizeType, setting::kImageResizeType),
+    Word("Image Resize Algorithm: ", W::ResizeAlgorithm, setting::kImageResizeAlgorithm)};
+constexpr ListingLine kFlip[] = {Num("Flip Horizontal: ", setting::kDoImageFlipHorizontal),
+                                 Num("Flip Vertical: ", setting::kDoImageFlipVertical)};
 constexpr ListingLine kFrameDetails[] = {
-    Num("Frame left: ", "Frame", "Solid Left"),
-    Num("Frame right: ", "Frame", "Solid Right"),
-    Num("Frame top: ", "Frame", "Solid Top"),
-    Num("Frame bottom: ", "Frame", "Solid Bottom"),
-    Txt("Frame left color: ", "Frame", "Solid Left Color"),
-    Txt("Frame right color: ", "Frame", "Solid Right Color"),
-    Txt("Frame top color: ", "Frame", "Solid Top Color"),
-    Txt("Frame bottom color: ", "Frame", "Solid Bottom Color"),
-    Num("Frame opacity: ", "Frame", "Solid Opacity")};
+    Num("Frame left: ", setting::kSolidLeft),
+    Num("Frame right: ", setting::kSolidRight),
+    Num("Frame top: ", setting::kSolidTop),
+    Num("Frame bottom: ", setting::kSolidBottom),
+    Txt("Frame left color: ", setting::kSolidLeftColor),
+    Txt("Frame right color: ", setting::kSolidRightColor),
+    Txt("Frame top color: ", setting::kSolidTopColor),
+    Txt("Frame bottom color: ", setting::kSolidBottomColor),
+    Num("Frame opacity: ", setting::kSolidOpacity)};
 constexpr ListingLine kTextWatermark[] = {
-    Txt("Watermark text: ", "Watermark", "Text"),
-    Txt("Watermark font: ", "Watermark", "Font"),
-    Num("Watermark font size: ", "Watermark", "Font Size"),
-    Num("Watermark font leading: ", "Watermark", "Font Leading"),
-    Txt("Watermark font color: ", "Watermark", "Font Color"),
-    Word("Watermark font style: ", 16, "Watermark", "Font Style"),
-    Word("Watermark font effect: ", 17, "Watermark", "Font Effect"),
-    Num("Watermark text antialiasing: ", "Watermark", "Text Antialiasing"),
-    Word("Watermark text alignment: ", 18, "Watermark", "Text Alignment"),
-    Num("Watermark text padding: ", "Watermark", "Text Padding"),
-    Num("Watermark text opacity: ", "Watermark", "Text Opacity"),
-    Txt("Watermark background color: ", "Watermark", "Back Color"),
-    Num("Watermark background opacity: ", "Watermark", "Back Opacity"),
-    Word("Watermark boundary: ", 19, "Watermark", "Text Boundary"),
-    Word("Watermark position: ", 20, "Watermark", "Text Position"),
-    {"Watermark offset (x/y): ", "Watermark", "Text X Offset", V::Offsets, -1, "Text Y Offset"},
-    Num("Watermark rotation: ", "Watermark", "Text Rotation"),
-    Word("Watermark size/mode: ", 21, "Watermark", "Text Size")};
+    Txt("Watermark text: ", setting::kWatermarkText),
+    Txt("Watermark font: ", setting::kFont),
+    Num("Watermark font size: ", setting::kFontSize),
+    Num("Watermark font leading: ", setting::kFontLeading),
+    Txt("Watermark font color: ", setting::kFontColor),
+    Word("Watermark font style: ", W::FontStyle, setting::kFontStyle),
+    Word("Watermark font effect: ", W::FontEffect, setting::kFontEffect),
+    Num("Watermark text antialiasing: ", setting::kTextAntialiasing),
+    Word("Watermark text alignment: ", W::TextAlignment, setting::kTextAlignment),
+    Num("Watermark text padding: ", setting::kTextPadding),
+    Num("Watermark text opacity: ", setting::kTextOpacity),
+    Txt("Watermark background color: ", setting::kBackColor),
+    Num("Watermark background opacity: ", setting::kBackOpacity),
+    Word("Watermark boundary: ", W::Boundary, setting::kTextBoundary),
+    Word("Watermark position: ", W::Position, setting::kTextPosition),
+    {"Watermark offset (x/y): ", setting::kTextXOffset, V::Offsets, {}, setting::kTextYOffset},
+    Num("Watermark rotation: ", setting::kTextRotation),
+    Word("Watermark size/mode: ", W::SizeMode, setting::kTextSize)};
 constexpr ListingLine kImageWatermark[] = {
-    Txt("Watermark image: ", "Watermark", "Image"),
-    Num("Watermark greyscale: ", "Watermark", "Image Greyscale"),
-    Num("Watermark opacity: ", "Watermark", "Image Opacity"),
-    Word("Watermark boundary: ", 19, "Watermark", "Image Boundary"),
-    Word("Watermark position: ", 20, "Watermark", "Image Position"),
-    {"Watermark offset (x/y): ", "Watermark", "Image X Offset", V::Offsets, -1, "Image Y Offset"},
-    Num("Watermark rotation: ", "Watermark", "Image Rotation"),
-    Word("Watermark size/mode: ", 21, "Watermark", "Image Size")};
+    Txt("Watermark image: ", setting::kWatermarkImage),
+    Num("Watermark greyscale: ", setting::kWatermarkImageGreyscale),
+    Num("Watermark opacity: ", setting::kWatermarkImageOpacity),
+    Word("Watermark boundary: ", W::Boundary, setting::kWatermarkImageBoundary),
+    Word("Watermark position: ", W::Position, setting::kWatermarkImagePosition),
+    {"Watermark offset (x/y): ", setting::kWatermarkImageXOffset, V::Offsets, {},
+     setting::kWatermarkImageYOffset},
+    Num("Watermark rotation: ", setting::kWatermarkImageRotation),
+    Word("Watermark size/mode: ", W::SizeMode, setting::kWatermarkImageSize)};
 
 }  // namespace
 
@@ -116,30 +123,30 @@ std::string FormatListingLine(const ListingLine& line, const SettingsStore& sett
   std::string text(line.label);
   switch (line.kind) {
     case V::Number:
-      text += std::to_string(settings.Int(line.group, line.key));
+      text += std::to_string(settings.Int(line.setting));
       break;
     case V::Keyword:
-      text += KeywordName(line.vocabulary, settings.Int(line.group, line.key));
+      text += KeywordName(*line.vocabulary, settings.Int(line.setting));
       break;
     case V::Text:
-      text += settings.Text(line.group, line.key);
+      text += settings.Text(line.setting);
       break;
     case V::Gamma: {
       char buffer[64];
       std::snprintf(buffer, sizeof buffer, "%.2f",
-                    static_cast<double>(settings.Float(line.group, line.key)));
+                    static_cast<double>(settings.Float(line.setting)));
       text += buffer;
       break;
     }
     case V::Size:
-      text += std::to_string(settings.Int(line.group, line.key));
+      text += std::to_string(settings.Int(line.setting));
       text += ' ';
-      text += KeywordName(10, settings.Int(line.group, line.key2));
+      text += KeywordName(Vocabulary::SizeUnit, settings.Int(line.second));
       break;
     case V::Offsets:
-      text += std::to_string(settings.Int(line.group, line.key));
+      text += std::to_string(settings.Int(line.setting));
       text += '/';
-      text += std::to_string(settings.Int(line.group, line.key2));
+      text += std::to_string(settings.Int(line.second));
       break;
   }
   return text;

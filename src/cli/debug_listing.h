@@ -3,10 +3,12 @@
 // their value in the vocabulary (nothing when the value has none), texts as stored, the
 // gamma with two decimals, sizes with their unit, offsets as "x/y".
 #pragma once
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "core/keywords.h"
 #include "core/settings.h"
 
 namespace rondix {
@@ -16,17 +18,16 @@ enum class ListingValue : uint8_t {
   Keyword,  // KeywordName(vocabulary, value)
   Text,     // as stored
   Gamma,    // two decimals
-  Size,     // number, blank, unit keyword of `key2` (vocabulary 10)
-  Offsets,  // `key` + "/" + `key2`
+  Size,     // number, blank, SizeUnit keyword of `second`
+  Offsets,  // `setting` + "/" + `second`
 };
 
 struct ListingLine {
   std::string_view label;  // "Brightness: "
-  std::string_view group;
-  std::string_view key;
+  SettingName setting;
   ListingValue kind = ListingValue::Number;
-  int vocabulary = -1;
-  std::string_view key2 = {};
+  std::optional<Vocabulary> vocabulary = {};  // Keyword lines only
+  SettingName second = {};
 };
 
 // Label followed by the formatted value.
@@ -36,7 +37,7 @@ std::string FormatListingLine(const ListingLine& line, const SettingsStore& sett
 struct FormatListing {
   std::string_view extension;
   std::span<const ListingLine> lines;
-  std::string_view qualityKey = {};    // group "Output"; empty: no quality check
+  SettingName quality = {};            // empty: no quality check
   std::string_view qualityError = {};  // printed when the quality is outside 1..100
 };
 

@@ -14,31 +14,32 @@ namespace {
 TEST(DebugListingTest, FormattingRule) {
   SettingsStore s;
   ResetSettings(s, true);
-  s.SetInt("Output", "PNG Compression", 1);
-  s.SetFloat("Adjustment", "Image Gamma", 2.2f);
-  s.SetInt("Transform", "Image Width", 50);
-  s.SetInt("Transform", "Image Width Unit", 1);
-  s.SetInt("Watermark", "Text Size", 1);  // no keyword for 1
-  s.SetInt("Watermark", "Text X Offset", -3);
+  s.SetInt(setting::kPngCompression, 1);
+  s.SetFloat(setting::kImageGamma, 2.2f);
+  s.SetInt(setting::kImageWidth, 50);
+  s.SetInt(setting::kImageWidthUnit, 1);
+  s.SetInt(setting::kTextSize, 1);  // no keyword for 1
+  s.SetInt(setting::kTextXOffset, -3);
   struct Case {
     ListingLine line;
     std::string text;
   } cases[] = {
-      {{"PNG Compression: ", "Output", "PNG Compression", ListingValue::Keyword, 4},
+      {{"PNG Compression: ", setting::kPngCompression, ListingValue::Keyword,
+        Vocabulary::Compression},
        "PNG Compression: RLE"},
-      {{"Gamma: ", "Adjustment", "Image Gamma", ListingValue::Gamma}, "Gamma: 2.20"},
-      {{"Width: ", "Transform", "Image Width", ListingValue::Size, -1, "Image Width Unit"},
+      {{"Gamma: ", setting::kImageGamma, ListingValue::Gamma}, "Gamma: 2.20"},
+      {{"Width: ", setting::kImageWidth, ListingValue::Size, {}, setting::kImageWidthUnit},
        "Width: 50 PERCENT"},
-      {{"Height: ", "Transform", "Image Height", ListingValue::Size, -1, "Image Height Unit"},
+      {{"Height: ", setting::kImageHeight, ListingValue::Size, {}, setting::kImageHeightUnit},
        "Height: 0 PIXELS"},
-      {{"Watermark size/mode: ", "Watermark", "Text Size", ListingValue::Keyword, 21},
+      {{"Watermark size/mode: ", setting::kTextSize, ListingValue::Keyword, Vocabulary::SizeMode},
        "Watermark size/mode: "},
-      {{"x: ", "Watermark", "Text X Offset", ListingValue::Offsets, -1, "Text Y Offset"},
+      {{"x: ", setting::kTextXOffset, ListingValue::Offsets, {}, setting::kTextYOffset},
        "x: -3/10"},
-      {{"Frame left color: ", "Frame", "Solid Left Color", ListingValue::Text},
+      {{"Frame left color: ", setting::kSolidLeftColor, ListingValue::Text},
        "Frame left color: 000000"},
-      {{"Keep Subfolders: ", "Advanced", "Keep Subfolders"}, "Keep Subfolders: 1"},
-      {{"Frame: ", "Frame", "Do Frame", ListingValue::Keyword, 14}, "Frame: NONE"},
+      {{"Keep Subfolders: ", setting::kKeepSubfolders}, "Keep Subfolders: 1"},
+      {{"Frame: ", setting::kDoFrame, ListingValue::Keyword, Vocabulary::FrameType}, "Frame: NONE"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatListingLine(c.line, s), c.text);
 }
@@ -49,13 +50,12 @@ TEST(DebugListingTest, EveryFormatWithADepthSettingHasARow) {
     const FormatListing* f = FindFormatListing(row.extension);
     ASSERT_NE(f, nullptr) << row.extension;
     for (const ListingLine& line : f->lines) {
-      EXPECT_EQ(line.group, "Output");
-      EXPECT_GE(FindSettingIndex(line.group, line.key), 0) << line.key;
+      EXPECT_EQ(line.setting.group(), "Output");
     }
   }
   EXPECT_EQ(FindFormatListing("jpg")->qualityError, "Error: Invalid jpg-quality value");
-  EXPECT_EQ(FindFormatListing("webp")->qualityKey, "WEBP Quality");
-  EXPECT_EQ(FindFormatListing("png")->qualityKey, "");
+  EXPECT_EQ(FindFormatListing("webp")->quality, setting::kWebpQuality);
+  EXPECT_TRUE(FindFormatListing("png")->quality.empty());
   EXPECT_EQ(FindFormatListing("PNG"), nullptr);
 }
 

@@ -101,8 +101,8 @@ TEST(FrontEndTest, ConsoleRunWithBannerAndPause) {
 
 TEST(FrontEndTest, CommandLineResetBeforeOptions) {
   Ran r = FrontEnd({"-i", "/nonexistent/a.tga"});
-  EXPECT_EQ(r.settings.Int("Transform", "Keep Aspect Ratio"), 0);
-  EXPECT_EQ(r.settings.Int("Output", "JPG Quality"), 95);
+  EXPECT_EQ(r.settings.Int(setting::kKeepAspectRatio), 0);
+  EXPECT_EQ(r.settings.Int(setting::kJpgQuality), 95);
   EXPECT_FALSE(r.project.state.programFolder.empty());
 }
 

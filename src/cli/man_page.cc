@@ -338,7 +338,7 @@ void WriteOption(std::string& page, const OptionDef& def) {
 // An output option of a format rondix writes ("--PNG-COMPRESSION"), as opposed to the
 // options of the other formats, which are kept but change nothing.
 bool WrittenFormatOption(const OptionDef& def) {
-  if (def.group != "Output") return false;
+  if (def.setting.group() != "Output") return false;
   for (std::string_view format : OutputFormatList()) {
     if (def.name.starts_with("--" + AsciiUpper(format) + "-")) return true;
   }
@@ -346,7 +346,7 @@ bool WrittenFormatOption(const OptionDef& def) {
 }
 
 bool InSection(const OptionDef& def, std::string_view group) {
-  return def.group == group && (group != "Output" || WrittenFormatOption(def));
+  return def.setting.group() == group && (group != "Output" || WrittenFormatOption(def));
 }
 
 bool Known(std::string_view group) {
@@ -399,9 +399,10 @@ std::string ManPage() {
                  [&](const OptionDef& def) { return InSection(def, section.group); });
   }
   writeSection("Options of other output formats", kOtherFormatsIntro, [](const OptionDef& def) {
-    return def.group == "Output" && !WrittenFormatOption(def);
+    return def.setting.group() == "Output" && !WrittenFormatOption(def);
   });
-  writeSection("Other options", "", [](const OptionDef& def) { return !Known(def.group); });
+  writeSection("Other options", "",
+               [](const OptionDef& def) { return !Known(def.setting.group()); });
 
   std::string tokens;
   for (const MaskToken& token : kMaskTokens) {

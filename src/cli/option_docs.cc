@@ -191,16 +191,17 @@ std::string Number(double value) {
 // The command-line default of the option's setting, as the user would write it; empty when
 // stating one would mislead (a flag, an option that also switches its step on, "now").
 std::string DefaultText(const OptionDef& def, const std::vector<std::string_view>& words) {
-  if (def.target != OptionTarget::Setting || def.kind == ValueKind::Flag || !def.also.group.empty())
+  if (def.target != OptionTarget::Setting || def.kind == ValueKind::Flag ||
+      !def.also.setting.empty())
     return {};
-  const int index = FindSettingIndex(def.group, def.key);
+  const int index = def.setting.index();
   if (index < 0) return {};
   const SettingDef& setting = SettingDefs()[static_cast<size_t>(index)];
   if (setting.rule != DefaultRule::Constant) return {};
   switch (def.kind) {
     case ValueKind::Keyword:
       for (std::string_view word : words) {
-        if (ParseKeyword(def.vocabulary, word) == static_cast<int32_t>(setting.number))
+        if (ParseKeyword(*def.vocabulary, word) == static_cast<int32_t>(setting.number))
           return std::string(word);
       }
       return {};
@@ -243,7 +244,8 @@ std::vector<std::string_view> OptionWords(const OptionDef& def) {
     words.push_back(rest);
     return words;
   }
-  if (const KeywordVocabulary* vocabulary = FindVocabulary(def.vocabulary)) {
+  if (const KeywordVocabulary* vocabulary =
+          def.vocabulary ? FindVocabulary(*def.vocabulary) : nullptr) {
     for (const Keyword& keyword : vocabulary->keywords) words.push_back(keyword.name);
   }
   return words;

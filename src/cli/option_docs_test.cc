@@ -23,7 +23,8 @@ TEST(OptionDocsTest, EveryOptionIsDescribed) {
 TEST(OptionDocsTest, OfferedWordsBelongToTheVocabulary) {
   for (const OptionDef& def : OptionTable()) {
     if (def.kind != ValueKind::Keyword) continue;
-    const KeywordVocabulary* vocabulary = FindVocabulary(def.vocabulary);
+    ASSERT_TRUE(def.vocabulary.has_value()) << def.name;
+    const KeywordVocabulary* vocabulary = FindVocabulary(*def.vocabulary);
     ASSERT_NE(vocabulary, nullptr) << def.name;
     for (std::string_view word : OptionWords(def)) {
       EXPECT_TRUE(std::any_of(vocabulary->keywords.begin(), vocabulary->keywords.end(),

@@ -7,44 +7,45 @@ namespace {
 
 using K = ValueKind;
 using T = OptionTarget;
+using V = Vocabulary;
 
 constexpr OptionDef Run(std::string_view name, std::string_view shortName, ValueKind kind,
                         OptionTarget target, bool joins = false) {
   return {.name = name, .shortName = shortName, .kind = kind, .target = target,
           .commandLineOnly = true, .joinsQuotedValue = joins};
 }
-constexpr OptionDef Int(std::string_view name, std::string_view group, std::string_view key,
+constexpr OptionDef Int(std::string_view name, SettingName setting,
                         FixedSetting also = {}) {
-  return {.name = name, .kind = K::Integer, .group = group, .key = key, .also = also};
+  return {.name = name, .kind = K::Integer, .setting = setting, .also = also};
 }
-constexpr OptionDef Dec(std::string_view name, std::string_view group, std::string_view key,
+constexpr OptionDef Dec(std::string_view name, SettingName setting,
                         FixedSetting also = {}) {
-  return {.name = name, .kind = K::Decimal, .group = group, .key = key, .also = also};
+  return {.name = name, .kind = K::Decimal, .setting = setting, .also = also};
 }
-constexpr OptionDef Word(std::string_view name, int vocabulary, std::string_view group,
-                         std::string_view key, FixedSetting also = {}) {
-  return {.name = name, .kind = K::Keyword, .group = group, .key = key,
+constexpr OptionDef Word(std::string_view name, Vocabulary vocabulary, SettingName setting,
+                         FixedSetting also = {}) {
+  return {.name = name, .kind = K::Keyword, .setting = setting,
           .vocabulary = vocabulary, .also = also};
 }
-constexpr OptionDef Flag(std::string_view name, std::string_view group, std::string_view key,
+constexpr OptionDef Flag(std::string_view name, SettingName setting,
                          int32_t value = 1, FixedSetting also = {}) {
-  return {.name = name, .kind = K::Flag, .group = group, .key = key, .flagValue = value,
+  return {.name = name, .kind = K::Flag, .setting = setting, .flagValue = value,
           .also = also};
 }
-constexpr OptionDef Text(std::string_view name, std::string_view group, std::string_view key,
+constexpr OptionDef Text(std::string_view name, SettingName setting,
                          FixedSetting also = {}) {
-  return {.name = name, .kind = K::Text, .group = group, .key = key, .also = also,
+  return {.name = name, .kind = K::Text, .setting = setting, .also = also,
           .joinsQuotedValue = true};
 }
 
-constexpr FixedSetting kRotationOn{"Transform", "Do Image Rotation", 1};
-constexpr FixedSetting kResizeOn{"Transform", "Do Image Resize", 1};
-constexpr FixedSetting kCorrectionOn{"Adjustment", "Do Image Color Correction", 1};
-constexpr FixedSetting kThresholdOn{"Adjustment", "Do Image Threshold", 1};
-constexpr FixedSetting kDitherOn{"Adjustment", "Do Image Dither", 1};
-constexpr FixedSetting kFrameOn{"Frame", "Do Frame", 1};
-constexpr FixedSetting kTextWatermark{"Watermark", "Do Watermark", 1};
-constexpr FixedSetting kImageWatermark{"Watermark", "Do Watermark", 2};
+constexpr FixedSetting kRotationOn{setting::kDoImageRotation, 1};
+constexpr FixedSetting kResizeOn{setting::kDoImageResize, 1};
+constexpr FixedSetting kCorrectionOn{setting::kDoImageColorCorrection, 1};
+constexpr FixedSetting kThresholdOn{setting::kDoImageThreshold, 1};
+constexpr FixedSetting kDitherOn{setting::kDoImageDither, 1};
+constexpr FixedSetting kFrameOn{setting::kDoFrame, 1};
+constexpr FixedSetting kTextWatermark{setting::kDoWatermark, 1};
+constexpr FixedSetting kImageWatermark{setting::kDoWatermark, 2};
 
 constexpr OptionDef kOptions[] = {
     // Project and run.
@@ -58,124 +59,124 @@ constexpr OptionDef kOptions[] = {
     {.name = "--JOBS", .kind = K::Integer, .target = T::Jobs},
 
     // Input.
-    Word("--DDS-LOAD-AS", 0, "Input", "DDS Load As"),
-    Word("--GIF-FRAME-LOADING", 2, "Input", "GIF Frame Loading"),
-    Word("--ICO-FRAME-LOADING", 2, "Input", "ICO Frame Loading"),
-    Word("--PSD-COLOR-MODE", 6, "Input", "PSD Color Mode"),
-    Word("--RAW-LOAD-AS", 1, "Input", "RAW Load As"),
-    Int("--RAW-HEADER-SIZE", "Input", "RAW Header Size"),
-    Int("--RAW-WIDTH", "Input", "RAW Image Width"),
-    Int("--RAW-HEIGHT", "Input", "RAW Image Height"),
-    Word("--RAW-TONE-MAPPING", 3, "Input", "RAW Tone Mapping"),
-    Word("--TIFF-FRAME-LOADING", 2, "Input", "TIFF Frame Loading"),
+    Word("--DDS-LOAD-AS", V::DdsLoadAs, setting::kDdsLoadAs),
+    Word("--GIF-FRAME-LOADING", V::FrameLoading, setting::kGifFrameLoading),
+    Word("--ICO-FRAME-LOADING", V::FrameLoading, setting::kIcoFrameLoading),
+    Word("--PSD-COLOR-MODE", V::ColorMode, setting::kPsdColorMode),
+    Word("--RAW-LOAD-AS", V::RawLoadAs, setting::kRawLoadAs),
+    Int("--RAW-HEADER-SIZE", setting::kRawHeaderSize),
+    Int("--RAW-WIDTH", setting::kRawImageWidth),
+    Int("--RAW-HEIGHT", setting::kRawImageHeight),
+    Word("--RAW-TONE-MAPPING", V::ToneMapping, setting::kRawToneMapping),
+    Word("--TIFF-FRAME-LOADING", V::FrameLoading, setting::kTiffFrameLoading),
 
     // Output: one bit-depth option per format, then the save options.
-    Int("--BMP-BPP", "Output", "BMP BPP"),
-    Int("--DDS-BPP", "Output", "DDS BPP"),
-    Int("--EXR-BPP", "Output", "EXR BPP"),
-    Int("--GIF-BPP", "Output", "GIF BPP"),
-    Int("--HDR-BPP", "Output", "HDR BPP"),
-    Int("--ICO-BPP", "Output", "ICO BPP"),
-    Int("--J2K-BPP", "Output", "J2K BPP"),
-    Int("--JNG-BPP", "Output", "JNG BPP"),
-    Int("--JP2-BPP", "Output", "JP2 BPP"),
-    Int("--JPG-BPP", "Output", "JPG BPP"),
-    Int("--JXR-BPP", "Output", "JXR BPP"),
-    Int("--PBM-BPP", "Output", "PBM BPP"),
-    Int("--PCX-BPP", "Output", "PCX BPP"),
-    Int("--PFM-BPP", "Output", "PFM BPP"),
-    Int("--PGM-BPP", "Output", "PGM BPP"),
-    Int("--PNG-BPP", "Output", "PNG BPP"),
-    Int("--PPM-BPP", "Output", "PPM BPP"),
-    Int("--PSD-BPP", "Output", "PSD BPP"),
-    Int("--TGA-BPP", "Output", "TGA BPP"),
-    Int("--TIFF-BPP", "Output", "TIFF BPP"),
-    Int("--WBMP-BPP", "Output", "WBMP BPP"),
-    Int("--WEBP-BPP", "Output", "WEBP BPP"),
-    Int("--XPM-BPP", "Output", "XPM BPP"),
-    Word("--BMP-COMPRESSION", 4, "Output", "BMP Compression"),
-    Word("--BMP-COLOR-TABLE", 5, "Output", "BMP Color Table"),
-    Word("--EXR-COMPRESSION", 4, "Output", "EXR Compression"),
-    Int("--JPG-QUALITY", "Output", "JPG Quality"),
-    Word("--JPG-CHROMA", 7, "Output", "JPG Chroma"),
-    Word("--JPG-SAVE-AS", 8, "Output", "JPG Save As"),
-    Word("--PNG-COMPRESSION", 4, "Output", "PNG Compression"),
-    Flag("--PNG-INTERLACED", "Output", "PNG Interlaced"),
-    Word("--TGA-COMPRESSION", 4, "Output", "TGA Compression"),
-    Word("--TIFF-COMPRESSION", 4, "Output", "TIFF Compression"),
-    Word("--TIFF-COLOR-MODE", 6, "Output", "TIFF Color Mode"),
-    Int("--WEBP-QUALITY", "Output", "WEBP Quality"),
+    Int("--BMP-BPP", setting::kBmpBpp),
+    Int("--DDS-BPP", setting::kDdsBpp),
+    Int("--EXR-BPP", setting::kExrBpp),
+    Int("--GIF-BPP", setting::kGifBpp),
+    Int("--HDR-BPP", setting::kHdrBpp),
+    Int("--ICO-BPP", setting::kIcoBpp),
+    Int("--J2K-BPP", setting::kJ2kBpp),
+    Int("--JNG-BPP", setting::kJngBpp),
+    Int("--JP2-BPP", setting::kJp2Bpp),
+    Int("--JPG-BPP", setting::kJpgBpp),
+    Int("--JXR-BPP", setting::kJxrBpp),
+    Int("--PBM-BPP", setting::kPbmBpp),
+    Int("--PCX-BPP", setting::kPcxBpp),
+    Int("--PFM-BPP", setting::kPfmBpp),
+    Int("--PGM-BPP", setting::kPgmBpp),
+    Int("--PNG-BPP", setting::kPngBpp),
+    Int("--PPM-BPP", setting::kPpmBpp),
+    Int("--PSD-BPP", setting::kPsdBpp),
+    Int("--TGA-BPP", setting::kTgaBpp),
+    Int("--TIFF-BPP", setting::kTiffBpp),
+    Int("--WBMP-BPP", setting::kWbmpBpp),
+    Int("--WEBP-BPP", setting::kWebpBpp),
+    Int("--XPM-BPP", setting::kXpmBpp),
+    Word("--BMP-COMPRESSION", V::Compression, setting::kBmpCompression),
+    Word("--BMP-COLOR-TABLE", V::ColorTable, setting::kBmpColorTable),
+    Word("--EXR-COMPRESSION", V::Compression, setting::kExrCompression),
+    Int("--JPG-QUALITY", setting::kJpgQuality),
+    Word("--JPG-CHROMA", V::JpgChroma, setting::kJpgChroma),
+    Word("--JPG-SAVE-AS", V::JpgSaveAs, setting::kJpgSaveAs),
+    Word("--PNG-COMPRESSION", V::Compression, setting::kPngCompression),
+    Flag("--PNG-INTERLACED", setting::kPngInterlaced),
+    Word("--TGA-COMPRESSION", V::Compression, setting::kTgaCompression),
+    Word("--TIFF-COMPRESSION", V::Compression, setting::kTiffCompression),
+    Word("--TIFF-COLOR-MODE", V::ColorMode, setting::kTiffColorMode),
+    Int("--WEBP-QUALITY", setting::kWebpQuality),
 
     // Transform and adjustment.
-    Word("--ROTATION-TYPE", 9, "Transform", "Image Rotation Type"),
-    Int("--ROTATION", "Transform", "Image Rotation", kRotationOn),
-    Text("--ROTATION-BACK-COLOR", "Transform", "Image Rotation Back Color"),
-    Int("--WIDTH", "Transform", "Image Width", kResizeOn),
-    Word("--WIDTH-UNIT", 10, "Transform", "Image Width Unit"),
-    Int("--HEIGHT", "Transform", "Image Height", kResizeOn),
-    Word("--HEIGHT-UNIT", 10, "Transform", "Image Height Unit"),
-    Flag("--KEEP-ASPECT-RATIO", "Transform", "Keep Aspect Ratio"),
-    Word("--RESIZE-TYPE", 11, "Transform", "Image Resize Type"),
-    Word("--RESIZE-ALGORITHM", 12, "Transform", "Image Resize Algorithm"),
-    Flag("--FLIP-HORIZONTAL", "Transform", "Do Image Flip Horizontal"),
-    Flag("--FLIP-VERTICAL", "Transform", "Do Image Flip Vertical"),
-    Int("--BRIGHTNESS", "Adjustment", "Image Brightness", kCorrectionOn),
-    Int("--CONTRAST", "Adjustment", "Image Contrast", kCorrectionOn),
-    Dec("--GAMMA", "Adjustment", "Image Gamma", kCorrectionOn),
-    Flag("--INVERT", "Adjustment", "Image Invert", 1, kCorrectionOn),
-    Flag("--GREYSCALE", "Adjustment", "Do Image Greyscale"),
-    Int("--THRESHOLD", "Adjustment", "Image Threshold", kThresholdOn),
-    Word("--DITHER", 13, "Adjustment", "Image Dither Algorithm", kDitherOn),
+    Word("--ROTATION-TYPE", V::RotationType, setting::kImageRotationType),
+    Int("--ROTATION", setting::kImageRotation, kRotationOn),
+    Text("--ROTATION-BACK-COLOR", setting::kImageRotationBackColor),
+    Int("--WIDTH", setting::kImageWidth, kResizeOn),
+    Word("--WIDTH-UNIT", V::SizeUnit, setting::kImageWidthUnit),
+    Int("--HEIGHT", setting::kImageHeight, kResizeOn),
+    Word("--HEIGHT-UNIT", V::SizeUnit, setting::kImageHeightUnit),
+    Flag("--KEEP-ASPECT-RATIO", setting::kKeepAspectRatio),
+    Word("--RESIZE-TYPE", V::ResizeType, setting::kImageResizeType),
+    Word("--RESIZE-ALGORITHM", V::ResizeAlgorithm, setting::kImageResizeAlgorithm),
+    Flag("--FLIP-HORIZONTAL", setting::kDoImageFlipHorizontal),
+    Flag("--FLIP-VERTICAL", setting::kDoImageFlipVertical),
+    Int("--BRIGHTNESS", setting::kImageBrightness, kCorrectionOn),
+    Int("--CONTRAST", setting::kImageContrast, kCorrectionOn),
+    Dec("--GAMMA", setting::kImageGamma, kCorrectionOn),
+    Flag("--INVERT", setting::kImageInvert, 1, kCorrectionOn),
+    Flag("--GREYSCALE", setting::kDoImageGreyscale),
+    Int("--THRESHOLD", setting::kImageThreshold, kThresholdOn),
+    Word("--DITHER", V::DitherAlgorithm, setting::kImageDitherAlgorithm, kDitherOn),
 
     // Frame.
-    Int("--FR-SOLID-LEFT", "Frame", "Solid Left", kFrameOn),
-    Int("--FR-SOLID-RIGHT", "Frame", "Solid Right", kFrameOn),
-    Int("--FR-SOLID-TOP", "Frame", "Solid Top", kFrameOn),
-    Int("--FR-SOLID-BOTTOM", "Frame", "Solid Bottom", kFrameOn),
-    Text("--FR-SOLID-LEFT-COLOR", "Frame", "Solid Left Color"),
-    Text("--FR-SOLID-RIGHT-COLOR", "Frame", "Solid Right Color"),
-    Text("--FR-SOLID-TOP-COLOR", "Frame", "Solid Top Color"),
-    Text("--FR-SOLID-BOTTOM-COLOR", "Frame", "Solid Bottom Color"),
+    Int("--FR-SOLID-LEFT", setting::kSolidLeft, kFrameOn),
+    Int("--FR-SOLID-RIGHT", setting::kSolidRight, kFrameOn),
+    Int("--FR-SOLID-TOP", setting::kSolidTop, kFrameOn),
+    Int("--FR-SOLID-BOTTOM", setting::kSolidBottom, kFrameOn),
+    Text("--FR-SOLID-LEFT-COLOR", setting::kSolidLeftColor),
+    Text("--FR-SOLID-RIGHT-COLOR", setting::kSolidRightColor),
+    Text("--FR-SOLID-TOP-COLOR", setting::kSolidTopColor),
+    Text("--FR-SOLID-BOTTOM-COLOR", setting::kSolidBottomColor),
     // Profiles have always spelled this key with the watermark prefix.
-    {.name = "--FR-SOLID-OPACITY", .kind = K::Integer, .group = "Frame", .key = "Solid Opacity",
+    {.name = "--FR-SOLID-OPACITY", .kind = K::Integer, .setting = setting::kSolidOpacity,
      .profileName = "--WM-SOLID-OPACITY"},
 
     // Watermark.
-    Text("--WM-TEXT", "Watermark", "Text", kTextWatermark),
-    Text("--WM-FONT", "Watermark", "Font"),
-    Int("--WM-FONT-SIZE", "Watermark", "Font Size"),
-    Int("--WM-FONT-LEADING", "Watermark", "Font Leading"),
-    Text("--WM-FONT-COLOR", "Watermark", "Font Color"),
-    Word("--WM-FONT-STYLE", 16, "Watermark", "Font Style"),
-    Word("--WM-FONT-EFFECT", 17, "Watermark", "Font Effect"),
-    Flag("--WM-TEXT-ANTIALIASING", "Watermark", "Text Antialiasing"),
-    Word("--WM-TEXT-ALIGNMENT", 18, "Watermark", "Text Alignment"),
-    Int("--WM-TEXT-PADDING", "Watermark", "Text Padding"),
-    Int("--WM-TEXT-OPACITY", "Watermark", "Text Opacity"),
-    Text("--WM-BACK-COLOR", "Watermark", "Back Color"),
-    Int("--WM-BACK-OPACITY", "Watermark", "Back Opacity"),
-    Word("--WM-TEXT-BOUNDARY", 19, "Watermark", "Text Boundary"),
-    Word("--WM-TEXT-POSITION", 20, "Watermark", "Text Position"),
-    Int("--WM-TEXT-X-OFFSET", "Watermark", "Text X Offset"),
-    Int("--WM-TEXT-Y-OFFSET", "Watermark", "Text Y Offset"),
-    Int("--WM-TEXT-ROTATION", "Watermark", "Text Rotation"),
-    Word("--WM-TEXT-SIZE", 21, "Watermark", "Text Size"),
-    Text("--WM-IMAGE", "Watermark", "Image", kImageWatermark),
-    Flag("--WM-IMAGE-GREYSCALE", "Watermark", "Image Greyscale"),
-    Int("--WM-IMAGE-OPACITY", "Watermark", "Image Opacity"),
-    Word("--WM-IMAGE-BOUNDARY", 19, "Watermark", "Image Boundary"),
-    Word("--WM-IMAGE-POSITION", 20, "Watermark", "Image Position"),
-    Int("--WM-IMAGE-X-OFFSET", "Watermark", "Image X Offset"),
-    Int("--WM-IMAGE-Y-OFFSET", "Watermark", "Image Y Offset"),
-    Int("--WM-IMAGE-ROTATION", "Watermark", "Image Rotation"),
-    Word("--WM-IMAGE-SIZE", 21, "Watermark", "Image Size"),
+    Text("--WM-TEXT", setting::kWatermarkText, kTextWatermark),
+    Text("--WM-FONT", setting::kFont),
+    Int("--WM-FONT-SIZE", setting::kFontSize),
+    Int("--WM-FONT-LEADING", setting::kFontLeading),
+    Text("--WM-FONT-COLOR", setting::kFontColor),
+    Word("--WM-FONT-STYLE", V::FontStyle, setting::kFontStyle),
+    Word("--WM-FONT-EFFECT", V::FontEffect, setting::kFontEffect),
+    Flag("--WM-TEXT-ANTIALIASING", setting::kTextAntialiasing),
+    Word("--WM-TEXT-ALIGNMENT", V::TextAlignment, setting::kTextAlignment),
+    Int("--WM-TEXT-PADDING", setting::kTextPadding),
+    Int("--WM-TEXT-OPACITY", setting::kTextOpacity),
+    Text("--WM-BACK-COLOR", setting::kBackColor),
+    Int("--WM-BACK-OPACITY", setting::kBackOpacity),
+    Word("--WM-TEXT-BOUNDARY", V::Boundary, setting::kTextBoundary),
+    Word("--WM-TEXT-POSITION", V::Position, setting::kTextPosition),
+    Int("--WM-TEXT-X-OFFSET", setting::kTextXOffset),
+    Int("--WM-TEXT-Y-OFFSET", setting::kTextYOffset),
+    Int("--WM-TEXT-ROTATION", setting::kTextRotation),
+    Word("--WM-TEXT-SIZE", V::SizeMode, setting::kTextSize),
+    Text("--WM-IMAGE", setting::kWatermarkImage, kImageWatermark),
+    Flag("--WM-IMAGE-GREYSCALE", setting::kWatermarkImageGreyscale),
+    Int("--WM-IMAGE-OPACITY", setting::kWatermarkImageOpacity),
+    Word("--WM-IMAGE-BOUNDARY", V::Boundary, setting::kWatermarkImageBoundary),
+    Word("--WM-IMAGE-POSITION", V::Position, setting::kWatermarkImagePosition),
+    Int("--WM-IMAGE-X-OFFSET", setting::kWatermarkImageXOffset),
+    Int("--WM-IMAGE-Y-OFFSET", setting::kWatermarkImageYOffset),
+    Int("--WM-IMAGE-ROTATION", setting::kWatermarkImageRotation),
+    Word("--WM-IMAGE-SIZE", V::SizeMode, setting::kWatermarkImageSize),
 
     // Naming.
-    {.name = "--FILENAME-MASK", .kind = K::Text, .group = "Advanced", .key = "Filename Mask",
+    {.name = "--FILENAME-MASK", .kind = K::Text, .setting = setting::kFilenameMask,
      .profileStripsQuotes = true, .joinsQuotedValue = true},
-    Word("--FILE-TIMESTAMP", 22, "Advanced", "File Timestamp"),
-    Int("--FILE-TIMESTAMP-CUSTOM", "Advanced", "Custom Timestamp"),
-    Flag("--NO-SUBFOLDERS", "Advanced", "Keep Subfolders", 0),
+    Word("--FILE-TIMESTAMP", V::FileTimestamp, setting::kFileTimestamp),
+    Int("--FILE-TIMESTAMP-CUSTOM", setting::kCustomTimestamp),
+    Flag("--NO-SUBFOLDERS", setting::kKeepSubfolders, 0),
 };
 
 }  // namespace

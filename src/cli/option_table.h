@@ -3,8 +3,12 @@
 // also sets. The same table serves the "CLI" group of profile files.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
+
+#include "core/keywords.h"
+#include "core/setting_names.h"
 
 namespace rondix {
 
@@ -18,7 +22,7 @@ enum class ValueKind : uint8_t {
 
 // What an option changes besides a setting of the store.
 enum class OptionTarget : uint8_t {
-  Setting,       // `group`/`key` of the settings store
+  Setting,       // `setting` of the settings store
   InputPath,     // ProjectState::commandLineInputs (and the console-run flag)
   OutputFolder,  // ProjectState::currentOutputFolder
   OutputFormat,  // ProjectState::outputExtension
@@ -31,8 +35,7 @@ enum class OptionTarget : uint8_t {
 
 // A setting given a fixed value whenever the option is applied ("Do Image Resize" = 1).
 struct FixedSetting {
-  std::string_view group;  // empty: none
-  std::string_view key;
+  SettingName setting;  // empty: none
   int32_t value = 0;
 };
 
@@ -41,9 +44,8 @@ struct OptionDef {
   std::string_view shortName;  // "-I", "-O", "-C", "-D", "-Q", "-P"; empty for the others
   ValueKind kind;
   OptionTarget target = OptionTarget::Setting;
-  std::string_view group = {};
-  std::string_view key = {};
-  int vocabulary = -1;         // Keyword options only
+  SettingName setting = {};
+  std::optional<Vocabulary> vocabulary = {};  // Keyword options only
   int32_t flagValue = 1;       // what a flag stores in its setting
   FixedSetting also = {};
   bool commandLineOnly = false;        // project and run options: not read from profiles

@@ -43,26 +43,26 @@ TEST_F(ProfileTest, AppliesTheCliGroupInFileOrder) {
       "--unknown = 1\r\n"
       "[Later]\r\n--png-bpp = 8\r\n");
   ASSERT_TRUE(LoadProfile(path, settings));
-  EXPECT_EQ(settings.Int("Output", "JPG Quality"), 80);
-  EXPECT_EQ(settings.Text("Watermark", "Text"), "first");
-  EXPECT_EQ(settings.Int("Watermark", "Do Watermark"), 2);  // the image came later
-  EXPECT_EQ(settings.Int("Transform", "Image Width"), 16);
-  EXPECT_EQ(settings.Int("Transform", "Do Image Resize"), 1);
-  EXPECT_FLOAT_EQ(settings.Float("Adjustment", "Image Gamma"), 2.5f);
-  EXPECT_EQ(settings.Int("Adjustment", "Do Image Color Correction"), 1);
-  EXPECT_EQ(settings.Int("Transform", "Image Resize Algorithm"), 5);
-  EXPECT_EQ(settings.Int("Transform", "Do Image Flip Horizontal"), 1);  // a flag, whatever its value
-  EXPECT_EQ(settings.Int("Advanced", "Keep Subfolders"), 0);
-  EXPECT_EQ(settings.Int("Transform", "Image Height"), 0);  // empty value, no error
-  EXPECT_EQ(settings.Text("Advanced", "Filename Mask"), "%filename%-p.%ext%");
-  EXPECT_EQ(settings.Text("Watermark", "Font"), "\"Quoted Font\"");  // only the mask is unquoted
-  EXPECT_EQ(settings.Int("Output", "PNG BPP"), 0);  // other groups are never read
+  EXPECT_EQ(settings.Int(setting::kJpgQuality), 80);
+  EXPECT_EQ(settings.Text(setting::kWatermarkText), "first");
+  EXPECT_EQ(settings.Int(setting::kDoWatermark), 2);  // the image came later
+  EXPECT_EQ(settings.Int(setting::kImageWidth), 16);
+  EXPECT_EQ(settings.Int(setting::kDoImageResize), 1);
+  EXPECT_FLOAT_EQ(settings.Float(setting::kImageGamma), 2.5f);
+  EXPECT_EQ(settings.Int(setting::kDoImageColorCorrection), 1);
+  EXPECT_EQ(settings.Int(setting::kImageResizeAlgorithm), 5);
+  EXPECT_EQ(settings.Int(setting::kDoImageFlipHorizontal), 1);  // a flag, whatever its value
+  EXPECT_EQ(settings.Int(setting::kKeepSubfolders), 0);
+  EXPECT_EQ(settings.Int(setting::kImageHeight), 0);  // empty value, no error
+  EXPECT_EQ(settings.Text(setting::kFilenameMask), "%filename%-p.%ext%");
+  EXPECT_EQ(settings.Text(setting::kFont), "\"Quoted Font\"");  // only the mask is unquoted
+  EXPECT_EQ(settings.Int(setting::kPngBpp), 0);                 // other groups are never read
 }
 
 TEST_F(ProfileTest, FrameOpacityHasItsOwnProfileKey) {
   ASSERT_TRUE(LoadProfile(Write("[cli]\r\n--WM-SOLID-OPACITY = 7\r\n--fr-solid-opacity = 9\r\n"),
                           settings));
-  EXPECT_EQ(settings.Int("Frame", "Solid Opacity"), 7);
+  EXPECT_EQ(settings.Int(setting::kSolidOpacity), 7);
 }
 
 TEST_F(ProfileTest, JobsIsARunOptionAndABadCountIsIgnored) {
@@ -78,7 +78,7 @@ TEST_F(ProfileTest, FailuresAndEmptyProfiles) {
   EXPECT_FALSE(LoadProfile(folder.File("missing.ini"), settings));
   EXPECT_TRUE(LoadProfile(Write("[General]\r\nCFG = 19\r\n"), settings));
   EXPECT_TRUE(LoadProfile(Write(""), settings));
-  EXPECT_EQ(settings.Int("Output", "JPG Quality"), 95);
+  EXPECT_EQ(settings.Int(setting::kJpgQuality), 95);
 }
 
 }  // namespace

@@ -7,63 +7,79 @@
 namespace rondix {
 namespace {
 
+using V = Vocabulary;
+constexpr auto kOutside = static_cast<Vocabulary>(kVocabularyCount);
+constexpr auto kFarOutside = static_cast<Vocabulary>(255);
+
 TEST(Keywords, ParseTakesTheFirstEqualKeywordWhateverTheCase) {
   struct Case {
-    int vocabulary;
+    Vocabulary vocabulary;
     const char* text;
     int32_t value;
   } cases[] = {
-      {4, "zip", 1},       {4, "ZLIB1", 1},       {4, "zlib9", 3},      {4, "LogLuv", 8},
-      {12, "Lanczos", 5},  {12, "bicubic", 3},    {1, "48HS", 4},       {1, "48", 5},
-      {18, "center", 1},   {17, "StrikeThrought", 2}, {22, "custom", 2}, {20, "BottomRight", 8},
-      {20, "CENTER", 0},   // a keyword of another vocabulary
-      {17, "STRIKETHROUGH", 0},  // only the historical spelling is a keyword
-      {12, "LANCZOS3", 0}, {4, "ZLIB", 0},
-      {14, "SOLID", 0},    {15, "TEXT", 0},  // names only, no parsing side
-      {23, "FIXED", 0},    {-1, "NONE", 0},
+      {V::Compression, "zip", 1}, {V::Compression, "ZLIB1", 1}, {V::Compression, "zlib9", 3},
+      {V::Compression, "LogLuv", 8},
+      {V::ResizeAlgorithm, "Lanczos", 5}, {V::ResizeAlgorithm, "bicubic", 3},
+      {V::RawLoadAs, "48HS", 4}, {V::RawLoadAs, "48", 5},
+      {V::TextAlignment, "center", 1}, {V::FontEffect, "StrikeThrought", 2},
+      {V::FileTimestamp, "custom", 2}, {V::Position, "BottomRight", 8},
+      {V::Position, "CENTER", 0},   // a keyword of another vocabulary
+      {V::FontEffect, "STRIKETHROUGH", 0},  // only the historical spelling is a keyword
+      {V::ResizeAlgorithm, "LANCZOS3", 0}, {V::Compression, "ZLIB", 0},
+      {V::FrameType, "SOLID", 0},    {V::WatermarkType, "TEXT", 0},  // names only, no parsing side
+      {kOutside, "FIXED", 0},    {kFarOutside, "NONE", 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ParseKeyword(c.vocabulary, c.text), c.value) << c.vocabulary << " " << c.text;
+    EXPECT_EQ(ParseKeyword(c.vocabulary, c.text), c.value)
+        << static_cast<int>(c.vocabulary) << " " << c.text;
   }
 }
 
 TEST(Keywords, EmptyTextParsesToZeroInEveryVocabulary) {
-  for (int v = 0; v <= 22; ++v) EXPECT_EQ(ParseKeyword(v, ""), 0) << v;
+  for (int v = 0; v < kVocabularyCount; ++v) {
+    EXPECT_EQ(ParseKeyword(static_cast<Vocabulary>(v), ""), 0) << v;
+  }
 }
 
 TEST(Keywords, NameIsTheFirstKeywordOfTheValue) {
   struct Case {
-    int vocabulary;
+    Vocabulary vocabulary;
     int32_t value;
     const char* name;
   } cases[] = {
-      {4, 0, "NONE"},  {4, 1, "RLE"},          {4, 2, "PIZ"}, {4, 3, "PXR24"}, {4, 4, "B44"},
-      {4, 5, "ADOBEDEFLATE"}, {4, 6, "LZW"},   {4, 7, "JPEG"}, {4, 8, "LOGLUV"}, {4, 9, ""},
-      {21, 0, "FIXED"}, {21, 1, ""},
-      {14, 0, "NONE"}, {14, 1, "SOLID"},       {15, 1, "TEXT"}, {15, 2, "IMAGE"},
-      {12, 5, "LANCZOS"}, {10, 1, "PERCENT"},  {22, 2, "CUSTOM"}, {12, -1, ""},
-      {23, 0, ""},     {-1, 0, ""},
+      {V::Compression, 0, "NONE"}, {V::Compression, 1, "RLE"}, {V::Compression, 2, "PIZ"},
+      {V::Compression, 3, "PXR24"}, {V::Compression, 4, "B44"},
+      {V::Compression, 5, "ADOBEDEFLATE"}, {V::Compression, 6, "LZW"},
+      {V::Compression, 7, "JPEG"}, {V::Compression, 8, "LOGLUV"}, {V::Compression, 9, ""},
+      {V::SizeMode, 0, "FIXED"}, {V::SizeMode, 1, ""},
+      {V::FrameType, 0, "NONE"}, {V::FrameType, 1, "SOLID"}, {V::WatermarkType, 1, "TEXT"},
+      {V::WatermarkType, 2, "IMAGE"},
+      {V::ResizeAlgorithm, 5, "LANCZOS"}, {V::SizeUnit, 1, "PERCENT"},
+      {V::FileTimestamp, 2, "CUSTOM"}, {V::ResizeAlgorithm, -1, ""},
+      {kOutside, 0, ""},     {kFarOutside, 0, ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(KeywordName(c.vocabulary, c.value), c.name) << c.vocabulary << " " << c.value;
+    EXPECT_EQ(KeywordName(c.vocabulary, c.value), c.name)
+        << static_cast<int>(c.vocabulary) << " " << c.value;
   }
 }
 
 TEST(Keywords, VocabulariesAreNumberedInOrderAndEveryKeywordParsesBack) {
-  for (int v = 0; v <= 22; ++v) {
-    const KeywordVocabulary* vocabulary = FindVocabulary(v);
+  for (int v = 0; v < kVocabularyCount; ++v) {
+    const auto id = static_cast<Vocabulary>(v);
+    const KeywordVocabulary* vocabulary = FindVocabulary(id);
     ASSERT_NE(vocabulary, nullptr) << v;
-    EXPECT_EQ(vocabulary->number, v);
-    EXPECT_EQ(vocabulary->parsable, v != 14 && v != 15) << v;
+    EXPECT_EQ(vocabulary->vocabulary, id);
+    EXPECT_EQ(vocabulary->parsable, id != V::FrameType && id != V::WatermarkType) << v;
     if (!vocabulary->parsable) continue;
     for (const Keyword& k : vocabulary->keywords) {
       // A later keyword that repeats an earlier one would never be reached.
       std::string lower;
       for (char ch : k.name) lower += static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
-      EXPECT_EQ(ParseKeyword(v, lower), k.value) << v << " " << k.name;
+      EXPECT_EQ(ParseKeyword(id, lower), k.value) << v << " " << k.name;
     }
   }
-  EXPECT_EQ(FindVocabulary(23), nullptr);
+  EXPECT_EQ(FindVocabulary(kOutside), nullptr);
 }
 
 }  // namespace

@@ -66,44 +66,42 @@ void SettingsStore::SetValue(int index, SettingValue value) {
   }
 }
 
-int32_t SettingsStore::Int(std::string_view group, std::string_view key) const {
-  int index = FindSettingIndex(group, key);
+int32_t SettingsStore::Int(SettingName name) const {
+  int index = name.index();
   if (index < 0) return 0;
   const SettingValue& v = Value(index);
   if (auto* i = std::get_if<int32_t>(&v)) return *i;
   return 0;
 }
 
-float SettingsStore::Float(std::string_view group, std::string_view key) const {
-  int index = FindSettingIndex(group, key);
+float SettingsStore::Float(SettingName name) const {
+  int index = name.index();
   if (index < 0) return 0;
   const SettingValue& v = Value(index);
   if (auto* f = std::get_if<float>(&v)) return *f;
   return 0;
 }
 
-const std::string& SettingsStore::Text(std::string_view group, std::string_view key) const {
-  int index = FindSettingIndex(group, key);
+const std::string& SettingsStore::Text(SettingName name) const {
+  int index = name.index();
   if (index < 0) return kEmpty;
   const SettingValue& v = Value(index);
   if (auto* s = std::get_if<std::string>(&v)) return *s;
   return kEmpty;
 }
 
-void SettingsStore::SetInt(std::string_view group, std::string_view key, int64_t value) {
-  int index = FindSettingIndex(group, key);
+void SettingsStore::SetInt(SettingName name, int64_t value) {
+  int index = name.index();
   if (index < 0) return;
   SettingType type = SettingDefs()[static_cast<size_t>(index)].type;
   int32_t v = type == SettingType::Byte ? ToByte(value) : static_cast<int32_t>(value);
   SetValue(index, v);
 }
 
-void SettingsStore::SetFloat(std::string_view group, std::string_view key, float value) {
-  SetValue(FindSettingIndex(group, key), value);
-}
+void SettingsStore::SetFloat(SettingName name, float value) { SetValue(name.index(), value); }
 
-void SettingsStore::SetText(std::string_view group, std::string_view key, std::string value) {
-  SetValue(FindSettingIndex(group, key), std::move(value));
+void SettingsStore::SetText(SettingName name, std::string value) {
+  SetValue(name.index(), std::move(value));
 }
 
 SettingValue DefaultValue(const SettingDef& def, const SettingsEnvironment& environment) {
@@ -137,7 +135,7 @@ void ResetSettings(SettingsStore& store, bool forCommandLine) {
   for (size_t i = 0; i < defs.size(); ++i) {
     store.SetValue(static_cast<int>(i), DefaultValue(defs[i], store.environment));
   }
-  store.SetInt("Transform", "Keep Aspect Ratio", forCommandLine ? 0 : 1);
+  store.SetInt(setting::kKeepAspectRatio, forCommandLine ? 0 : 1);
 }
 
 }  // namespace rondix

@@ -1,5 +1,5 @@
 // The process-wide settings store: AppSettings (general and interface) and
-// ConversionSettings (everything a conversion reads), addressed by group and key.
+// ConversionSettings (everything a conversion reads), addressed by setting name.
 #pragma once
 #include <sys/types.h>
 
@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/setting_names.h"
 #include "core/settings_table.h"
 
 namespace rondix {
@@ -67,15 +68,14 @@ class SettingsStore {
   SettingsEnvironment environment;
   bool settingsFileUnreadable = false;  // config.ini exists but could not be read: never saved over
 
-  // Access by group and key (ASCII case ignored). Unknown names are a programming error:
-  // reads give 0 or "", writes are ignored.
-  int32_t Int(std::string_view group, std::string_view key) const;
-  float Float(std::string_view group, std::string_view key) const;
-  const std::string& Text(std::string_view group, std::string_view key) const;
+  // Access by name. The empty name reads 0 or "" and ignores writes.
+  int32_t Int(SettingName name) const;
+  float Float(SettingName name) const;
+  const std::string& Text(SettingName name) const;
   // Byte settings keep only the low 8 bits, as a signed value.
-  void SetInt(std::string_view group, std::string_view key, int64_t value);
-  void SetFloat(std::string_view group, std::string_view key, float value);
-  void SetText(std::string_view group, std::string_view key, std::string value);
+  void SetInt(SettingName name, int64_t value);
+  void SetFloat(SettingName name, float value);
+  void SetText(SettingName name, std::string value);
 
   // Access by index into SettingDefs().
   const SettingValue& Value(int index) const;

@@ -27,9 +27,9 @@ SettingsStore Reset(bool forCommandLine, std::optional<DesktopSize> desktop = De
 TEST(Settings, CommandLineResetDiffersOnlyInKeepAspectRatio) {
   SettingsStore normal = Reset(false);
   SettingsStore commandLine = Reset(true);
-  EXPECT_EQ(normal.Int("Transform", "Keep Aspect Ratio"), 1);
-  EXPECT_EQ(commandLine.Int("Transform", "Keep Aspect Ratio"), 0);
-  const int keep = FindSettingIndex("Transform", "Keep Aspect Ratio");
+  EXPECT_EQ(normal.Int(setting::kKeepAspectRatio), 1);
+  EXPECT_EQ(commandLine.Int(setting::kKeepAspectRatio), 0);
+  const int keep = setting::kKeepAspectRatio.index();
   for (int i = 0; i < static_cast<int>(SettingDefs().size()); ++i) {
     if (i == keep) continue;
     EXPECT_EQ(normal.Value(i), commandLine.Value(i)) << SettingDefs()[static_cast<size_t>(i)].key;
@@ -38,34 +38,34 @@ TEST(Settings, CommandLineResetDiffersOnlyInKeepAspectRatio) {
 
 TEST(Settings, DefaultsThatAreNotPlainZero) {
   SettingsStore s = Reset(false);
-  EXPECT_EQ(s.Int("General", "CFG"), 19);
-  EXPECT_EQ(s.Text("General", "Language"), "en");
-  EXPECT_EQ(s.Int("General", "Update Range"), 2);
-  EXPECT_EQ(s.Int("General", "Update Date"), kNow);
-  EXPECT_EQ(s.Int("Advanced", "Custom Timestamp"), kNow);
-  EXPECT_EQ(s.Int("Window", "Width"), 510);
-  EXPECT_EQ(s.Int("Window", "Height"), 260);
-  EXPECT_EQ(s.Text("Interface", "UI Theme"), "handdrawn");
-  EXPECT_EQ(s.Text("Input", "Format"), "tga");
-  EXPECT_EQ(s.Text("Output", "Format"), "png");
-  EXPECT_EQ(s.Int("Input", "RAW Tone Mapping"), 2);
-  EXPECT_EQ(s.Int("Output", "JPG Quality"), 95);
-  EXPECT_EQ(s.Int("Output", "WEBP Quality"), 100);
-  EXPECT_EQ(s.Int("Transform", "Image Resize Algorithm"), 3);
-  EXPECT_FLOAT_EQ(s.Float("Adjustment", "Image Gamma"), 1.0f);
-  EXPECT_EQ(s.Int("Frame", "Solid Opacity"), 255);
-  EXPECT_EQ(s.Text("Watermark", "Font"), "Arial");
-  EXPECT_EQ(s.Int("Watermark", "Font Size"), 14);
-  EXPECT_EQ(s.Int("Watermark", "Back Opacity"), 1);
-  EXPECT_EQ(s.Int("Watermark", "Text Position"), 8);
-  EXPECT_EQ(s.Int("Watermark", "Image Position"), 8);
-  EXPECT_EQ(s.Int("Watermark", "Text X Offset"), 10);
-  EXPECT_EQ(s.Int("Watermark", "Image Scale"), 10);
-  EXPECT_EQ(s.Text("Advanced", "Filename Mask"), "%filename%.%ext%");
-  EXPECT_EQ(s.Int("Advanced", "Out Folders Number"), 5);
-  EXPECT_EQ(s.Int("Advanced", "Keep Subfolders"), 1);
-  EXPECT_EQ(s.Text("Frame", "Solid Bottom Color"), "000000");
-  EXPECT_EQ(s.Text("Watermark", "Font Color"), "FFFFFF");
+  EXPECT_EQ(s.Int(setting::kCfg), 19);
+  EXPECT_EQ(s.Text(setting::kLanguage), "en");
+  EXPECT_EQ(s.Int(setting::kUpdateRange), 2);
+  EXPECT_EQ(s.Int(setting::kUpdateDate), kNow);
+  EXPECT_EQ(s.Int(setting::kCustomTimestamp), kNow);
+  EXPECT_EQ(s.Int(setting::kWindowWidth), 510);
+  EXPECT_EQ(s.Int(setting::kWindowHeight), 260);
+  EXPECT_EQ(s.Text(setting::kUiTheme), "handdrawn");
+  EXPECT_EQ(s.Text(setting::kInputFormat), "tga");
+  EXPECT_EQ(s.Text(setting::kOutputFormat), "png");
+  EXPECT_EQ(s.Int(setting::kRawToneMapping), 2);
+  EXPECT_EQ(s.Int(setting::kJpgQuality), 95);
+  EXPECT_EQ(s.Int(setting::kWebpQuality), 100);
+  EXPECT_EQ(s.Int(setting::kImageResizeAlgorithm), 3);
+  EXPECT_FLOAT_EQ(s.Float(setting::kImageGamma), 1.0f);
+  EXPECT_EQ(s.Int(setting::kSolidOpacity), 255);
+  EXPECT_EQ(s.Text(setting::kFont), "Arial");
+  EXPECT_EQ(s.Int(setting::kFontSize), 14);
+  EXPECT_EQ(s.Int(setting::kBackOpacity), 1);
+  EXPECT_EQ(s.Int(setting::kTextPosition), 8);
+  EXPECT_EQ(s.Int(setting::kWatermarkImagePosition), 8);
+  EXPECT_EQ(s.Int(setting::kTextXOffset), 10);
+  EXPECT_EQ(s.Int(setting::kWatermarkImageScale), 10);
+  EXPECT_EQ(s.Text(setting::kFilenameMask), "%filename%.%ext%");
+  EXPECT_EQ(s.Int(setting::kOutFoldersNumber), 5);
+  EXPECT_EQ(s.Int(setting::kKeepSubfolders), 1);
+  EXPECT_EQ(s.Text(setting::kSolidBottomColor), "000000");
+  EXPECT_EQ(s.Text(setting::kFontColor), "FFFFFF");
 }
 
 TEST(Settings, WindowPositionComesFromTheDesktopSize) {
@@ -82,15 +82,15 @@ TEST(Settings, WindowPositionComesFromTheDesktopSize) {
   };
   for (const Case& c : cases) {
     SettingsStore s = Reset(false, c.desktop);
-    EXPECT_EQ(s.Int("Window", "X"), c.x);
-    EXPECT_EQ(s.Int("Window", "Y"), c.y);
+    EXPECT_EQ(s.Int(setting::kWindowX), c.x);
+    EXPECT_EQ(s.Int(setting::kWindowY), c.y);
   }
   // A desktop layer that cannot tell the size.
   SettingsStore s;
   s.environment.desktopSize = [] { return std::optional<DesktopSize>(); };
   ResetSettings(s, false);
-  EXPECT_EQ(s.Int("Window", "X"), 100);
-  EXPECT_EQ(s.Int("Window", "Y"), 100);
+  EXPECT_EQ(s.Int(setting::kWindowX), 100);
+  EXPECT_EQ(s.Int(setting::kWindowY), 100);
 }
 
 TEST(Settings, ByteSettingsKeepTheLowEightBits) {
@@ -102,32 +102,36 @@ TEST(Settings, ByteSettingsKeepTheLowEightBits) {
   SettingsStore s = Reset(false);
   for (const Case& c : cases) {
     EXPECT_EQ(ToByte(c.in), c.out) << c.in;
-    s.SetInt("Transform", "Do Image Resize", c.in);
-    EXPECT_EQ(s.Int("Transform", "Do Image Resize"), c.out) << c.in;
-    s.SetValue(FindSettingIndex("Output", "PNG Interlaced"), static_cast<int32_t>(c.in));
-    EXPECT_EQ(s.Int("Output", "PNG Interlaced"), c.out) << c.in;
+    s.SetInt(setting::kDoImageResize, c.in);
+    EXPECT_EQ(s.Int(setting::kDoImageResize), c.out) << c.in;
+    s.SetValue(setting::kPngInterlaced.index(), static_cast<int32_t>(c.in));
+    EXPECT_EQ(s.Int(setting::kPngInterlaced), c.out) << c.in;
   }
-  s.SetInt("Transform", "Image Width", 300);  // a long keeps its value
-  EXPECT_EQ(s.Int("Transform", "Image Width"), 300);
+  s.SetInt(setting::kImageWidth, 300);  // a long keeps its value
+  EXPECT_EQ(s.Int(setting::kImageWidth), 300);
 }
 
 TEST(Settings, NamesIgnoreCaseAndRepeatedKeysStaySeparate) {
   SettingsStore s = Reset(false);
-  s.SetInt("transform", "IMAGE ROTATION", 90);
-  EXPECT_EQ(s.Int("Transform", "Image Rotation"), 90);
-  EXPECT_EQ(s.Int("Watermark", "Image Rotation"), 0);
-  s.SetText("Output", "Format", "jpg");
-  EXPECT_EQ(s.Text("Input", "Format"), "tga");
-  EXPECT_EQ(s.Text("output", "format"), "jpg");
-  s.SetFloat("Adjustment", "Image Gamma", 2.5f);
-  EXPECT_FLOAT_EQ(s.Float("Adjustment", "Image Gamma"), 2.5f);
+  s.SetValue(FindSettingIndex("transform", "IMAGE ROTATION"), int32_t{90});
+  EXPECT_EQ(s.Int(setting::kImageRotation), 90);
+  EXPECT_EQ(s.Int(setting::kWatermarkImageRotation), 0);
+  s.SetText(setting::kOutputFormat, "jpg");
+  EXPECT_EQ(s.Text(setting::kInputFormat), "tga");
+  EXPECT_EQ(s.Value(FindSettingIndex("output", "format")), SettingValue("jpg"));
+  s.SetFloat(setting::kImageGamma, 2.5f);
+  EXPECT_FLOAT_EQ(s.Float(setting::kImageGamma), 2.5f);
 
   // Unknown names and values of the wrong type change nothing.
-  s.SetInt("Transform", "No Such Key", 5);
-  EXPECT_EQ(s.Int("Transform", "No Such Key"), 0);
-  EXPECT_EQ(s.Text("Nowhere", "Text"), "");
-  s.SetText("Transform", "Image Width", "12");
-  EXPECT_EQ(s.Int("Transform", "Image Width"), 0);
+  EXPECT_EQ(FindSettingIndex("Transform", "No Such Key"), -1);
+  EXPECT_EQ(FindSettingIndex("Nowhere", "Text"), -1);
+  s.SetValue(-1, int32_t{5});
+  EXPECT_EQ(s.Value(-1), SettingValue(int32_t{0}));
+  s.SetInt(SettingName(), 5);
+  EXPECT_EQ(s.Int(SettingName()), 0);
+  EXPECT_EQ(s.Text(SettingName()), "");
+  s.SetText(setting::kImageWidth, "12");
+  EXPECT_EQ(s.Int(setting::kImageWidth), 0);
 
   // Every group and key names exactly one row.
   for (size_t i = 0; i < SettingDefs().size(); ++i) {
@@ -137,11 +141,11 @@ TEST(Settings, NamesIgnoreCaseAndRepeatedKeysStaySeparate) {
 
 TEST(Settings, ResetRestoresDefaultsAfterChanges) {
   SettingsStore s = Reset(true);
-  s.SetInt("Output", "PNG BPP", 24);
-  s.SetText("Watermark", "Text", "changed");
+  s.SetInt(setting::kPngBpp, 24);
+  s.SetText(setting::kWatermarkText, "changed");
   ResetSettings(s, true);
-  EXPECT_EQ(s.Int("Output", "PNG BPP"), 0);
-  EXPECT_EQ(s.Text("Watermark", "Text"), kDefaultWatermarkText);
+  EXPECT_EQ(s.Int(setting::kPngBpp), 0);
+  EXPECT_EQ(s.Text(setting::kWatermarkText), kDefaultWatermarkText);
 }
 
 }  // namespace

@@ -100,8 +100,8 @@ TEST(WatermarkFont, RefusesUnknownFamiliesAndSizes) {
 TEST(WatermarkFont, SpecFromSettings) {
   SettingsStore settings;
   ResetSettings(settings, true);
-  settings.SetText("Watermark", "Font", "Liberation Sans");
-  settings.SetInt("Watermark", "Font Size", 20);
+  settings.SetText(setting::kFont, "Liberation Sans");
+  settings.SetInt(setting::kFontSize, 20);
   struct Case {
     int style, effect;
     bool bold, italic, underline, strike;
@@ -109,8 +109,8 @@ TEST(WatermarkFont, SpecFromSettings) {
   for (const Case& c : {Case{0, 0, false, false, false, false}, Case{1, 1, true, false, true, false},
                         Case{2, 2, false, true, false, true}, Case{3, 0, true, true, false, false},
                         Case{7, 9, false, false, false, false}}) {
-    settings.SetInt("Watermark", "Font Style", c.style);
-    settings.SetInt("Watermark", "Font Effect", c.effect);
+    settings.SetInt(setting::kFontStyle, c.style);
+    settings.SetInt(setting::kFontEffect, c.effect);
     const WatermarkFontSpec desc = WatermarkFontSpecFrom(settings);
     EXPECT_EQ(desc.family, "Liberation Sans");
     EXPECT_EQ(desc.sizePoints, 20);

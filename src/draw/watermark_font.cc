@@ -10,12 +10,12 @@ namespace rondix {
 
 WatermarkFontSpec WatermarkFontSpecFrom(const SettingsStore& settings) {
   WatermarkFontSpec desc;
-  desc.family = settings.Text("Watermark", "Font");
-  desc.sizePoints = settings.Int("Watermark", "Font Size");
-  const int style = settings.Int("Watermark", "Font Style");
+  desc.family = settings.Text(setting::kFont);
+  desc.sizePoints = settings.Int(setting::kFontSize);
+  const int style = settings.Int(setting::kFontStyle);
   desc.bold = style == 1 || style == 3;
   desc.italic = style == 2 || style == 3;
-  const int effect = settings.Int("Watermark", "Font Effect");
+  const int effect = settings.Int(setting::kFontEffect);
   desc.underline = effect == 1;
   desc.strikeThrough = effect == 2;
   return desc;

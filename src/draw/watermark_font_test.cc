@@ -20,7 +20,7 @@ std::vector<std::string> OfferedFamilies() {
   SettingsStore settings;
   ResetSettings(settings, false);
   std::vector<std::string> families;
-  std::string list = settings.Text("Watermark", "Fonts");
+  std::string list = settings.Text(setting::kFonts);
   for (size_t start = 0; start <= list.size();) {
     size_t comma = list.find(',', start);
     if (comma == std::string::npos) comma = list.size();

@@ -13,14 +13,12 @@ constexpr FREE_IMAGE_DITHER kDitherMethods[] = {
     FID_CLUSTER6x6,   FID_CLUSTER8x8,   FID_CLUSTER16x16,
 };
 
-bool Enabled(const SettingsStore& settings, std::string_view key) {
-  return settings.Int("Adjustment", key) != 0;
-}
+bool Enabled(const SettingsStore& settings, SettingName name) { return settings.Int(name) != 0; }
 
 }  // namespace
 
 FREE_IMAGE_DITHER DitherMethod(const SettingsStore& settings) {
-  const int32_t algorithm = settings.Int("Adjustment", "Image Dither Algorithm");
+  const int32_t algorithm = settings.Int(setting::kImageDitherAlgorithm);
   if (algorithm < 0 || algorithm >= static_cast<int32_t>(std::size(kDitherMethods))) {
     return FID_FS;
   }
@@ -28,7 +26,7 @@ FREE_IMAGE_DITHER DitherMethod(const SettingsStore& settings) {
 }
 
 FIBITMAP* ApplyColorCorrection(FIBITMAP* image, const SettingsStore& settings) {
-  if (!image || !Enabled(settings, "Do Image Color Correction")) return image;
+  if (!image || !Enabled(settings, setting::kDoImageColorCorrection)) return image;
   // FreeImage adjusts only 8-, 24- and 32-bit images; a 16-bit image would silently keep
   // its colours, so it is widened like the other depths.
   const unsigned depth = FreeImage_GetBPP(image);
@@ -36,15 +34,15 @@ FIBITMAP* ApplyColorCorrection(FIBITMAP* image, const SettingsStore& settings) {
     image = ConvertedTo24Bits(image);
     if (!image) return nullptr;
   }
-  FreeImage_AdjustColors(image, settings.Int("Adjustment", "Image Brightness"),
-                         settings.Int("Adjustment", "Image Contrast"),
-                         settings.Float("Adjustment", "Image Gamma"),
-                         settings.Int("Adjustment", "Image Invert") != 0 ? TRUE : FALSE);
+  FreeImage_AdjustColors(image, settings.Int(setting::kImageBrightness),
+                         settings.Int(setting::kImageContrast),
+                         settings.Float(setting::kImageGamma),
+                         settings.Int(setting::kImageInvert) != 0 ? TRUE : FALSE);
   return image;
 }
 
 FIBITMAP* ApplyGreyscale(FIBITMAP* image, const SettingsStore& settings) {
-  if (!image || !Enabled(settings, "Do Image Greyscale")) return image;
+  if (!image || !Enabled(settings, setting::kDoImageGreyscale)) return image;
   if (FreeImage_GetBPP(image) > 32) {
     image = ConvertedTo24Bits(image);
     if (!image) return nullptr;
@@ -53,18 +51,18 @@ FIBITMAP* ApplyGreyscale(FIBITMAP* image, const SettingsStore& settings) {
 }
 
 FIBITMAP* ApplyThreshold(FIBITMAP* image, const SettingsStore& settings) {
-  if (!image || !Enabled(settings, "Do Image Threshold")) return image;
+  if (!image || !Enabled(settings, setting::kDoImageThreshold)) return image;
   const unsigned depth = FreeImage_GetBPP(image);
   if (depth > 32 || depth < 4) {
     image = ConvertedTo24Bits(image);
     if (!image) return nullptr;
   }
-  const auto level = static_cast<BYTE>(settings.Int("Adjustment", "Image Threshold") & 0xFF);
+  const auto level = static_cast<BYTE>(settings.Int(setting::kImageThreshold) & 0xFF);
   return Replaced(image, FreeImage_Threshold(image, level));
 }
 
 FIBITMAP* ApplyDither(FIBITMAP* image, const SettingsStore& settings) {
-  if (!image || !Enabled(settings, "Do Image Dither")) return image;
+  if (!image || !Enabled(settings, setting::kDoImageDither)) return image;
   const unsigned depth = FreeImage_GetBPP(image);
   if (depth > 32 || depth < 4) {
     image = ConvertedTo24Bits(image);

@@ -16,11 +16,11 @@ using testing::SameRgb;
 
 SettingsStore Correction(int brightness, int contrast, float gamma, int invert) {
   SettingsStore settings = testing::DefaultSettings();
-  settings.SetInt("Adjustment", "Do Image Color Correction", 1);
-  settings.SetInt("Adjustment", "Image Brightness", brightness);
-  settings.SetInt("Adjustment", "Image Contrast", contrast);
-  settings.SetFloat("Adjustment", "Image Gamma", gamma);
-  settings.SetInt("Adjustment", "Image Invert", invert);
+  settings.SetInt(setting::kDoImageColorCorrection, 1);
+  settings.SetInt(setting::kImageBrightness, brightness);
+  settings.SetInt(setting::kImageContrast, contrast);
+  settings.SetFloat(setting::kImageGamma, gamma);
+  settings.SetInt(setting::kImageInvert, invert);
   return settings;
 }
 
@@ -68,7 +68,7 @@ TEST(ApplyGreyscale, GivesEightBitGrey) {
   for (const auto& c : cases) {
     Image out(ApplyGreyscale(c.image, [] {
       SettingsStore settings = testing::DefaultSettings();
-      settings.SetInt("Adjustment", "Do Image Greyscale", 1);
+      settings.SetInt(setting::kDoImageGreyscale, 1);
       return settings;
     }()));
     ASSERT_TRUE(out);
@@ -81,8 +81,8 @@ TEST(ApplyGreyscale, GivesEightBitGrey) {
 TEST(ApplyThreshold, GivesOneBitWithTheLowByteAsLevel) {
   for (int level : {128, 384}) {
     SettingsStore settings = testing::DefaultSettings();
-    settings.SetInt("Adjustment", "Do Image Threshold", 1);
-    settings.SetInt("Adjustment", "Image Threshold", level);
+    settings.SetInt(setting::kDoImageThreshold, 1);
+    settings.SetInt(setting::kImageThreshold, level);
     FIBITMAP* image = MakeImage(4, 4, 24, Rgb(127, 127, 127));
     testing::SetRgb(image, 0, 0, Rgb(129, 129, 129));
     Image out(ApplyThreshold(image, settings));
@@ -95,7 +95,7 @@ TEST(ApplyThreshold, GivesOneBitWithTheLowByteAsLevel) {
 
 TEST(ApplyDither, GivesOneBit) {
   SettingsStore settings = testing::DefaultSettings();
-  settings.SetInt("Adjustment", "Do Image Dither", 1);
+  settings.SetInt(setting::kDoImageDither, 1);
   FIBITMAP* image = MakeImage(8, 8, 24, Rgb(0, 0, 0));
   testing::SetRgb(image, 0, 0, Rgb(255, 255, 255));
   Image out(ApplyDither(image, settings));
@@ -107,9 +107,9 @@ TEST(ApplyDither, GivesOneBit) {
 
 TEST(ApplyDither, AfterThresholdKeepsTheBlackAndWhitePicture) {
   SettingsStore settings = testing::DefaultSettings();
-  settings.SetInt("Adjustment", "Do Image Threshold", 1);
-  settings.SetInt("Adjustment", "Image Threshold", 128);
-  settings.SetInt("Adjustment", "Do Image Dither", 1);
+  settings.SetInt(setting::kDoImageThreshold, 1);
+  settings.SetInt(setting::kImageThreshold, 128);
+  settings.SetInt(setting::kDoImageDither, 1);
   FIBITMAP* image = MakeImage(8, 8, 24, Rgb(20, 20, 20));
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 4; ++x) testing::SetRgb(image, x, y, Rgb(230, 230, 230));
@@ -131,7 +131,7 @@ TEST(DitherMethod, MapsTheAlgorithmToFreeImageMethods) {
                {6, FID_CLUSTER16x16}, {7, FID_FS},        {-1, FID_FS}};
   for (const auto& c : cases) {
     SettingsStore settings = testing::DefaultSettings();
-    settings.SetInt("Adjustment", "Image Dither Algorithm", c.algorithm);
+    settings.SetInt(setting::kImageDitherAlgorithm, c.algorithm);
     EXPECT_EQ(DitherMethod(settings), c.method) << c.algorithm;
   }
 }

@@ -207,7 +207,7 @@ std::string ReplaceMaskToken(std::string_view text, std::string_view token,
 std::string ExpandFilenameMask(const SettingsStore& settings, const ProjectState& state,
                                const LocalClock& now) {
   const LocalClock clock = ClockFor(settings, now);
-  std::string name = Lower(settings.Text("Advanced", "Filename Mask"));
+  std::string name = Lower(settings.Text(setting::kFilenameMask));
   if (name.empty()) name = kDefaultFilenameMask;
   for (const MaskToken& t : kMaskTokens) {
     // Exact match: the mask is lower case, but values brought in keep their own case.
@@ -220,7 +220,7 @@ std::string ExpandFilenameMask(const SettingsStore& settings, const ProjectState
 
 std::string ExpandWatermarkText(const SettingsStore& settings, const ProjectState& state,
                                 const LocalClock& now) {
-  const std::string& text = settings.Text("Watermark", "Text");
+  const std::string& text = settings.Text(setting::kWatermarkText);
   const std::string lower = AsciiLower(text);
   if (std::count(lower.begin(), lower.end(), '%') < 2) return text;
   const LocalClock clock = ClockFor(settings, now);

@@ -94,7 +94,7 @@ TEST_F(MaskFixture, ExpandsMasks) {
   state.finalWidth = 800;
   state.finalHeight = 600;
   for (const Case& c : cases) {
-    settings.SetText("Advanced", "Filename Mask", c.mask);
+    settings.SetText(setting::kFilenameMask, c.mask);
     state.currentInputPath = c.input;
     state.fileCounter = c.counter;
     state.randomValue = c.random;
@@ -105,16 +105,16 @@ TEST_F(MaskFixture, ExpandsMasks) {
 
 TEST_F(MaskFixture, DateTokensUseTheStoreClockWhenNoneIsGiven) {
   settings.environment.now = [] { return static_cast<int32_t>(FixedLocalSeconds()); };
-  settings.SetText("Advanced", "Filename Mask", "%dd%.%mm%.%yyyy%");
+  settings.SetText(setting::kFilenameMask, "%dd%.%mm%.%yyyy%");
   EXPECT_EQ(ExpandFilenameMask(settings, state), "05.03.2024");
 }
 
 TEST_F(MaskFixture, DateTokensReadTheClockPerToken) {
   int64_t seconds = FixedLocalSeconds();
   const LocalClock ticking = [&seconds] { return seconds++; };
-  settings.SetText("Advanced", "Filename Mask", "%ss%-%ss%-%ss%");
+  settings.SetText(setting::kFilenameMask, "%ss%-%ss%-%ss%");
   EXPECT_EQ(ExpandFilenameMask(settings, state, ticking), "09-09-09");
-  settings.SetText("Advanced", "Filename Mask", "%ii%-%ss%");
+  settings.SetText(setting::kFilenameMask, "%ii%-%ss%");
   EXPECT_EQ(ExpandFilenameMask(settings, state, ticking), "07-11");
 }
 
@@ -147,7 +147,7 @@ TEST_F(MaskFixture, ExpandsWatermarkText) {
   state.finalHeight = 200;
   state.targetBitsPerPixel = 32;
   for (const Case& c : cases) {
-    settings.SetText("Watermark", "Text", c.text);
+    settings.SetText(setting::kWatermarkText, c.text);
     state.currentInputPath = c.input;
     EXPECT_EQ(ExpandWatermarkText(settings, state, kFixedClock), c.expected) << c.text;
   }

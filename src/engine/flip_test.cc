@@ -27,8 +27,8 @@ TEST(ApplyFlip, MirrorsInPlace) {
   } cases[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
   for (const auto& c : cases) {
     SettingsStore settings = testing::DefaultSettings();
-    settings.SetInt("Transform", "Do Image Flip Horizontal", c.horizontal);
-    settings.SetInt("Transform", "Do Image Flip Vertical", c.vertical);
+    settings.SetInt(setting::kDoImageFlipHorizontal, c.horizontal);
+    settings.SetInt(setting::kDoImageFlipVertical, c.vertical);
     Image image(Numbered());
     ApplyFlip(image.get(), settings);
     // Every pixel (x, y) now holds what was at the mirrored place.

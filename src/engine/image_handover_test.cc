@@ -17,16 +17,16 @@ namespace {
 // Every switch on, so that only the missing image stops the steps.
 SettingsStore EverythingOn() {
   SettingsStore settings = testing::DefaultSettings();
-  for (const char* key : {"Do Image Rotation", "Do Image Resize", "Do Image Flip Horizontal",
-                          "Do Image Flip Vertical"}) {
-    settings.SetInt("Transform", key, 1);
+  for (SettingName name : {setting::kDoImageRotation, setting::kDoImageResize,
+                           setting::kDoImageFlipHorizontal, setting::kDoImageFlipVertical}) {
+    settings.SetInt(name, 1);
   }
-  settings.SetInt("Transform", "Image Rotation", 90);
-  settings.SetInt("Transform", "Image Width", 10);
-  settings.SetInt("Transform", "Image Height", 10);
-  for (const char* key : {"Do Image Color Correction", "Do Image Greyscale", "Do Image Threshold",
-                          "Do Image Dither"}) {
-    settings.SetInt("Adjustment", key, 1);
+  settings.SetInt(setting::kImageRotation, 90);
+  settings.SetInt(setting::kImageWidth, 10);
+  settings.SetInt(setting::kImageHeight, 10);
+  for (SettingName name : {setting::kDoImageColorCorrection, setting::kDoImageGreyscale,
+                           setting::kDoImageThreshold, setting::kDoImageDither}) {
+    settings.SetInt(name, 1);
   }
   return settings;
 }

@@ -10,12 +10,14 @@ namespace rondix {
 namespace {
 
 constexpr BitDepthKeyRow kBitDepthKeys[] = {
-    {"bmp", "BMP BPP"},   {"dds", "DDS BPP"},   {"exr", "EXR BPP"},   {"gif", "GIF BPP"},
-    {"hdr", "HDR BPP"},   {"ico", "ICO BPP"},   {"j2k", "J2K BPP"},   {"jng", "JNG BPP"},
-    {"jp2", "JP2 BPP"},   {"jpg", "JPG BPP"},   {"jxr", "JXR BPP"},   {"pbm", "PBM BPP"},
-    {"pcx", "PCX BPP"},   {"pfm", "PFM BPP"},   {"pgm", "PGM BPP"},   {"png", "PNG BPP"},
-    {"ppm", "PPM BPP"},   {"psd", "PSD BPP"},   {"tga", "TGA BPP"},   {"tiff", "TIFF BPP"},
-    {"wbmp", "WBMP BPP"}, {"webp", "WEBP BPP"}, {"xpm", "XPM BPP"},
+    {"bmp", setting::kBmpBpp},     {"dds", setting::kDdsBpp},     {"exr", setting::kExrBpp},
+    {"gif", setting::kGifBpp},     {"hdr", setting::kHdrBpp},     {"ico", setting::kIcoBpp},
+    {"j2k", setting::kJ2kBpp},     {"jng", setting::kJngBpp},     {"jp2", setting::kJp2Bpp},
+    {"jpg", setting::kJpgBpp},     {"jxr", setting::kJxrBpp},     {"pbm", setting::kPbmBpp},
+    {"pcx", setting::kPcxBpp},     {"pfm", setting::kPfmBpp},     {"pgm", setting::kPgmBpp},
+    {"png", setting::kPngBpp},     {"ppm", setting::kPpmBpp},     {"psd", setting::kPsdBpp},
+    {"tga", setting::kTgaBpp},     {"tiff", setting::kTiffBpp},   {"wbmp", setting::kWbmpBpp},
+    {"webp", setting::kWebpBpp},   {"xpm", setting::kXpmBpp},
 };
 
 // How one "Output" setting contributes to the save flags of its format.
@@ -29,7 +31,7 @@ enum class FlagRule : uint8_t {
 
 struct SaveFlagPart {
   std::string_view extension;
-  std::string_view key;  // group "Output"; unused by Always
+  SettingName setting;  // unused by Always
   FlagRule rule;
   std::array<int32_t, 9> flags;
   int count = 0;
@@ -37,32 +39,32 @@ struct SaveFlagPart {
 
 // The parts of one format are or-ed together; formats not listed save with 0.
 constexpr SaveFlagPart kSaveFlagParts[] = {
-    {"bmp", "BMP Compression", FlagRule::Choice, {0, BMP_SAVE_RLE}, 2},
-    {"exr", "EXR Compression", FlagRule::Choice,
+    {"bmp", setting::kBmpCompression, FlagRule::Choice, {0, BMP_SAVE_RLE}, 2},
+    {"exr", setting::kExrCompression, FlagRule::Choice,
      {EXR_NONE, EXR_ZIP, EXR_PIZ, EXR_PXR24, EXR_B44}, 5},
-    {"jpg", "JPG Quality", FlagRule::Value, {}, 0},
-    {"jpg", "JPG Chroma", FlagRule::Choice,
+    {"jpg", setting::kJpgQuality, FlagRule::Value, {}, 0},
+    {"jpg", setting::kJpgChroma, FlagRule::Choice,
      {JPEG_SUBSAMPLING_444, JPEG_SUBSAMPLING_422, JPEG_SUBSAMPLING_420, JPEG_SUBSAMPLING_411},
      4},
-    {"jpg", "JPG Save As", FlagRule::Choice,
+    {"jpg", setting::kJpgSaveAs, FlagRule::Choice,
      {0, JPEG_BASELINE, JPEG_OPTIMIZE, JPEG_PROGRESSIVE}, 4},
-    {"jxr", "", FlagRule::Always, {JXR_LOSSLESS}, 1},
-    {"png", "PNG Compression", FlagRule::Choice,
+    {"jxr", {}, FlagRule::Always, {JXR_LOSSLESS}, 1},
+    {"png", setting::kPngCompression, FlagRule::Choice,
      {PNG_Z_NO_COMPRESSION, PNG_Z_BEST_SPEED, PNG_Z_DEFAULT_COMPRESSION, PNG_Z_BEST_COMPRESSION},
      4},
-    {"png", "PNG Interlaced", FlagRule::NonZero, {PNG_INTERLACED}, 1},
-    {"tga", "TGA Compression", FlagRule::Choice, {0, TARGA_SAVE_RLE}, 2},
-    {"tiff", "TIFF Compression", FlagRule::Choice,
+    {"png", setting::kPngInterlaced, FlagRule::NonZero, {PNG_INTERLACED}, 1},
+    {"tga", setting::kTgaCompression, FlagRule::Choice, {0, TARGA_SAVE_RLE}, 2},
+    {"tiff", setting::kTiffCompression, FlagRule::Choice,
      {TIFF_NONE, TIFF_CCITTFAX3, TIFF_CCITTFAX4, TIFF_PACKBITS, TIFF_DEFLATE, TIFF_ADOBE_DEFLATE,
       TIFF_LZW, TIFF_JPEG, TIFF_LOGLUV},
      9},
-    {"tiff", "TIFF Color Mode", FlagRule::Choice, {0, TIFF_CMYK}, 2},
-    {"webp", "WEBP Quality", FlagRule::ValueUnless100, {WEBP_LOSSLESS}, 1},
+    {"tiff", setting::kTiffColorMode, FlagRule::Choice, {0, TIFF_CMYK}, 2},
+    {"webp", setting::kWebpQuality, FlagRule::ValueUnless100, {WEBP_LOSSLESS}, 1},
 };
 
 int32_t PartFlags(const SaveFlagPart& part, const SettingsStore& settings) {
   if (part.rule == FlagRule::Always) return part.flags[0];
-  const int32_t stored = settings.Int("Output", part.key);
+  const int32_t stored = settings.Int(part.setting);
   switch (part.rule) {
     case FlagRule::Choice:
       return stored >= 0 && stored < part.count ? part.flags[static_cast<size_t>(stored)] : 0;
@@ -82,9 +84,9 @@ int32_t PartFlags(const SaveFlagPart& part, const SettingsStore& settings) {
 
 std::span<const BitDepthKeyRow> BitDepthKeys() { return kBitDepthKeys; }
 
-std::string_view BitDepthKey(std::string_view extension) {
+SettingName BitDepthKey(std::string_view extension) {
   for (const BitDepthKeyRow& row : kBitDepthKeys) {
-    if (row.extension == extension) return row.key;
+    if (row.extension == extension) return row.setting;
   }
   return {};
 }
@@ -94,8 +96,7 @@ void PrepareOutputFormat(const std::string& extension, const SettingsStore& sett
   const OutputFormat* format = FindOutputFormat(extension);
   state.outputExtension = extension;
   state.outputFormatId = format ? format->freeImageFormat : FIF_UNKNOWN;
-  const std::string_view key = BitDepthKey(extension);
-  state.targetBitsPerPixel = key.empty() ? 0 : settings.Int("Output", key);
+  state.targetBitsPerPixel = settings.Int(BitDepthKey(extension));
   state.saveFlags = SaveFlags(extension, settings);
   state.automaticDepth = state.targetBitsPerPixel == 0 ? 1 : 0;
 }

@@ -19,15 +19,16 @@ namespace rondix {
 
 struct BitDepthKeyRow {
   std::string_view extension;  // lower case
-  std::string_view key;        // group "Output"
+  SettingName setting;
 };
 
 // The 23 extensions that have a depth setting, in the settings' declared order
 // (dds, pcx and psd included although they have no OutputFormat record).
 std::span<const BitDepthKeyRow> BitDepthKeys();
 
-// "PNG BPP" for "png"; empty for an extension without a depth setting. Exact, lower case.
-std::string_view BitDepthKey(std::string_view extension);
+// "PNG BPP" for "png"; the empty name for an extension without a depth setting. Exact,
+// lower case.
+SettingName BitDepthKey(std::string_view extension);
 
 // Fills outputExtension, outputFormatId (FIF_UNKNOWN without an OutputFormat record),
 // targetBitsPerPixel, saveFlags and automaticDepth of `state` for the chosen extension.

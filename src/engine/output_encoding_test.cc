@@ -19,33 +19,35 @@ using testing::Rgb;
 
 struct SaveFlagsCase {
   const char* extension;
-  std::vector<std::pair<const char*, int>> settings;  // group "Output"
+  std::vector<std::pair<SettingName, int>> settings;
   int32_t expected;
 };
 
 TEST(SaveFlags, FollowsTheFormatSettings) {
   const SaveFlagsCase cases[] = {
       {"jpg", {}, 95 | 0x10000},
-      {"jpg", {{"JPG Quality", 80}, {"JPG Chroma", 2}, {"JPG Save As", 3}}, 80 | 0x4000 | 0x2000},
-      {"jpg", {{"JPG Chroma", 3}, {"JPG Save As", 1}}, 95 | 0x1000 | 0x40000},
-      {"jpg", {{"JPG Chroma", 1}, {"JPG Save As", 2}}, 95 | 0x8000 | 0x20000},
-      {"jpg", {{"JPG Chroma", 4}, {"JPG Save As", -1}}, 95},
+      {"jpg",
+       {{setting::kJpgQuality, 80}, {setting::kJpgChroma, 2}, {setting::kJpgSaveAs, 3}},
+       80 | 0x4000 | 0x2000},
+      {"jpg", {{setting::kJpgChroma, 3}, {setting::kJpgSaveAs, 1}}, 95 | 0x1000 | 0x40000},
+      {"jpg", {{setting::kJpgChroma, 1}, {setting::kJpgSaveAs, 2}}, 95 | 0x8000 | 0x20000},
+      {"jpg", {{setting::kJpgChroma, 4}, {setting::kJpgSaveAs, -1}}, 95},
       {"png", {}, 0x100},
-      {"png", {{"PNG Compression", 1}, {"PNG Interlaced", 1}}, 0x201},
-      {"png", {{"PNG Compression", 3}}, 9},
-      {"png", {{"PNG Compression", 4}, {"PNG Interlaced", -1}}, 0x200},
-      {"tiff", {{"TIFF Compression", 6}, {"TIFF Color Mode", 1}}, 0x4001},
-      {"tiff", {{"TIFF Compression", 8}, {"TIFF Color Mode", 2}}, 0x10000},
+      {"png", {{setting::kPngCompression, 1}, {setting::kPngInterlaced, 1}}, 0x201},
+      {"png", {{setting::kPngCompression, 3}}, 9},
+      {"png", {{setting::kPngCompression, 4}, {setting::kPngInterlaced, -1}}, 0x200},
+      {"tiff", {{setting::kTiffCompression, 6}, {setting::kTiffColorMode, 1}}, 0x4001},
+      {"tiff", {{setting::kTiffCompression, 8}, {setting::kTiffColorMode, 2}}, 0x10000},
       {"tiff", {}, 0x800},
       {"webp", {}, 0x100},
-      {"webp", {{"WEBP Quality", 99}}, 99},
+      {"webp", {{setting::kWebpQuality, 99}}, 99},
       {"jxr", {}, 0x64},
-      {"bmp", {{"BMP Compression", 1}}, 1},
-      {"bmp", {{"BMP Compression", 2}}, 0},
-      {"tga", {{"TGA Compression", 1}}, 2},
+      {"bmp", {{setting::kBmpCompression, 1}}, 1},
+      {"bmp", {{setting::kBmpCompression, 2}}, 0},
+      {"tga", {{setting::kTgaCompression, 1}}, 2},
       {"exr", {}, 0x2},
-      {"exr", {{"EXR Compression", 4}}, 0x20},
-      {"exr", {{"EXR Compression", 5}}, 0},
+      {"exr", {{setting::kExrCompression, 4}}, 0x20},
+      {"exr", {{setting::kExrCompression, 5}}, 0},
       {"gif", {}, 0},
       {"pbm", {}, 0},
       {"xyz", {}, 0},
@@ -53,7 +55,7 @@ TEST(SaveFlags, FollowsTheFormatSettings) {
   };
   for (const SaveFlagsCase& c : cases) {
     SettingsStore settings = DefaultSettings();
-    for (const auto& [key, value] : c.settings) settings.SetInt("Output", key, value);
+    for (const auto& [name, value] : c.settings) settings.SetInt(name, value);
     EXPECT_EQ(SaveFlags(c.extension, settings), c.expected) << c.extension;
   }
 }
@@ -76,13 +78,13 @@ TEST(AutoBitDepth, TakesTheFirstAllowedDepthLargeEnough) {
 TEST(BitDepthKey, NamesAnOutputSettingForEveryExtension) {
   ASSERT_EQ(BitDepthKeys().size(), 23u);
   for (const BitDepthKeyRow& row : BitDepthKeys()) {
-    EXPECT_EQ(row.key, AsciiUpper(row.extension) + " BPP");
-    EXPECT_GE(FindSettingIndex("Output", row.key), 0) << row.key;
-    EXPECT_EQ(BitDepthKey(row.extension), row.key);
+    EXPECT_EQ(row.setting.group(), "Output");
+    EXPECT_EQ(row.setting.key(), AsciiUpper(row.extension) + " BPP");
+    EXPECT_EQ(BitDepthKey(row.extension), row.setting);
   }
-  EXPECT_EQ(BitDepthKey("pcx"), "PCX BPP");
-  EXPECT_EQ(BitDepthKey("TIFF"), "");
-  EXPECT_EQ(BitDepthKey("gif2"), "");
+  EXPECT_EQ(BitDepthKey("pcx"), setting::kPcxBpp);
+  EXPECT_TRUE(BitDepthKey("TIFF").empty());
+  EXPECT_TRUE(BitDepthKey("gif2").empty());
 }
 
 TEST(PrepareOutputFormat, FillsTheEncodingFields) {
@@ -95,7 +97,7 @@ TEST(PrepareOutputFormat, FillsTheEncodingFields) {
   EXPECT_EQ(state.automaticDepth, 1);
   EXPECT_EQ(state.saveFlags, 0x100);
 
-  settings.SetInt("Output", "JPG BPP", 8);
+  settings.SetInt(setting::kJpgBpp, 8);
   PrepareOutputFormat("jpg", settings, state);
   EXPECT_EQ(state.outputFormatId, FIF_JPEG);
   EXPECT_EQ(state.targetBitsPerPixel, 8);

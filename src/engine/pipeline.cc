@@ -89,11 +89,11 @@ std::string InputFileFolder(const std::string& inputFile, const std::string& wor
 
 bool ApplyFileDate(const SettingsStore& settings, const std::string& inputPath,
                    const std::string& outputPath) {
-  switch (settings.Int("Advanced", "File Timestamp")) {
+  switch (settings.Int(setting::kFileTimestamp)) {
     case 1:  // ORIGINAL
       return CopyFileModifiedTime(inputPath, outputPath);
     case 2:  // CUSTOM
-      return SetFileModifiedTime(outputPath, settings.Int("Advanced", "Custom Timestamp"));
+      return SetFileModifiedTime(outputPath, settings.Int(setting::kCustomTimestamp));
     default:  // CURRENT: the time of writing
       return true;
   }
@@ -145,8 +145,8 @@ ConvertedFile ConvertOneFile(const FileJob& job, const FileContext& ctx) {
   if (ctx.overlays != nullptr) {
     const OverlaySteps& overlays = *ctx.overlays;
     steps.Run("frame", [&](FIBITMAP* b) { return overlays.drawFrame(b, width, height, settings); });
-    if (settings.Int("Watermark", "Do Watermark") == 1 &&
-        NeedsEarlierFiles(settings.Text("Watermark", "Text"))) {
+    if (settings.Int(setting::kDoWatermark) == 1 &&
+        NeedsEarlierFiles(settings.Text(setting::kWatermarkText))) {
       awaitEarlier();
     }
     steps.Run("watermark", [&](FIBITMAP* b) {
@@ -164,8 +164,8 @@ ConvertedFile ConvertOneFile(const FileJob& job, const FileContext& ctx) {
   out.finalWidth = width;
   out.finalHeight = height;
 
-  if (NeedsEarlierFiles(settings.Text("Advanced", "Filename Mask"))) awaitEarlier();
-  const bool keepSubfolders = settings.Int("Advanced", "Keep Subfolders") == 1;
+  if (NeedsEarlierFiles(settings.Text(setting::kFilenameMask))) awaitEarlier();
+  const bool keepSubfolders = settings.Int(setting::kKeepSubfolders) == 1;
   std::string folder = ctx.besideInputs ? InputFileFolder(job.inputPath, ctx.workingFolder)
                                         : facts.currentOutputFolder;
   const bool addSubfolder = !ctx.besideInputs && keepSubfolders;

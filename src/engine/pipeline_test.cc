@@ -141,18 +141,18 @@ TEST_F(PipelineTest, TransformsRunInTheirOrderAndTheNameTakesTheFinalSize) {
   desc.pixels = {red, red, blue, blue, red, red, blue, blue};
   ASSERT_TRUE(fixture::WriteTga(in + "a.tga", desc));
   AddInput(in + "a.tga");
-  settings.SetText("Advanced", "Filename Mask", "%width%x%height%_%bpp%.%ext%");
+  settings.SetText(setting::kFilenameMask, "%width%x%height%_%bpp%.%ext%");
   // Turned first (4x2 -> 2x4, blue on top), then halved in width (-> 1x4), then flipped
   // top to bottom (red on top). Resizing first would give 2x2; flipping first changes nothing.
-  settings.SetInt("Transform", "Do Image Rotation", 1);
-  settings.SetInt("Transform", "Image Rotation", 90);
-  settings.SetInt("Transform", "Do Image Resize", 1);
-  settings.SetInt("Transform", "Image Width", 50);
-  settings.SetInt("Transform", "Image Width Unit", 1);
-  settings.SetInt("Transform", "Image Height", 100);
-  settings.SetInt("Transform", "Image Height Unit", 1);
-  settings.SetInt("Transform", "Image Resize Algorithm", 0);
-  settings.SetInt("Transform", "Do Image Flip Vertical", 1);
+  settings.SetInt(setting::kDoImageRotation, 1);
+  settings.SetInt(setting::kImageRotation, 90);
+  settings.SetInt(setting::kDoImageResize, 1);
+  settings.SetInt(setting::kImageWidth, 50);
+  settings.SetInt(setting::kImageWidthUnit, 1);
+  settings.SetInt(setting::kImageHeight, 100);
+  settings.SetInt(setting::kImageHeightUnit, 1);
+  settings.SetInt(setting::kImageResizeAlgorithm, 0);
+  settings.SetInt(setting::kDoImageFlipVertical, 1);
 
   ASSERT_EQ(Run(), 1);
   EXPECT_EQ(project.state.finalWidth, 1);
@@ -206,7 +206,7 @@ TEST_F(PipelineTest, PrintsNothingOutsideConsoleDebugMode) {
 }
 
 TEST_F(PipelineTest, CounterAdvancesOnlyOnSuccessAndLastFileTimeFollows) {
-  settings.SetText("Advanced", "Filename Mask", "%filename%-%n%.%ext%");
+  settings.SetText(setting::kFilenameMask, "%filename%-%n%.%ext%");
   project.state.fileCounter = 7;
   WriteSolidTga(in + "1.tga", 2, 2, {1, 2, 3});
   WriteText(in + "2.tga", "not an image");
@@ -287,17 +287,17 @@ TEST_F(PipelineTest, StampsTheFileDate) {
   ASSERT_TRUE(SetFileModifiedTime(in + "a.tga", inputLocal));
   const int64_t custom = 1300000000 + 11;
 
-  settings.SetInt("Advanced", "File Timestamp", 0);
+  settings.SetInt(setting::kFileTimestamp, 0);
   ASSERT_EQ(Run(), 1);
   EXPECT_NEAR(static_cast<double>(*FileModifiedTime(out + "a.png")),
               static_cast<double>(LocalNowSeconds()), 60);
 
-  settings.SetInt("Advanced", "File Timestamp", 1);
+  settings.SetInt(setting::kFileTimestamp, 1);
   ASSERT_EQ(Run(), 1);
   EXPECT_EQ(*FileModifiedTime(out + "a.png"), inputLocal);
 
-  settings.SetInt("Advanced", "File Timestamp", 2);
-  settings.SetInt("Advanced", "Custom Timestamp", custom);
+  settings.SetInt(setting::kFileTimestamp, 2);
+  settings.SetInt(setting::kCustomTimestamp, custom);
   ASSERT_EQ(Run(), 1);
   EXPECT_EQ(*FileModifiedTime(out + "a.png"), custom);
 }
@@ -305,17 +305,17 @@ TEST_F(PipelineTest, StampsTheFileDate) {
 TEST_F(PipelineTest, KeepSubfoldersNeedsTheSubfolder) {
   WriteSolidTga(in + "a.tga", 2, 2, {1, 2, 3});
   AddInput(in + "a.tga", "missing/");
-  settings.SetInt("Advanced", "Keep Subfolders", 1);
+  settings.SetInt(setting::kKeepSubfolders, 1);
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(project.state.currentOutputPath, out + "missing/a.png");
   EXPECT_TRUE(fs::is_empty(out));
 
-  settings.SetInt("Advanced", "Keep Subfolders", 0);
+  settings.SetInt(setting::kKeepSubfolders, 0);
   EXPECT_EQ(Run(), 1);
   EXPECT_TRUE(fs::exists(out + "a.png"));
 
   fs::create_directories(out + "missing");
-  settings.SetInt("Advanced", "Keep Subfolders", 1);
+  settings.SetInt(setting::kKeepSubfolders, 1);
   EXPECT_EQ(Run(), 1);
   EXPECT_TRUE(fs::exists(out + "missing/a.png"));
 }
@@ -357,7 +357,7 @@ TEST_F(PipelineTest, FailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
 TEST_F(PipelineTest, NameTheFileSystemRejectsFails) {
   WriteSolidTga(in + "a.tga", 2, 2, {1, 2, 3});
   AddInput(in + "a.tga");
-  settings.SetText("Advanced", "Filename Mask", std::string(300, 'x') + ".%ext%");
+  settings.SetText(setting::kFilenameMask, std::string(300, 'x') + ".%ext%");
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(fs::is_empty(out));
 }

@@ -60,7 +60,7 @@ int32_t ScaledSize(int32_t value, int32_t unit, int32_t size) {
 }
 
 FREE_IMAGE_FILTER ResizeFilter(const SettingsStore& settings) {
-  const int32_t algorithm = settings.Int("Transform", "Image Resize Algorithm");
+  const int32_t algorithm = settings.Int(setting::kImageResizeAlgorithm);
   if (algorithm < 0 || algorithm >= static_cast<int32_t>(std::size(kResizeFilters))) {
     return FILTER_BICUBIC;
   }
@@ -68,22 +68,21 @@ FREE_IMAGE_FILTER ResizeFilter(const SettingsStore& settings) {
 }
 
 FIBITMAP* ApplyResize(FIBITMAP* image, int width, int height, const SettingsStore& settings) {
-  if (!image || settings.Int("Transform", "Do Image Resize") == 0) return image;
+  if (!image || settings.Int(setting::kDoImageResize) == 0) return image;
   if (width <= 0 || height <= 0) return image;
-  const int32_t newWidth = ScaledSize(settings.Int("Transform", "Image Width"),
-                                      settings.Int("Transform", "Image Width Unit"), width);
-  const int32_t newHeight = ScaledSize(settings.Int("Transform", "Image Height"),
-                                       settings.Int("Transform", "Image Height Unit"), height);
+  const int32_t newWidth =
+      ScaledSize(settings.Int(setting::kImageWidth), settings.Int(setting::kImageWidthUnit), width);
+  const int32_t newHeight = ScaledSize(settings.Int(setting::kImageHeight),
+                                       settings.Int(setting::kImageHeightUnit), height);
   if (newWidth <= 0 || newHeight <= 0) return image;
   if (width == newWidth && height == newHeight) return image;
-  if (settings.Int("Transform", "Image Resize Type") == 1 && width < newWidth &&
-      height < newHeight) {
+  if (settings.Int(setting::kImageResizeType) == 1 && width < newWidth && height < newHeight) {
     return image;
   }
 
   int32_t resultWidth = newWidth;
   int32_t resultHeight = newHeight;
-  if (settings.Int("Transform", "Keep Aspect Ratio") != 0) {
+  if (settings.Int(setting::kKeepAspectRatio) != 0) {
     if (width >= height) {
       const float ratio = static_cast<float>(width) / static_cast<float>(height);
       resultHeight = ProportionalSide(newWidth, ratio);

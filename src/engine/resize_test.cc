@@ -44,7 +44,7 @@ TEST(ResizeFilter, MapsTheAlgorithmToFreeImageFilters) {
                {6, FILTER_BICUBIC},    {-1, FILTER_BICUBIC}};
   for (const auto& c : cases) {
     SettingsStore settings = testing::DefaultSettings();
-    settings.SetInt("Transform", "Image Resize Algorithm", c.algorithm);
+    settings.SetInt(setting::kImageResizeAlgorithm, c.algorithm);
     EXPECT_EQ(ResizeFilter(settings), c.filter) << c.algorithm;
   }
 }
@@ -86,13 +86,13 @@ TEST(ApplyResize, SizesByTheSettings) {
   };
   for (const ResizeCase& c : cases) {
     SettingsStore settings = testing::DefaultSettings();
-    settings.SetInt("Transform", "Do Image Resize", 1);
-    settings.SetInt("Transform", "Image Width", c.targetWidth);
-    settings.SetInt("Transform", "Image Width Unit", c.widthUnit);
-    settings.SetInt("Transform", "Image Height", c.targetHeight);
-    settings.SetInt("Transform", "Image Height Unit", c.heightUnit);
-    settings.SetInt("Transform", "Keep Aspect Ratio", c.keepAspect);
-    settings.SetInt("Transform", "Image Resize Type", c.resizeType);
+    settings.SetInt(setting::kDoImageResize, 1);
+    settings.SetInt(setting::kImageWidth, c.targetWidth);
+    settings.SetInt(setting::kImageWidthUnit, c.widthUnit);
+    settings.SetInt(setting::kImageHeight, c.targetHeight);
+    settings.SetInt(setting::kImageHeightUnit, c.heightUnit);
+    settings.SetInt(setting::kKeepAspectRatio, c.keepAspect);
+    settings.SetInt(setting::kImageResizeType, c.resizeType);
     FIBITMAP* image = MakeImage(c.width, c.height, 24);
     Image out(ApplyResize(image, c.width, c.height, settings));
     ASSERT_TRUE(out) << c.width << "x" << c.height;
@@ -106,8 +106,8 @@ TEST(ApplyResize, SizesByTheSettings) {
 
 TEST(ApplyResize, DoesNothingWhenOff) {
   SettingsStore settings = testing::DefaultSettings();
-  settings.SetInt("Transform", "Image Width", 10);
-  settings.SetInt("Transform", "Image Height", 10);
+  settings.SetInt(setting::kImageWidth, 10);
+  settings.SetInt(setting::kImageHeight, 10);
   EXPECT_EQ(ApplyResize(nullptr, 20, 20, settings), nullptr);
   Image image(MakeImage(20, 20, 24));
   EXPECT_EQ(ApplyResize(image.get(), 20, 20, settings), image.get());
@@ -129,10 +129,10 @@ TEST(ApplyResize, ATargetBeyondTheLimitsFailsInsteadOfExhaustingMemory) {
   for (const auto& c : cases) {
     if (c.maxPixels) setenv("RONDIX_MAX_PIXELS", c.maxPixels, 1);
     SettingsStore settings = testing::DefaultSettings();
-    settings.SetInt("Transform", "Do Image Resize", 1);
-    settings.SetInt("Transform", "Image Width", c.targetWidth);
-    settings.SetInt("Transform", "Image Height", c.targetHeight);
-    settings.SetInt("Transform", "Keep Aspect Ratio", 0);
+    settings.SetInt(setting::kDoImageResize, 1);
+    settings.SetInt(setting::kImageWidth, c.targetWidth);
+    settings.SetInt(setting::kImageHeight, c.targetHeight);
+    settings.SetInt(setting::kKeepAspectRatio, 0);
     Image out(ApplyResize(MakeImage(20, 20, 24), 20, 20, settings));
     unsetenv("RONDIX_MAX_PIXELS");
     EXPECT_EQ(out.get() == nullptr, c.fails) << c.targetWidth << "x" << c.targetHeight;
@@ -141,9 +141,9 @@ TEST(ApplyResize, ATargetBeyondTheLimitsFailsInsteadOfExhaustingMemory) {
 
 TEST(ApplyResize, KeepsTheColours) {
   SettingsStore settings = testing::DefaultSettings();
-  settings.SetInt("Transform", "Do Image Resize", 1);
-  settings.SetInt("Transform", "Image Width", 10);
-  settings.SetInt("Transform", "Image Height", 10);
+  settings.SetInt(setting::kDoImageResize, 1);
+  settings.SetInt(setting::kImageWidth, 10);
+  settings.SetInt(setting::kImageHeight, 10);
   Image out(ApplyResize(MakeImage(40, 40, 32, testing::Rgb(200, 100, 50, 255)), 40, 40, settings));
   ASSERT_TRUE(out);
   EXPECT_EQ(FreeImage_GetBPP(out.get()), 32u);

@@ -6,8 +6,8 @@
 namespace rondix {
 
 FIBITMAP* ApplyRotation(FIBITMAP* image, const SettingsStore& settings) {
-  if (!image || settings.Int("Transform", "Do Image Rotation") == 0) return image;
-  const int32_t angle = settings.Int("Transform", "Image Rotation");
+  if (!image || settings.Int(setting::kDoImageRotation) == 0) return image;
+  const int32_t angle = settings.Int(setting::kImageRotation);
   if (angle <= 0 || angle >= 360) return image;
 
   const unsigned depth = FreeImage_GetBPP(image);
@@ -16,9 +16,9 @@ FIBITMAP* ApplyRotation(FIBITMAP* image, const SettingsStore& settings) {
     if (!image) return nullptr;
   }
 
-  switch (settings.Int("Transform", "Image Rotation Type")) {
+  switch (settings.Int(setting::kImageRotationType)) {
     case 0: {
-      const RGBQUAD back = ParseColor(settings.Text("Transform", "Image Rotation Back Color"));
+      const RGBQUAD back = ParseColor(settings.Text(setting::kImageRotationBackColor));
       return Replaced(image, FreeImage_Rotate(image, angle, &back));
     }
     case 1: {

@@ -15,10 +15,10 @@ using testing::SameRgb;
 
 SettingsStore Rotation(int angle, int type = 0, const char* back = "000000") {
   SettingsStore settings = testing::DefaultSettings();
-  settings.SetInt("Transform", "Do Image Rotation", 1);
-  settings.SetInt("Transform", "Image Rotation", angle);
-  settings.SetInt("Transform", "Image Rotation Type", type);
-  settings.SetText("Transform", "Image Rotation Back Color", back);
+  settings.SetInt(setting::kDoImageRotation, 1);
+  settings.SetInt(setting::kImageRotation, angle);
+  settings.SetInt(setting::kImageRotationType, type);
+  settings.SetText(setting::kImageRotationBackColor, back);
   return settings;
 }
 
@@ -26,7 +26,7 @@ TEST(ApplyRotation, LeavesTheImageWhenOffOrTheAngleDoesNotRotate) {
   EXPECT_EQ(ApplyRotation(nullptr, Rotation(90)), nullptr);
 
   SettingsStore off = Rotation(90);
-  off.SetInt("Transform", "Do Image Rotation", 0);
+  off.SetInt(setting::kDoImageRotation, 0);
   Image image(testing::MakeGrey(20, 10, 9));
   EXPECT_EQ(ApplyRotation(image.get(), off), image.get());
   for (int angle : {0, 360, -90, 450}) {

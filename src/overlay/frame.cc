@@ -53,8 +53,8 @@ struct SideColours {
   }
 };
 
-Rgba ColourSetting(const SettingsStore& settings, const char* key) {
-  const RGBQUAD c = ParseColorAlpha(settings.Text("Frame", key), 255);
+Rgba ColourSetting(const SettingsStore& settings, SettingName name) {
+  const RGBQUAD c = ParseColorAlpha(settings.Text(name), 255);
   return {c.rgbRed, c.rgbGreen, c.rgbBlue, c.rgbReserved};
 }
 
@@ -141,7 +141,7 @@ std::string FrameBandPath(FrameSide side, int64_t width, int64_t height, const F
 
 FIBITMAP* DrawFrame(FIBITMAP* image, int width, int height, const SettingsStore& settings) {
   if (!image) return nullptr;
-  const int kind = settings.Int("Frame", "Do Frame");
+  const int kind = settings.Int(setting::kDoFrame);
   if (kind == 0) return image;
   if (FreeImage_GetBPP(image) != 24) {
     image = ConvertedTo24Bits(image);
@@ -149,16 +149,16 @@ FIBITMAP* DrawFrame(FIBITMAP* image, int width, int height, const SettingsStore&
   }
   if (kind != 1) return image;
 
-  const auto width_of = [&](const char* key) {
-    return std::clamp<int64_t>(settings.Int("Frame", key), -kWidthLimit, kWidthLimit);
+  const auto width_of = [&](SettingName name) {
+    return std::clamp<int64_t>(settings.Int(name), -kWidthLimit, kWidthLimit);
   };
-  const FrameWidths w{width_of("Solid Left"), width_of("Solid Right"), width_of("Solid Top"),
-                      width_of("Solid Bottom")};
-  const SideColours colours{ColourSetting(settings, "Solid Top Color"),
-                            ColourSetting(settings, "Solid Right Color"),
-                            ColourSetting(settings, "Solid Bottom Color"),
-                            ColourSetting(settings, "Solid Left Color")};
-  const int opacity = settings.Int("Frame", "Solid Opacity");
+  const FrameWidths w{width_of(setting::kSolidLeft), width_of(setting::kSolidRight),
+                      width_of(setting::kSolidTop), width_of(setting::kSolidBottom)};
+  const SideColours colours{ColourSetting(settings, setting::kSolidTopColor),
+                            ColourSetting(settings, setting::kSolidRightColor),
+                            ColourSetting(settings, setting::kSolidBottomColor),
+                            ColourSetting(settings, setting::kSolidLeftColor)};
+  const int opacity = settings.Int(setting::kSolidOpacity);
 
   std::array<PathFigures, 4> bands;
   for (FrameSide side : {FrameSide::Top, FrameSide::Right, FrameSide::Bottom, FrameSide::Left}) {

@@ -18,19 +18,19 @@ class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     settings_ = testing::DefaultSettings();
-    settings_.SetInt("Frame", "Do Frame", 1);
+    settings_.SetInt(setting::kDoFrame, 1);
   }
   void Widths(int left, int right, int top, int bottom) {
-    settings_.SetInt("Frame", "Solid Left", left);
-    settings_.SetInt("Frame", "Solid Right", right);
-    settings_.SetInt("Frame", "Solid Top", top);
-    settings_.SetInt("Frame", "Solid Bottom", bottom);
+    settings_.SetInt(setting::kSolidLeft, left);
+    settings_.SetInt(setting::kSolidRight, right);
+    settings_.SetInt(setting::kSolidTop, top);
+    settings_.SetInt(setting::kSolidBottom, bottom);
   }
   void Colours(const char* left, const char* right, const char* top, const char* bottom) {
-    settings_.SetText("Frame", "Solid Left Color", left);
-    settings_.SetText("Frame", "Solid Right Color", right);
-    settings_.SetText("Frame", "Solid Top Color", top);
-    settings_.SetText("Frame", "Solid Bottom Color", bottom);
+    settings_.SetText(setting::kSolidLeftColor, left);
+    settings_.SetText(setting::kSolidRightColor, right);
+    settings_.SetText(setting::kSolidTopColor, top);
+    settings_.SetText(setting::kSolidBottomColor, bottom);
   }
   Image Draw(FIBITMAP* image) {
     const int w = static_cast<int>(FreeImage_GetWidth(image));
@@ -96,7 +96,7 @@ TEST_F(FrameTest, UnequalWidthsMoveTheSeam) {
 TEST_F(FrameTest, OpacityBlendsTheBorder) {
   Widths(10, 10, 10, 10);
   Colours("FF0000", "FF0000", "FF0000", "FF0000");
-  settings_.SetInt("Frame", "Solid Opacity", 128);
+  settings_.SetInt(setting::kSolidOpacity, 128);
   Image framed = Draw(MakeImage(60, 40, 24, Rgb(0, 0, 255)));
   ASSERT_TRUE(framed);
   // Layer alpha 255 * 128 / 255 = 128, composited (a * fg + (255 - a) * bg + 127) / 255.
@@ -112,7 +112,7 @@ TEST_F(FrameTest, OpacityBlendsTheBorder) {
     EXPECT_TRUE(SameRgb(GetRgb(white.get(), x, 3), Rgb(255, 255, 255))) << x;
   }
 
-  settings_.SetInt("Frame", "Solid Opacity", 0);
+  settings_.SetInt(setting::kSolidOpacity, 0);
   Image clear = Draw(MakeImage(60, 40, 24, Rgb(0, 0, 255)));
   for (int x = 0; x < 60; ++x) EXPECT_TRUE(SameRgb(GetRgb(clear.get(), x, 0), Rgb(0, 0, 255)));
 }
@@ -124,7 +124,7 @@ TEST_F(FrameTest, EveryFrameKindButNoneGivesTwentyFourBits) {
   };
   Widths(0, 0, 0, 0);
   for (const Case& c : {Case{0, 32}, Case{1, 24}, Case{2, 24}, Case{-1, 24}}) {
-    settings_.SetInt("Frame", "Do Frame", c.kind);
+    settings_.SetInt(setting::kDoFrame, c.kind);
     FIBITMAP* input = MakeImage(30, 20, 32, Rgb(40, 50, 60, 7));
     Image out = Draw(input);
     ASSERT_TRUE(out);

@@ -23,23 +23,26 @@ constexpr int kMinimumMeasure = 10;
 
 // The settings each kind of watermark reads for the shared steps.
 struct WatermarkKeys {
-  const char* rotation;
-  const char* xOffset;
-  const char* yOffset;
-  const char* boundary;
-  const char* position;
+  SettingName rotation;
+  SettingName xOffset;
+  SettingName yOffset;
+  SettingName boundary;
+  SettingName position;
 };
-constexpr WatermarkKeys kTextKeys = {"Text Rotation", "Text X Offset", "Text Y Offset",
-                                     "Text Boundary", "Text Position"};
-constexpr WatermarkKeys kImageKeys = {"Image Rotation", "Image X Offset", "Image Y Offset",
-                                      "Image Boundary", "Image Position"};
+constexpr WatermarkKeys kTextKeys = {setting::kTextRotation, setting::kTextXOffset,
+                                     setting::kTextYOffset, setting::kTextBoundary,
+                                     setting::kTextPosition};
+constexpr WatermarkKeys kImageKeys = {
+    setting::kWatermarkImageRotation, setting::kWatermarkImageXOffset,
+    setting::kWatermarkImageYOffset, setting::kWatermarkImageBoundary,
+    setting::kWatermarkImagePosition};
 
 enum class Anchor : uint8_t { Near, Centre, Far };
 struct PositionRule {
   Anchor x;
   Anchor y;
 };
-// Vocabulary 20, TOPLEFT .. BOTTOMRIGHT.
+// Vocabulary::Position, TOPLEFT .. BOTTOMRIGHT.
 constexpr std::array<PositionRule, 9> kPositions = {{
     {Anchor::Near, Anchor::Near},
     {Anchor::Centre, Anchor::Near},
@@ -82,10 +85,10 @@ bool BoxAllowed(int width, int height) {
 std::optional<RgbaImage> DrawTextBox(const WatermarkFont& font, const TextBoxLayout& box,
                                      const SettingsStore& settings, bool antialiased) {
   if (!BoxAllowed(box.width, box.height)) return std::nullopt;
-  const Rgba text = ToRgba(ParseColorAlpha(settings.Text("Watermark", "Font Color"), 255));
-  const Rgba back = ToRgba(ParseColorAlpha(settings.Text("Watermark", "Back Color"), 255));
-  const int textOpacity = settings.Int("Watermark", "Text Opacity");
-  const int backOpacity = settings.Int("Watermark", "Back Opacity");
+  const Rgba text = ToRgba(ParseColorAlpha(settings.Text(setting::kFontColor), 255));
+  const Rgba back = ToRgba(ParseColorAlpha(settings.Text(setting::kBackColor), 255));
+  const int textOpacity = settings.Int(setting::kTextOpacity);
+  const int backOpacity = settings.Int(setting::kBackOpacity);
 
   std::optional<Canvas> canvas = Canvas::Create(0, 0, box.width, box.height);
   if (!canvas) return std::nullopt;
@@ -206,10 +209,10 @@ FIBITMAP* BuildTextOverlay(const WatermarkContext& ctx, int width, int height) {
   const std::string text = ExpandWatermarkText(settings, state);
 
   TextBoxStyle style;
-  style.leading = settings.Int("Watermark", "Font Leading");
-  style.padding = settings.Int("Watermark", "Text Padding");
-  style.alignment = settings.Int("Watermark", "Text Alignment");
-  style.antialiased = settings.Int("Watermark", "Text Antialiasing") != 0;
+  style.leading = settings.Int(setting::kFontLeading);
+  style.padding = settings.Int(setting::kTextPadding);
+  style.alignment = settings.Int(setting::kTextAlignment);
+  style.antialiased = settings.Int(setting::kTextAntialiasing) != 0;
   const TextBoxLayout box = LayOutTextBox(*ctx.font, text, style);
   const std::optional<RgbaImage> pixels = DrawTextBox(*ctx.font, box, settings, style.antialiased);
   return pixels ? ToFreeImage(*pixels) : nullptr;
@@ -217,11 +220,11 @@ FIBITMAP* BuildTextOverlay(const WatermarkContext& ctx, int width, int height) {
 
 FIBITMAP* BuildImageOverlay(const SettingsStore& settings) {
   std::optional<Picture> picture =
-      ReadPicture(settings.Text("Watermark", "Image"), MaxPixelsFromEnvironment());
+      ReadPicture(settings.Text(setting::kWatermarkImage), MaxPixelsFromEnvironment());
   if (!picture) return nullptr;
-  const int opacity = settings.Int("Watermark", "Image Opacity");
+  const int opacity = settings.Int(setting::kWatermarkImageOpacity);
   const uint8_t plainAlpha = ClampByte(opacity);
-  const bool grey = settings.Int("Watermark", "Image Greyscale") != 0;
+  const bool grey = settings.Int(setting::kWatermarkImageGreyscale) != 0;
   for (Rgba& p : picture->pixels.pixels) {
     p.alpha = picture->hasAlpha ? ScaleAlpha(p.alpha, opacity) : plainAlpha;
     if (grey) {
@@ -235,7 +238,7 @@ FIBITMAP* BuildImageOverlay(const SettingsStore& settings) {
 FIBITMAP* DrawWatermark(FIBITMAP* image, int width, int height, const WatermarkContext& ctx) {
   if (!image) return nullptr;
   const SettingsStore& settings = ctx.settings;
-  const int kind = settings.Int("Watermark", "Do Watermark");
+  const int kind = settings.Int(setting::kDoWatermark);
   if (kind == 0) return image;
   if (FreeImage_GetBPP(image) != 24) {
     image = ConvertedTo24Bits(image);
@@ -245,7 +248,7 @@ FIBITMAP* DrawWatermark(FIBITMAP* image, int width, int height, const WatermarkC
   if (!overlay) return image;
   const WatermarkKeys& keys = kind == 1 ? kTextKeys : kImageKeys;
 
-  const int angle = settings.Int("Watermark", keys.rotation);
+  const int angle = settings.Int(keys.rotation);
   if (angle > 0 && angle < 360) {
     // No background colour: the uncovered corners stay transparent.
     overlay = Replaced(overlay, FreeImage_Rotate(overlay, angle, nullptr));
@@ -256,16 +259,16 @@ FIBITMAP* DrawWatermark(FIBITMAP* image, int width, int height, const WatermarkC
   int64_t areaHeight = height;
   int64_t originX = 0;
   int64_t originY = 0;
-  if (settings.Int("Frame", "Do Frame") != 0 && settings.Int("Watermark", keys.boundary) == 1) {
-    originX = settings.Int("Frame", "Solid Left");
-    originY = settings.Int("Frame", "Solid Top");
-    areaWidth = width - originX - settings.Int("Frame", "Solid Right");
-    areaHeight = height - originY - settings.Int("Frame", "Solid Bottom");
+  if (settings.Int(setting::kDoFrame) != 0 && settings.Int(keys.boundary) == 1) {
+    originX = settings.Int(setting::kSolidLeft);
+    originY = settings.Int(setting::kSolidTop);
+    areaWidth = width - originX - settings.Int(setting::kSolidRight);
+    areaHeight = height - originY - settings.Int(setting::kSolidBottom);
   }
 
   // Cut the overlay so that it ends at the far edge of the area, measured from its offset.
-  const int xOffset = settings.Int("Watermark", keys.xOffset);
-  const int yOffset = settings.Int("Watermark", keys.yOffset);
+  const int xOffset = settings.Int(keys.xOffset);
+  const int yOffset = settings.Int(keys.yOffset);
   int64_t ow = FreeImage_GetWidth(overlay);
   int64_t oh = FreeImage_GetHeight(overlay);
   const int64_t fitWidth = std::min(ow, areaWidth - xOffset);
@@ -287,8 +290,8 @@ FIBITMAP* DrawWatermark(FIBITMAP* image, int width, int height, const WatermarkC
     return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
   };
   const OverlayPosition at =
-      PlaceOverlay(settings.Int("Watermark", keys.position), clampInt(areaWidth),
-                   clampInt(areaHeight), static_cast<int>(ow), static_cast<int>(oh), xOffset, yOffset);
+      PlaceOverlay(settings.Int(keys.position), clampInt(areaWidth), clampInt(areaHeight),
+                   static_cast<int>(ow), static_cast<int>(oh), xOffset, yOffset);
   const int64_t x = at.x + originX;
   const int64_t y = at.y + originY;
 

@@ -19,7 +19,7 @@
 namespace rondix {
 
 // Top-left of an overlay of ow x oh inside an available area of areaWidth x areaHeight,
-// by "Text Position"/"Image Position" (vocabulary 20) and the kind's offsets, measured from
+// by "Text Position"/"Image Position" (Vocabulary::Position) and the kind's offsets, measured from
 // the nearer edge; centred directions ignore their offset. Unknown positions give (0, 0).
 // What a watermark needs of its run and of the file it is drawn on.
 struct WatermarkContext {

@@ -79,12 +79,12 @@ class WatermarkTest : public ::testing::Test {
 
   // A text watermark whose box is one solid colour, so its place shows in the pixels.
   void SolidTextBox(const char* text, const char* colour = "0000FF") {
-    settings.SetInt("Watermark", "Do Watermark", 1);
-    settings.SetText("Watermark", "Text", text);
-    settings.SetText("Watermark", "Font Color", colour);
-    settings.SetText("Watermark", "Back Color", colour);
-    settings.SetInt("Watermark", "Back Opacity", 255);
-    settings.SetInt("Watermark", "Text Opacity", 255);
+    settings.SetInt(setting::kDoWatermark, 1);
+    settings.SetText(setting::kWatermarkText, text);
+    settings.SetText(setting::kFontColor, colour);
+    settings.SetText(setting::kBackColor, colour);
+    settings.SetInt(setting::kBackOpacity, 255);
+    settings.SetInt(setting::kTextOpacity, 255);
   }
   // Size of the overlay the current settings give for a width x height image.
   std::pair<int, int> OverlaySize(int width, int height) {
@@ -107,11 +107,11 @@ class WatermarkTest : public ::testing::Test {
     return path;
   }
   void PictureWatermark(const std::string& path) {
-    settings.SetInt("Watermark", "Do Watermark", 2);
-    settings.SetText("Watermark", "Image", path);
-    settings.SetInt("Watermark", "Image Position", 0);
-    settings.SetInt("Watermark", "Image X Offset", 0);
-    settings.SetInt("Watermark", "Image Y Offset", 0);
+    settings.SetInt(setting::kDoWatermark, 2);
+    settings.SetText(setting::kWatermarkImage, path);
+    settings.SetInt(setting::kWatermarkImagePosition, 0);
+    settings.SetInt(setting::kWatermarkImageXOffset, 0);
+    settings.SetInt(setting::kWatermarkImageYOffset, 0);
   }
 
   SettingsStore settings;
@@ -139,13 +139,13 @@ TEST(PlaceOverlay, PositionTable) {
 
 TEST_F(WatermarkTest, TextBoxGoesWhereThePositionSays) {
   SolidTextBox("Sample");
-  settings.SetInt("Watermark", "Text Padding", 3);
-  settings.SetInt("Watermark", "Text X Offset", 10);
-  settings.SetInt("Watermark", "Text Y Offset", 7);
-  settings.SetInt("Frame", "Solid Left", 20);
-  settings.SetInt("Frame", "Solid Right", 30);
-  settings.SetInt("Frame", "Solid Top", 40);
-  settings.SetInt("Frame", "Solid Bottom", 50);
+  settings.SetInt(setting::kTextPadding, 3);
+  settings.SetInt(setting::kTextXOffset, 10);
+  settings.SetInt(setting::kTextYOffset, 7);
+  settings.SetInt(setting::kSolidLeft, 20);
+  settings.SetInt(setting::kSolidRight, 30);
+  settings.SetInt(setting::kSolidTop, 40);
+  settings.SetInt(setting::kSolidBottom, 50);
   const auto [ow, oh] = OverlaySize(400, 300);
   ASSERT_GT(ow, 40);
   ASSERT_GT(oh, 20);
@@ -156,12 +156,12 @@ TEST_F(WatermarkTest, TextBoxGoesWhereThePositionSays) {
   // Inside the frame only when a frame is on and the boundary is "FRAME".
   for (const Boundary& b : {Boundary{0, 0, 0, 0, 400, 300}, Boundary{1, 0, 0, 0, 400, 300},
                             Boundary{0, 1, 0, 0, 400, 300}, Boundary{1, 1, 20, 40, 350, 210}}) {
-    settings.SetInt("Frame", "Do Frame", b.doFrame);
-    settings.SetInt("Watermark", "Text Boundary", b.boundary);
+    settings.SetInt(setting::kDoFrame, b.doFrame);
+    settings.SetInt(setting::kTextBoundary, b.boundary);
     const int xs[3] = {10, (b.areaW - ow) / 2, b.areaW - ow - 10};
     const int ys[3] = {7, (b.areaH - oh) / 2, b.areaH - oh - 7};
     for (int position = 0; position < 9; ++position) {
-      settings.SetInt("Watermark", "Text Position", position);
+      settings.SetInt(setting::kTextPosition, position);
       Image out = Draw(MakeImage(400, 300, 24, Rgb(0, 0, 0)));
       ASSERT_TRUE(out);
       const int x = b.originX + xs[position % 3];
@@ -174,18 +174,19 @@ TEST_F(WatermarkTest, TextBoxGoesWhereThePositionSays) {
 
 TEST_F(WatermarkTest, FrameBoundaryPutsTheTopLeftInsideTheFrame) {
   SolidTextBox("Sample");
-  settings.SetInt("Frame", "Do Frame", 1);
-  for (const char* key : {"Solid Left", "Solid Right", "Solid Top", "Solid Bottom"}) {
-    settings.SetInt("Frame", key, 20);
+  settings.SetInt(setting::kDoFrame, 1);
+  for (SettingName name :
+       {setting::kSolidLeft, setting::kSolidRight, setting::kSolidTop, setting::kSolidBottom}) {
+    settings.SetInt(name, 20);
   }
-  settings.SetInt("Watermark", "Text Position", 0);
-  settings.SetInt("Watermark", "Text X Offset", 0);
-  settings.SetInt("Watermark", "Text Y Offset", 0);
-  settings.SetInt("Watermark", "Text Boundary", 1);
+  settings.SetInt(setting::kTextPosition, 0);
+  settings.SetInt(setting::kTextXOffset, 0);
+  settings.SetInt(setting::kTextYOffset, 0);
+  settings.SetInt(setting::kTextBoundary, 1);
   Image inside = Draw(MakeImage(200, 100, 24, Rgb(0, 0, 0)));
   EXPECT_EQ(Changed(inside.get(), Rgb(0, 0, 0)).left, 20);
   EXPECT_EQ(Changed(inside.get(), Rgb(0, 0, 0)).top, 20);
-  settings.SetInt("Watermark", "Text Boundary", 0);
+  settings.SetInt(setting::kTextBoundary, 0);
   Image onFrame = Draw(MakeImage(200, 100, 24, Rgb(0, 0, 0)));
   EXPECT_EQ(Changed(onFrame.get(), Rgb(0, 0, 0)).left, 0);
   EXPECT_EQ(Changed(onFrame.get(), Rgb(0, 0, 0)).top, 0);
@@ -212,10 +213,10 @@ TEST_F(WatermarkTest, RightAlignedLinesEndAtThePadding) {
 
   // The drawn text stays inside each line's cell, the short line right of the long one's start.
   SolidTextBox("A%eol%BBBB", "FFFFFF");
-  settings.SetText("Watermark", "Back Color", "000000");
-  settings.SetInt("Watermark", "Text Padding", 5);
-  settings.SetInt("Watermark", "Text Alignment", 2);
-  settings.SetInt("Watermark", "Font Leading", 4);
+  settings.SetText(setting::kBackColor, "000000");
+  settings.SetInt(setting::kTextPadding, 5);
+  settings.SetInt(setting::kTextAlignment, 2);
+  settings.SetInt(setting::kFontLeading, 4);
   WatermarkContext ctx = Context();
   Image overlay(BuildTextOverlay(ctx, 100, 100));
   ASSERT_TRUE(overlay);
@@ -279,23 +280,23 @@ TEST_F(WatermarkTest, LineBreaksInAnyCaseAndAlignments) {
 
 TEST_F(WatermarkTest, BoxOpacity) {
   SolidTextBox("Sample");
-  settings.SetText("Watermark", "Back Color", "FFFFFF");
-  settings.SetInt("Watermark", "Text Position", 0);
-  settings.SetInt("Watermark", "Text X Offset", 0);
-  settings.SetInt("Watermark", "Text Y Offset", 0);
-  settings.SetInt("Watermark", "Text Padding", 10);
+  settings.SetText(setting::kBackColor, "FFFFFF");
+  settings.SetInt(setting::kTextPosition, 0);
+  settings.SetInt(setting::kTextXOffset, 0);
+  settings.SetInt(setting::kTextYOffset, 0);
+  settings.SetInt(setting::kTextPadding, 10);
   for (int antialiasing : {0, 1}) {
-    settings.SetInt("Watermark", "Text Antialiasing", antialiasing);
+    settings.SetInt(setting::kTextAntialiasing, antialiasing);
     // The default back opacity 1 leaves the box practically invisible.
-    settings.SetInt("Watermark", "Back Opacity", 1);
+    settings.SetInt(setting::kBackOpacity, 1);
     Image faint = Draw(MakeImage(300, 100, 24, Rgb(0, 0, 0)));
     EXPECT_LE(GetRgb(faint.get(), 2, 2).rgbRed, 1) << antialiasing;
     // 255: a solid box.
-    settings.SetInt("Watermark", "Back Opacity", 255);
+    settings.SetInt(setting::kBackOpacity, 255);
     Image solid = Draw(MakeImage(300, 100, 24, Rgb(0, 0, 0)));
     EXPECT_TRUE(SameRgb(GetRgb(solid.get(), 2, 2), Rgb(255, 255, 255))) << antialiasing;
     // 128: half and half.
-    settings.SetInt("Watermark", "Back Opacity", 128);
+    settings.SetInt(setting::kBackOpacity, 128);
     Image half = Draw(MakeImage(300, 100, 24, Rgb(0, 0, 0)));
     EXPECT_NEAR(GetRgb(half.get(), 2, 2).rgbRed, 128, 1) << antialiasing;
   }
@@ -303,9 +304,9 @@ TEST_F(WatermarkTest, BoxOpacity) {
 
 TEST_F(WatermarkTest, RasterTextIsWrittenNotBlended) {
   SolidTextBox("WWW", "FF0000");
-  settings.SetText("Watermark", "Back Color", "0000FF");
-  settings.SetInt("Watermark", "Back Opacity", 255);
-  settings.SetInt("Watermark", "Text Opacity", 255);
+  settings.SetText(setting::kBackColor, "0000FF");
+  settings.SetInt(setting::kBackOpacity, 255);
+  settings.SetInt(setting::kTextOpacity, 255);
   WatermarkContext ctx = Context();
   Image overlay(BuildTextOverlay(ctx, 100, 100));
   ASSERT_TRUE(overlay);
@@ -322,8 +323,8 @@ TEST_F(WatermarkTest, RasterTextIsWrittenNotBlended) {
   EXPECT_GT(red, 30);
 
   // Text opacity is the text pixels' own alpha, written over the box's.
-  settings.SetInt("Watermark", "Text Opacity", 100);
-  settings.SetInt("Watermark", "Back Opacity", 30);
+  settings.SetInt(setting::kTextOpacity, 100);
+  settings.SetInt(setting::kBackOpacity, 30);
   Image faded(BuildTextOverlay(ctx, 100, 100));
   std::set<int> alphas;
   for (unsigned y = 0; y < FreeImage_GetHeight(faded.get()); ++y) {
@@ -336,10 +337,10 @@ TEST_F(WatermarkTest, RasterTextIsWrittenNotBlended) {
 
 TEST_F(WatermarkTest, AntialiasedTextBlendsOverItsBox) {
   SolidTextBox("WWW", "FF0000");
-  settings.SetText("Watermark", "Back Color", "0000FF");
-  settings.SetInt("Watermark", "Text Antialiasing", 1);
-  settings.SetInt("Watermark", "Back Opacity", 255);
-  settings.SetInt("Watermark", "Text Opacity", 255);
+  settings.SetText(setting::kBackColor, "0000FF");
+  settings.SetInt(setting::kTextAntialiasing, 1);
+  settings.SetInt(setting::kBackOpacity, 255);
+  settings.SetInt(setting::kTextOpacity, 255);
   WatermarkContext ctx = Context();
   Image overlay(BuildTextOverlay(ctx, 100, 100));
   ASSERT_TRUE(overlay);
@@ -370,13 +371,13 @@ TEST_F(WatermarkTest, TextShowsThisFilesSizeAndDepth) {
 TEST_F(WatermarkTest, PictureGreyscaleAndOpacity) {
   const std::string path = SavePicture(MakeImage(20, 10, 24, Rgb(255, 0, 0)), "red.png");
   PictureWatermark(path);
-  settings.SetInt("Watermark", "Image Greyscale", 1);
+  settings.SetInt(setting::kWatermarkImageGreyscale, 1);
   Image grey = Draw(MakeImage(50, 50, 24, Rgb(0, 0, 0)));
   EXPECT_TRUE(SameRgb(GetRgb(grey.get(), 5, 5), Rgb(76, 76, 76)));
   EXPECT_EQ(Changed(grey.get(), Rgb(0, 0, 0)), (Bounds{0, 0, 20, 10}));
 
-  settings.SetInt("Watermark", "Image Greyscale", 0);
-  settings.SetInt("Watermark", "Image Opacity", 128);
+  settings.SetInt(setting::kWatermarkImageGreyscale, 0);
+  settings.SetInt(setting::kWatermarkImageOpacity, 128);
   Image half = Draw(MakeImage(50, 50, 24, Rgb(0, 0, 255)));
   // Alpha 128: (128 * 255 + 127 * 0 + 127) / 255 and (128 * 0 + 127 * 255 + 127) / 255.
   EXPECT_TRUE(SameRgb(GetRgb(half.get(), 5, 5), Rgb(128, 0, 127)));
@@ -387,11 +388,11 @@ TEST_F(WatermarkTest, PictureGreyscaleAndOpacity) {
   // A picture with alpha: opacity scales it.
   const std::string alphaPath =
       SavePicture(MakeImage(20, 10, 32, Rgb(255, 255, 255, 128)), "alpha.png");
-  settings.SetText("Watermark", "Image", alphaPath);
-  settings.SetInt("Watermark", "Image Opacity", 255);
+  settings.SetText(setting::kWatermarkImage, alphaPath);
+  settings.SetInt(setting::kWatermarkImageOpacity, 255);
   Image translucent = Draw(MakeImage(50, 50, 24, Rgb(0, 0, 0)));
   EXPECT_EQ(GetRgb(translucent.get(), 5, 5).rgbRed, 128);
-  settings.SetInt("Watermark", "Image Opacity", 0);
+  settings.SetInt(setting::kWatermarkImageOpacity, 0);
   Image invisible = Draw(MakeImage(50, 50, 24, Rgb(0, 0, 0)));
   EXPECT_EQ(Changed(invisible.get(), Rgb(0, 0, 0)), Bounds{});
 }
@@ -402,7 +403,7 @@ TEST_F(WatermarkTest, PictureIsCutAtTheRightKeepingItsLeftPart) {
     for (int x = 50; x < 100; ++x) testing::SetRgb(picture, x, y, Rgb(0, 255, 0));
   }
   PictureWatermark(SavePicture(picture, "halves.bmp", FIF_BMP));
-  settings.SetInt("Watermark", "Image X Offset", 50);
+  settings.SetInt(setting::kWatermarkImageXOffset, 50);
   Image out = Draw(MakeImage(120, 40, 24, Rgb(0, 0, 0)));
   ASSERT_TRUE(out);
   EXPECT_EQ(Changed(out.get(), Rgb(0, 0, 0)), (Bounds{50, 0, 120, 20}));
@@ -413,11 +414,11 @@ TEST_F(WatermarkTest, PictureIsCutAtTheRightKeepingItsLeftPart) {
 
 TEST_F(WatermarkTest, RotationTurnsTheOverlay) {
   PictureWatermark(SavePicture(MakeImage(200, 50, 24, Rgb(0, 0, 255)), "bar.png"));
-  settings.SetInt("Watermark", "Image Rotation", 90);
+  settings.SetInt(setting::kWatermarkImageRotation, 90);
   Image turned = Draw(MakeImage(300, 300, 24, Rgb(0, 0, 0)));
   EXPECT_EQ(Changed(turned.get(), Rgb(0, 0, 0)), (Bounds{0, 0, 50, 200}));
   // Other angles grow the overlay and leave its corners transparent.
-  settings.SetInt("Watermark", "Image Rotation", 45);
+  settings.SetInt(setting::kWatermarkImageRotation, 45);
   Image tilted = Draw(MakeImage(300, 300, 24, Rgb(0, 80, 0)));
   EXPECT_TRUE(SameRgb(GetRgb(tilted.get(), 1, 1), Rgb(0, 80, 0)));
   const Bounds b = Changed(tilted.get(), Rgb(0, 80, 0));
@@ -425,7 +426,7 @@ TEST_F(WatermarkTest, RotationTurnsTheOverlay) {
   EXPECT_GT(b.bottom - b.top, 170);
   // 0 and 360 do not turn it.
   for (int angle : {0, 360, -90}) {
-    settings.SetInt("Watermark", "Image Rotation", angle);
+    settings.SetInt(setting::kWatermarkImageRotation, angle);
     Image plain = Draw(MakeImage(300, 300, 24, Rgb(0, 0, 0)));
     EXPECT_EQ(Changed(plain.get(), Rgb(0, 0, 0)), (Bounds{0, 0, 200, 50})) << angle;
   }
@@ -450,11 +451,11 @@ TEST_F(WatermarkTest, NoOverlayLeavesATwentyFourBitImage) {
   Image noFont = Draw(MakeImage(40, 30, 32, Rgb(9, 8, 7, 255)));
   ASSERT_TRUE(noFont);
   EXPECT_EQ(FreeImage_GetBPP(noFont.get()), 24u);
-  settings.SetInt("Watermark", "Do Watermark", 3);
+  settings.SetInt(setting::kDoWatermark, 3);
   Image unknown = Draw(MakeImage(40, 30, 32, Rgb(9, 8, 7, 255)));
   EXPECT_EQ(FreeImage_GetBPP(unknown.get()), 24u);
   // Off: the same image, untouched.
-  settings.SetInt("Watermark", "Do Watermark", 0);
+  settings.SetInt(setting::kDoWatermark, 0);
   FIBITMAP* input = MakeImage(40, 30, 32, Rgb(9, 8, 7, 255));
   Image same = Draw(input);
   EXPECT_EQ(same.get(), input);
@@ -470,22 +471,22 @@ TEST_F(WatermarkTest, OutsidePlacementsAndCutsToNothingDrawNothing) {
   // to nothing.
   for (const Case& c : {Case{0, -5, 0}, Case{0, 0, -1}, Case{8, -5, 10}, Case{8, 10, -3},
                         Case{0, 100, 0}, Case{0, 0, 80}, Case{8, 150, 0}, Case{4, 0, 1000}}) {
-    settings.SetInt("Watermark", "Image Position", c.position);
-    settings.SetInt("Watermark", "Image X Offset", c.xOffset);
-    settings.SetInt("Watermark", "Image Y Offset", c.yOffset);
+    settings.SetInt(setting::kWatermarkImagePosition, c.position);
+    settings.SetInt(setting::kWatermarkImageXOffset, c.xOffset);
+    settings.SetInt(setting::kWatermarkImageYOffset, c.yOffset);
     Image out = Draw(MakeImage(100, 80, 24, Rgb(0, 0, 0)));
     ASSERT_TRUE(out);
     EXPECT_EQ(Changed(out.get(), Rgb(0, 0, 0)), Bounds{})
         << c.position << " " << c.xOffset << " " << c.yOffset;
   }
   // A frame wider than the image with boundary "FRAME" leaves no area at all.
-  settings.SetInt("Watermark", "Image Position", 0);
-  settings.SetInt("Watermark", "Image X Offset", 0);
-  settings.SetInt("Watermark", "Image Y Offset", 0);
-  settings.SetInt("Watermark", "Image Boundary", 1);
-  settings.SetInt("Frame", "Do Frame", 1);
-  settings.SetInt("Frame", "Solid Left", 70);
-  settings.SetInt("Frame", "Solid Right", 70);
+  settings.SetInt(setting::kWatermarkImagePosition, 0);
+  settings.SetInt(setting::kWatermarkImageXOffset, 0);
+  settings.SetInt(setting::kWatermarkImageYOffset, 0);
+  settings.SetInt(setting::kWatermarkImageBoundary, 1);
+  settings.SetInt(setting::kDoFrame, 1);
+  settings.SetInt(setting::kSolidLeft, 70);
+  settings.SetInt(setting::kSolidRight, 70);
   Image out = Draw(MakeImage(100, 80, 24, Rgb(0, 0, 0)));
   ASSERT_TRUE(out);
   EXPECT_EQ(Changed(out.get(), Rgb(0, 0, 0)), Bounds{});
@@ -504,20 +505,21 @@ TEST_F(WatermarkTest, FrameAndWatermarkReachTheWrittenFile) {
   project.state.currentOutputFolder = scratch.path() + "/";
   PrepareOutputFormat("png", settings, project.state);
 
-  settings.SetInt("Transform", "Do Image Resize", 1);
-  settings.SetInt("Transform", "Image Width", 120);
-  settings.SetInt("Transform", "Image Height", 80);
-  settings.SetInt("Frame", "Do Frame", 1);
-  for (const char* key : {"Solid Left", "Solid Right", "Solid Top", "Solid Bottom"}) {
-    settings.SetInt("Frame", key, 5);
+  settings.SetInt(setting::kDoImageResize, 1);
+  settings.SetInt(setting::kImageWidth, 120);
+  settings.SetInt(setting::kImageHeight, 80);
+  settings.SetInt(setting::kDoFrame, 1);
+  for (SettingName name :
+       {setting::kSolidLeft, setting::kSolidRight, setting::kSolidTop, setting::kSolidBottom}) {
+    settings.SetInt(name, 5);
   }
-  for (const char* key : {"Solid Left Color", "Solid Right Color", "Solid Top Color",
-                          "Solid Bottom Color"}) {
-    settings.SetText("Frame", key, "FF0000");
+  for (SettingName name : {setting::kSolidLeftColor, setting::kSolidRightColor,
+                           setting::kSolidTopColor, setting::kSolidBottomColor}) {
+    settings.SetText(name, "FF0000");
   }
   PictureWatermark(SavePicture(MakeImage(10, 10, 24, Rgb(0, 0, 255)), "blue.png"));
-  settings.SetInt("Watermark", "Image Boundary", 1);
-  settings.SetInt("Watermark", "Image Position", 8);
+  settings.SetInt(setting::kWatermarkImageBoundary, 1);
+  settings.SetInt(setting::kWatermarkImagePosition, 8);
 
   RunContext ctx = Run();
   ASSERT_EQ(RunConversion(ctx), 1);

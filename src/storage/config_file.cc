@@ -22,60 +22,64 @@ namespace {
 // Keys whose reader fallback differs from the reset default: a file without "CFG" is
 // migrated in full, and a file without a window position gets a fixed one.
 struct ReaderDefault {
-  std::string_view group;
-  std::string_view key;
+  SettingName setting;
   int32_t value;
 };
 constexpr ReaderDefault kReaderDefaults[] = {
-    {"General", "CFG", 0},
-    {"Window", "X", 100},
-    {"Window", "Y", 100},
+    {setting::kCfg, 0},
+    {setting::kWindowX, 100},
+    {setting::kWindowY, 100},
 };
 
 // The window geometry is written in a different order than the store declares it.
-constexpr std::string_view kWindowWriteOrder[] = {"IsMaximized", "Width", "Height", "X", "Y"};
+constexpr SettingName kWindowWriteOrder[] = {setting::kWindowMaximized, setting::kWindowWidth,
+                                             setting::kWindowHeight, setting::kWindowX,
+                                             setting::kWindowY};
 
 // Per-format keys written after "Format", for the formats of the program's format lists.
 struct FormatKey {
   std::string_view format;
-  std::string_view key;
+  SettingName setting;
 };
 constexpr FormatKey kInputFamilyKeys[] = {
-    {"dds", "DDS Load As"},
-    {"gif", "GIF Frame Loading"},
-    {"ico", "ICO Frame Loading"},
-    {"psd", "PSD Color Mode"},
-    {"raw", "RAW Load As"},
-    {"raw", "RAW Header Size"},
-    {"raw", "RAW Image Width"},
-    {"raw", "RAW Image Height"},
-    {"raw", "RAW Tone Mapping"},
-    {"tiff", "TIFF Frame Loading"},
+    {"dds", setting::kDdsLoadAs},
+    {"gif", setting::kGifFrameLoading},
+    {"ico", setting::kIcoFrameLoading},
+    {"psd", setting::kPsdColorMode},
+    {"raw", setting::kRawLoadAs},
+    {"raw", setting::kRawHeaderSize},
+    {"raw", setting::kRawImageWidth},
+    {"raw", setting::kRawImageHeight},
+    {"raw", setting::kRawToneMapping},
+    {"tiff", setting::kTiffFrameLoading},
 };
 constexpr FormatKey kOutputFormatKeys[] = {
-    {"bmp", "BMP BPP"},   {"bmp", "BMP Compression"}, {"bmp", "BMP Color Table"},
-    {"dds", "DDS BPP"},   {"exr", "EXR BPP"},         {"exr", "EXR Compression"},
-    {"gif", "GIF BPP"},   {"hdr", "HDR BPP"},         {"ico", "ICO BPP"},
-    {"j2k", "J2K BPP"},   {"jng", "JNG BPP"},         {"jp2", "JP2 BPP"},
-    {"jpg", "JPG BPP"},   {"jpg", "JPG Quality"},     {"jpg", "JPG Chroma"},
-    {"jpg", "JPG Save As"},
-    {"jxr", "JXR BPP"},   {"pbm", "PBM BPP"},         {"pcx", "PCX BPP"},
-    {"pfm", "PFM BPP"},   {"pgm", "PGM BPP"},
-    {"png", "PNG BPP"},   {"png", "PNG Compression"}, {"png", "PNG Interlaced"},
-    {"ppm", "PPM BPP"},   {"psd", "PSD BPP"},
-    {"tga", "TGA BPP"},   {"tga", "TGA Compression"},
-    {"tiff", "TIFF BPP"}, {"tiff", "TIFF Compression"}, {"tiff", "TIFF Color Mode"},
-    {"wbmp", "WBMP BPP"}, {"webp", "WEBP BPP"},       {"webp", "WEBP Quality"},
-    {"xpm", "XPM BPP"},
+    {"bmp", setting::kBmpBpp},          {"bmp", setting::kBmpCompression},
+    {"bmp", setting::kBmpColorTable},   {"dds", setting::kDdsBpp},
+    {"exr", setting::kExrBpp},          {"exr", setting::kExrCompression},
+    {"gif", setting::kGifBpp},          {"hdr", setting::kHdrBpp},
+    {"ico", setting::kIcoBpp},          {"j2k", setting::kJ2kBpp},
+    {"jng", setting::kJngBpp},          {"jp2", setting::kJp2Bpp},
+    {"jpg", setting::kJpgBpp},          {"jpg", setting::kJpgQuality},
+    {"jpg", setting::kJpgChroma},       {"jpg", setting::kJpgSaveAs},
+    {"jxr", setting::kJxrBpp},          {"pbm", setting::kPbmBpp},
+    {"pcx", setting::kPcxBpp},          {"pfm", setting::kPfmBpp},
+    {"pgm", setting::kPgmBpp},          {"png", setting::kPngBpp},
+    {"png", setting::kPngCompression},  {"png", setting::kPngInterlaced},
+    {"ppm", setting::kPpmBpp},          {"psd", setting::kPsdBpp},
+    {"tga", setting::kTgaBpp},          {"tga", setting::kTgaCompression},
+    {"tiff", setting::kTiffBpp},        {"tiff", setting::kTiffCompression},
+    {"tiff", setting::kTiffColorMode},  {"wbmp", setting::kWbmpBpp},
+    {"webp", setting::kWebpBpp},        {"webp", setting::kWebpQuality},
+    {"xpm", setting::kXpmBpp},
 };
-
-int IndexOf(std::string_view group, std::string_view key) { return FindSettingIndex(group, key); }
 
 const SettingDef& DefAt(int index) { return SettingDefs()[static_cast<size_t>(index)]; }
 
-SettingValue ReaderFallback(const SettingDef& def, const SettingsEnvironment& environment) {
+SettingValue ReaderFallback(int index, const SettingsEnvironment& environment) {
+  const SettingDef& def = DefAt(index);
   for (const ReaderDefault& d : kReaderDefaults) {
-    if (def.group == d.group && def.key == d.key) return d.value;
+    if (d.setting.index() == index) return d.value;
   }
   return DefaultValue(def, environment);
 }
@@ -98,8 +102,9 @@ SettingValue ParseSetting(const SettingDef& def, const std::optional<std::string
   return fallback;
 }
 
-void WriteSetting(PreferencesFile& file, const SettingDef& def, const SettingValue& value) {
-  if (def.group == "General" && def.key == "CFG") {
+void WriteSetting(PreferencesFile& file, int index, const SettingValue& value) {
+  const SettingDef& def = DefAt(index);
+  if (index == setting::kCfg.index()) {
     file.WriteInteger(def.key, kSettingsLayoutVersion);
     return;
   }
@@ -112,12 +117,12 @@ void WriteSetting(PreferencesFile& file, const SettingDef& def, const SettingVal
   }
 }
 
-void AppendFormatKeys(std::vector<int>& order, std::string_view group,
+void AppendFormatKeys(std::vector<int>& order, SettingName formatSetting,
                       std::span<const std::string_view> formats, std::span<const FormatKey> table) {
-  order.push_back(IndexOf(group, "Format"));
+  order.push_back(formatSetting.index());
   for (std::string_view format : formats) {
     for (const FormatKey& row : table) {
-      if (row.format == format) order.push_back(IndexOf(group, row.key));
+      if (row.format == format) order.push_back(row.setting.index());
     }
   }
 }
@@ -126,13 +131,13 @@ void AppendFormatKeys(std::vector<int>& order, std::string_view group,
 std::vector<int> WriteOrder(std::string_view group, const SettingsStore& store) {
   std::vector<int> order;
   if (group == "Window") {
-    if (store.Int("General", "Save Window Position") != 0) {
-      for (std::string_view key : kWindowWriteOrder) order.push_back(IndexOf(group, key));
+    if (store.Int(setting::kSaveWindowPosition) != 0) {
+      for (SettingName name : kWindowWriteOrder) order.push_back(name.index());
     }
   } else if (group == "Input") {
-    AppendFormatKeys(order, group, InputFormatList(), kInputFamilyKeys);
+    AppendFormatKeys(order, setting::kInputFormat, InputFormatList(), kInputFamilyKeys);
   } else if (group == "Output") {
-    AppendFormatKeys(order, group, OutputFormatList(), kOutputFormatKeys);
+    AppendFormatKeys(order, setting::kOutputFormat, OutputFormatList(), kOutputFormatKeys);
   } else {
     const auto defs = SettingDefs();
     for (size_t i = 0; i < defs.size(); ++i) {
@@ -176,21 +181,23 @@ const std::vector<KeyName>& KeysRead() {
 // Migrations of files written by older versions, by the "CFG" value read. `oldColorModes`
 // holds what the file has under the old spellings, when it was read.
 void Migrate(SettingsStore& store, std::span<const std::optional<std::string>> oldColorModes) {
-  const int32_t version = store.Int("General", "CFG");
+  const int32_t version = store.Int(setting::kCfg);
   if (version < 11) {
-    const std::string& mask = store.Text("Advanced", "Filename Mask");
-    if (mask.find("%ext%") == std::string::npos) store.SetText("Advanced", "Filename Mask", mask + ".%ext%");
+    const std::string& mask = store.Text(setting::kFilenameMask);
+    if (mask.find("%ext%") == std::string::npos) {
+      store.SetText(setting::kFilenameMask, mask + ".%ext%");
+    }
   }
   if (version < 14) {
-    int32_t loadAs = store.Int("Input", "RAW Load As");
-    if (loadAs != 0) store.SetInt("Input", "RAW Load As", static_cast<int64_t>(loadAs) + 2);
+    int32_t loadAs = store.Int(setting::kRawLoadAs);
+    if (loadAs != 0) store.SetInt(setting::kRawLoadAs, static_cast<int64_t>(loadAs) + 2);
   }
   if (version < 19 && oldColorModes.size() == 2) {
     // The colour-mode keys were once spelled "Color Model".
-    constexpr std::string_view kNewKeys[] = {"PSD Color Mode", "TIFF Color Mode"};
+    constexpr SettingName kNewKeys[] = {setting::kPsdColorMode, setting::kTiffColorMode};
     for (size_t i = 0; i < 2; ++i) {
       const int32_t mode = oldColorModes[i] ? ParseIntegerValue(*oldColorModes[i]) : 0;
-      if (mode != 0) store.SetInt(kOldColorModeKeys[i].group, kNewKeys[i], mode);
+      if (mode != 0) store.SetInt(kNewKeys[i], mode);
     }
   }
 }
@@ -241,8 +248,9 @@ SettingsLoad LoadSettings(SettingsStore& store) {
   const auto defs = SettingDefs();
   const auto& values = reader.values();
   for (size_t i = 0; i < defs.size(); ++i) {
-    store.SetValue(static_cast<int>(i),
-                   ParseSetting(defs[i], values[i], ReaderFallback(defs[i], store.environment)));
+    const int index = static_cast<int>(i);
+    store.SetValue(index,
+                   ParseSetting(defs[i], values[i], ReaderFallback(index, store.environment)));
   }
   Migrate(store, std::span(values).subspan(defs.size()));
   return result;
@@ -254,7 +262,7 @@ bool SaveSettings(const SettingsStore& store) {
   if (!file.CreateForWriting(store.settingsPath)) return false;
   for (std::string_view group : Groups()) {
     file.SelectGroup(group);
-    for (int index : WriteOrder(group, store)) WriteSetting(file, DefAt(index), store.Value(index));
+    for (int index : WriteOrder(group, store)) WriteSetting(file, index, store.Value(index));
     file.WriteComment("");
   }
   return file.Close();

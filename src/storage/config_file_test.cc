@@ -90,10 +90,10 @@ TEST_F(ConfigFileTest, FirstStartCreatesTheFoldersAndUsesDefaults) {
   SettingsStore store = MakeStore();
   store.settingsPath = path + std::string(kSettingsFileName);
   EXPECT_FALSE(LoadSettings(store).read());
-  EXPECT_EQ(store.Int("General", "CFG"), 19);
-  EXPECT_EQ(store.Int("Transform", "Keep Aspect Ratio"), 1);
-  EXPECT_EQ(store.Int("Window", "X"), 705);
-  EXPECT_EQ(store.Text("Advanced", "Filename Mask"), "%filename%.%ext%");
+  EXPECT_EQ(store.Int(setting::kCfg), 19);
+  EXPECT_EQ(store.Int(setting::kKeepAspectRatio), 1);
+  EXPECT_EQ(store.Int(setting::kWindowX), 705);
+  EXPECT_EQ(store.Text(setting::kFilenameMask), "%filename%.%ext%");
 
   ASSERT_TRUE(SaveSettings(store));
   EXPECT_EQ(ReadBytes(store.settingsPath).substr(0, 16), "\xEF\xBB\xBF\r\n[General]\r\n");
@@ -112,26 +112,26 @@ TEST_F(ConfigFileTest, SettingsPathFallsBackToHomeConfig) {
 TEST_F(ConfigFileTest, SaveAndLoadRoundTrip) {
   SettingsStore saved = MakeStore();
   ResetSettings(saved, false);
-  saved.SetInt("General", "Update Range", 4);
-  saved.SetInt("Window", "X", -20);
-  saved.SetInt("Window", "IsMaximized", 1);
-  saved.SetText("Interface", "UI Theme", "dark");
-  saved.SetText("Output", "Format", "png");
-  saved.SetInt("Output", "PNG Compression", 3);
-  saved.SetInt("Output", "PNG Interlaced", 1);
-  saved.SetInt("Transform", "Keep Aspect Ratio", 0);
-  saved.SetInt("Transform", "Image Resize Algorithm", -3);
-  saved.SetFloat("Adjustment", "Image Gamma", 0.35f);
-  saved.SetInt("Adjustment", "Image Brightness", -100);
-  saved.SetText("Frame", "Solid Top Color", "FF8000");
-  saved.SetText("Watermark", "Text", "caf\xC3\xA9 %filename%");
-  saved.SetText("Watermark", "Image", "/pictures/logo.png");
-  saved.SetInt("Watermark", "Image Rotation", 90);
-  saved.SetInt("Transform", "Image Rotation", 45);
-  saved.SetInt("Advanced", "Custom Timestamp", 1234567890);
-  saved.SetText("File", "Recent Out Folders", "/a\t/b c");
-  saved.SetText("File", "Recent Files", "/x.tga");
-  saved.SetInt("Privacy", "Clean Recent Files", 1);
+  saved.SetInt(setting::kUpdateRange, 4);
+  saved.SetInt(setting::kWindowX, -20);
+  saved.SetInt(setting::kWindowMaximized, 1);
+  saved.SetText(setting::kUiTheme, "dark");
+  saved.SetText(setting::kOutputFormat, "png");
+  saved.SetInt(setting::kPngCompression, 3);
+  saved.SetInt(setting::kPngInterlaced, 1);
+  saved.SetInt(setting::kKeepAspectRatio, 0);
+  saved.SetInt(setting::kImageResizeAlgorithm, -3);
+  saved.SetFloat(setting::kImageGamma, 0.35f);
+  saved.SetInt(setting::kImageBrightness, -100);
+  saved.SetText(setting::kSolidTopColor, "FF8000");
+  saved.SetText(setting::kWatermarkText, "caf\xC3\xA9 %filename%");
+  saved.SetText(setting::kWatermarkImage, "/pictures/logo.png");
+  saved.SetInt(setting::kWatermarkImageRotation, 90);
+  saved.SetInt(setting::kImageRotation, 45);
+  saved.SetInt(setting::kCustomTimestamp, 1234567890);
+  saved.SetText(setting::kRecentOutFolders, "/a\t/b c");
+  saved.SetText(setting::kRecentFiles, "/x.tga");
+  saved.SetInt(setting::kCleanRecentFiles, 1);
   ASSERT_TRUE(SaveSettings(saved));
 
   SettingsStore loaded = MakeStore();
@@ -185,51 +185,52 @@ TEST_F(ConfigFileTest, MigratesOlderFiles) {
   };
   for (const MigrationCase& c : cases) {
     SettingsStore store = Load(c.file);
-    EXPECT_EQ(store.Text("Advanced", "Filename Mask"), c.mask) << c.name;
-    EXPECT_EQ(store.Int("Input", "RAW Load As"), c.rawLoadAs) << c.name;
-    EXPECT_EQ(store.Int("Input", "PSD Color Mode"), c.psdColorMode) << c.name;
-    EXPECT_EQ(store.Int("Output", "TIFF Color Mode"), c.tiffColorMode) << c.name;
+    EXPECT_EQ(store.Text(setting::kFilenameMask), c.mask) << c.name;
+    EXPECT_EQ(store.Int(setting::kRawLoadAs), c.rawLoadAs) << c.name;
+    EXPECT_EQ(store.Int(setting::kPsdColorMode), c.psdColorMode) << c.name;
+    EXPECT_EQ(store.Int(setting::kTiffColorMode), c.tiffColorMode) << c.name;
   }
 }
 
 TEST_F(ConfigFileTest, MissingKeysTakeTheReaderDefaults) {
   SettingsStore store = Load("[General]\nLanguage = en\n");
-  EXPECT_EQ(store.Int("General", "CFG"), 0);
-  EXPECT_EQ(store.Int("Window", "X"), 100);
-  EXPECT_EQ(store.Int("Window", "Y"), 100);
-  EXPECT_EQ(store.Int("Window", "Width"), 510);
-  EXPECT_EQ(store.Int("General", "Update Date"), kNow);
-  EXPECT_EQ(store.Int("Transform", "Keep Aspect Ratio"), 1);
-  EXPECT_EQ(store.Int("Output", "JPG Quality"), 95);
-  EXPECT_EQ(store.Text("Input", "Format"), "tga");
-  EXPECT_EQ(store.Text("Output", "Format"), "png");
-  EXPECT_FLOAT_EQ(store.Float("Adjustment", "Image Gamma"), 1.0f);
+  EXPECT_EQ(store.Int(setting::kCfg), 0);
+  EXPECT_EQ(store.Int(setting::kWindowX), 100);
+  EXPECT_EQ(store.Int(setting::kWindowY), 100);
+  EXPECT_EQ(store.Int(setting::kWindowWidth), 510);
+  EXPECT_EQ(store.Int(setting::kUpdateDate), kNow);
+  EXPECT_EQ(store.Int(setting::kKeepAspectRatio), 1);
+  EXPECT_EQ(store.Int(setting::kJpgQuality), 95);
+  EXPECT_EQ(store.Text(setting::kInputFormat), "tga");
+  EXPECT_EQ(store.Text(setting::kOutputFormat), "png");
+  EXPECT_FLOAT_EQ(store.Float(setting::kImageGamma), 1.0f);
 }
 
 struct ValueCase {
   std::string_view file;
-  std::string_view group;
-  std::string_view key;
+  SettingName setting;
   int32_t expected;
 };
 
 TEST_F(ConfigFileTest, NumbersAreReadByTheirType) {
   const ValueCase cases[] = {
-      {"[Advanced]\nOut Folders Number = 300\n", "Advanced", "Out Folders Number", 44},
-      {"[Advanced]\nOut Folders Number = 200\n", "Advanced", "Out Folders Number", -56},
-      {"[Advanced]\nOut Folders Number = abc\n", "Advanced", "Out Folders Number", 0},
-      {"[Interface]\nUI Size = abc\n", "Interface", "UI Size", 0},
-      {"[Interface]\nUI Size = 7px\n", "Interface", "UI Size", 7},
-      {"[Transform]\nImage Width = 99999999999\n", "Transform", "Image Width", INT32_MAX},
-      {"[Transform]\nImage Width = -99999999999\n", "Transform", "Image Width", INT32_MIN},
-      {"[general]\ncfg = 19\n", "General", "CFG", 19},
-      {"[GENERAL]\nSAVE WINDOW POSITION = 0\n", "General", "Save Window Position", 0},
-      {"[Watermark]\nImage Rotation = 30\n[Transform]\nImage Rotation = 60\n", "Watermark", "Image Rotation", 30},
-      {"[Watermark]\nImage Rotation = 30\n[Transform]\nImage Rotation = 60\n", "Transform", "Image Rotation", 60},
+      {"[Advanced]\nOut Folders Number = 300\n", setting::kOutFoldersNumber, 44},
+      {"[Advanced]\nOut Folders Number = 200\n", setting::kOutFoldersNumber, -56},
+      {"[Advanced]\nOut Folders Number = abc\n", setting::kOutFoldersNumber, 0},
+      {"[Interface]\nUI Size = abc\n", setting::kUiSize, 0},
+      {"[Interface]\nUI Size = 7px\n", setting::kUiSize, 7},
+      {"[Transform]\nImage Width = 99999999999\n", setting::kImageWidth, INT32_MAX},
+      {"[Transform]\nImage Width = -99999999999\n", setting::kImageWidth, INT32_MIN},
+      {"[general]\ncfg = 19\n", setting::kCfg, 19},
+      {"[GENERAL]\nSAVE WINDOW POSITION = 0\n", setting::kSaveWindowPosition, 0},
+      {"[Watermark]\nImage Rotation = 30\n[Transform]\nImage Rotation = 60\n",
+       setting::kWatermarkImageRotation, 30},
+      {"[Watermark]\nImage Rotation = 30\n[Transform]\nImage Rotation = 60\n",
+       setting::kImageRotation, 60},
   };
   for (const ValueCase& c : cases) {
     SettingsStore store = Load(c.file);
-    EXPECT_EQ(store.Int(c.group, c.key), c.expected) << c.file;
+    EXPECT_EQ(store.Int(c.setting), c.expected) << c.file;
   }
 }
 
@@ -253,14 +254,14 @@ TEST_F(ConfigFileTest, TextsAreReadAsWritten) {
   };
   for (const TextCase& c : cases) {
     SettingsStore store = Load(c.file);
-    EXPECT_EQ(store.Text("Watermark", "Text"), c.expected) << c.name;
+    EXPECT_EQ(store.Text(setting::kWatermarkText), c.expected) << c.name;
   }
 }
 
 TEST_F(ConfigFileTest, WindowGroupIsEmptyWithoutSavedPosition) {
   SettingsStore store = MakeStore();
   ResetSettings(store, false);
-  store.SetInt("General", "Save Window Position", 0);
+  store.SetInt(setting::kSaveWindowPosition, 0);
   ASSERT_TRUE(SaveSettings(store));
   const std::string text = ReadConfig();
   EXPECT_NE(text.find("Save Window Position = 0\r\n; \r\n[Window]\r\n; \r\n[Interface]\r\n"), std::string::npos);
@@ -269,7 +270,7 @@ TEST_F(ConfigFileTest, WindowGroupIsEmptyWithoutSavedPosition) {
 TEST_F(ConfigFileTest, KeysOfOtherFormatsAreReadButNotWritten) {
   SettingsStore store =
       Load("[General]\nCFG = 19\n[Output]\nJPG Quality = 80\nPNG BPP = 24\n[Legacy]\nold = 1\n");
-  EXPECT_EQ(store.Int("Output", "JPG Quality"), 80);
+  EXPECT_EQ(store.Int(setting::kJpgQuality), 80);
   ASSERT_TRUE(SaveSettings(store));
   const std::string text = ReadConfig();
   EXPECT_EQ(text.find("JPG"), std::string::npos);
@@ -282,7 +283,7 @@ TEST_F(ConfigFileTest, KeysOfOtherFormatsAreReadButNotWritten) {
 
 TEST_F(ConfigFileTest, CfgIsAlwaysWrittenAsCurrent) {
   SettingsStore store = Load("[General]\nCFG = 3\n");
-  EXPECT_EQ(store.Int("General", "CFG"), 3);
+  EXPECT_EQ(store.Int(setting::kCfg), 3);
   ASSERT_TRUE(SaveSettings(store));
   EXPECT_NE(ReadConfig().find("[General]\r\nCFG = 19\r\n"), std::string::npos);
 }
@@ -292,22 +293,22 @@ TEST_F(ConfigFileTest, GammaSpecialValues) {
   for (float gamma : {kInf, -kInf}) {
     SettingsStore store = MakeStore();
     ResetSettings(store, false);
-    store.SetFloat("Adjustment", "Image Gamma", gamma);
+    store.SetFloat(setting::kImageGamma, gamma);
     ASSERT_TRUE(SaveSettings(store));
     EXPECT_NE(ReadConfig().find(gamma > 0 ? "Image Gamma = +Infinity\r\n" : "Image Gamma = -Infinity\r\n"),
               std::string::npos);
     SettingsStore loaded = MakeStore();
     ASSERT_TRUE(LoadSettings(loaded).read());
-    EXPECT_EQ(loaded.Float("Adjustment", "Image Gamma"), gamma);
+    EXPECT_EQ(loaded.Float(setting::kImageGamma), gamma);
   }
   SettingsStore store = MakeStore();
   ResetSettings(store, false);
-  store.SetFloat("Adjustment", "Image Gamma", std::numeric_limits<float>::quiet_NaN());
+  store.SetFloat(setting::kImageGamma, std::numeric_limits<float>::quiet_NaN());
   ASSERT_TRUE(SaveSettings(store));
   EXPECT_NE(ReadConfig().find("Image Gamma = NaN\r\n"), std::string::npos);
-  EXPECT_TRUE(std::isnan(Load("[Adjustment]\nImage Gamma = nan\n").Float("Adjustment", "Image Gamma")));
-  EXPECT_EQ(Load("[Adjustment]\nImage Gamma = +INFINITY\n").Float("Adjustment", "Image Gamma"), kInf);
-  EXPECT_FLOAT_EQ(Load("[Adjustment]\nImage Gamma = 2.2\n").Float("Adjustment", "Image Gamma"), 2.2f);
+  EXPECT_TRUE(std::isnan(Load("[Adjustment]\nImage Gamma = nan\n").Float(setting::kImageGamma)));
+  EXPECT_EQ(Load("[Adjustment]\nImage Gamma = +INFINITY\n").Float(setting::kImageGamma), kInf);
+  EXPECT_FLOAT_EQ(Load("[Adjustment]\nImage Gamma = 2.2\n").Float(setting::kImageGamma), 2.2f);
 }
 
 TEST_F(ConfigFileTest, FailedSaveLeavesTheOldFile) {
@@ -359,8 +360,8 @@ TEST_F(ConfigFileTest, UnreadableFileIsNeverSavedOver) {
     EXPECT_EQ(load.state, SettingsFileState::Unreadable);
     EXPECT_EQ(load.error, EIO);
     EXPECT_TRUE(store.settingsFileUnreadable);
-    EXPECT_EQ(store.Text("General", "Language"), "en");  // the defaults, as for a missing file
-    EXPECT_EQ(store.Int("Transform", "Keep Aspect Ratio"), 1);
+    EXPECT_EQ(store.Text(setting::kLanguage), "en");  // the defaults, as for a missing file
+    EXPECT_EQ(store.Int(setting::kKeepAspectRatio), 1);
     EXPECT_FALSE(SaveSettings(store));
     EXPECT_EQ(ReadConfig(), bytes);
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"config.ini"});
@@ -385,9 +386,9 @@ TEST_F(ConfigFileTest, JunkBeforeTheGroupsIsPassedOver) {
   bytes += "[Watermark]\r\nText = real text\r\n[Frame]\r\nSolid Left = 12\r\n"
            "[Adjustment]\r\nImage Gamma = 1.5\r\n";
   const SettingsStore store = Load(bytes);
-  EXPECT_EQ(store.Text("Watermark", "Text"), "real text");
-  EXPECT_EQ(store.Int("Frame", "Solid Left"), 12);
-  EXPECT_FLOAT_EQ(store.Float("Adjustment", "Image Gamma"), 1.5f);
+  EXPECT_EQ(store.Text(setting::kWatermarkText), "real text");
+  EXPECT_EQ(store.Int(setting::kSolidLeft), 12);
+  EXPECT_FLOAT_EQ(store.Float(setting::kImageGamma), 1.5f);
 
   // The save writes the compact file: the junk is gone.
   ASSERT_TRUE(SaveSettings(store));

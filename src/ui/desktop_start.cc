@@ -65,7 +65,7 @@ int RunDesktopSession(Process& process) {
   const StringTable strings;
 
   ImageSets images;
-  LoadBuiltInImages(images, ToolbarIconPixels(settings.Int("Interface", "UI Size")));
+  LoadBuiltInImages(images, ToolbarIconPixels(settings.Int(setting::kUiSize)));
   const std::string themeFolder = ThemeFolder(ProgramFolder());
   ThemeSource themes{DiscoverThemes(themeFolder), themeFolder};
   LoadThemeImages(images, settings, themes.registry, themes.folder, kThemeAllImages);
@@ -93,8 +93,8 @@ int RunDesktopSession(Process& process) {
     window.StoreWindowGeometry();
   }
 
-  if (settings.Int("Advanced", "Out Folders History") == 0) {
-    settings.SetText("File", "Recent Out Folders", "");
+  if (settings.Int(setting::kOutFoldersHistory) == 0) {
+    settings.SetText(setting::kRecentOutFolders, "");
   }
   SaveSettings(settings);
   process.lock.Release();

@@ -124,12 +124,12 @@ TEST_F(DesktopSession, GeometryAndFoldersSurviveARestart) {
             }),
             0);
   SettingsStore saved = Saved();
-  EXPECT_EQ(saved.Int("Window", "Width"), 700);
-  EXPECT_EQ(saved.Int("Window", "Height"), kMainWindowHeight);
-  EXPECT_EQ(saved.Int("Window", "X"), 40);
-  EXPECT_EQ(saved.Int("Window", "Y"), 50);
-  EXPECT_EQ(saved.Int("Window", "IsMaximized"), 0);
-  EXPECT_EQ(saved.Text("File", "Recent Out Folders"), pictures.path() + "/");
+  EXPECT_EQ(saved.Int(setting::kWindowWidth), 700);
+  EXPECT_EQ(saved.Int(setting::kWindowHeight), kMainWindowHeight);
+  EXPECT_EQ(saved.Int(setting::kWindowX), 40);
+  EXPECT_EQ(saved.Int(setting::kWindowY), 50);
+  EXPECT_EQ(saved.Int(setting::kWindowMaximized), 0);
+  EXPECT_EQ(saved.Text(setting::kRecentOutFolders), pictures.path() + "/");
 
   // Second start: the same place and size, the folder offered; leave it maximised.
   Run([&](MainWindow& w) {
@@ -141,18 +141,18 @@ TEST_F(DesktopSession, GeometryAndFoldersSurviveARestart) {
     w.showMaximized();
   });
   saved = Saved();
-  EXPECT_EQ(saved.Int("Window", "IsMaximized"), 1);
-  EXPECT_EQ(saved.Int("Window", "Width"), 700);
-  EXPECT_EQ(saved.Int("Window", "X"), 40);
+  EXPECT_EQ(saved.Int(setting::kWindowMaximized), 1);
+  EXPECT_EQ(saved.Int(setting::kWindowWidth), 700);
+  EXPECT_EQ(saved.Int(setting::kWindowX), 40);
 
   // Third start: maximised again; with the history off the folders are gone at exit.
   Run([&](MainWindow& w) {
     EXPECT_TRUE(w.isMaximized());
-    w.batch().settings.SetInt("Advanced", "Out Folders History", 0);
+    w.batch().settings.SetInt(setting::kOutFoldersHistory, 0);
   });
   saved = Saved();
-  EXPECT_EQ(saved.Text("File", "Recent Out Folders"), "");
-  EXPECT_EQ(saved.Int("Window", "Width"), 700);
+  EXPECT_EQ(saved.Text(setting::kRecentOutFolders), "");
+  EXPECT_EQ(saved.Int(setting::kWindowWidth), 700);
 }
 
 TEST_F(DesktopSession, DamagedOrUnreadableSettingsStartWithDefaults) {
@@ -164,7 +164,7 @@ TEST_F(DesktopSession, DamagedOrUnreadableSettingsStartWithDefaults) {
   for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = uint8_t(i * 151 + 7);
   ASSERT_TRUE(fixture::WriteFileBytes(ConfigFile(), garbage));
   Run([](MainWindow& w) { EXPECT_EQ(w.width(), 510); });
-  EXPECT_EQ(Saved().Int("Window", "Width"), 510);
+  EXPECT_EQ(Saved().Int(setting::kWindowWidth), 510);
 
   const std::string wild =
       "[Window]\r\nIsMaximized=0\r\nX=-900000\r\nY=77777777\r\nWidth=2000000000\r\nHeight=-5\r\n"
@@ -230,7 +230,7 @@ TEST_F(DesktopSession, UnreadableSettingsSurviveStartAndExit) {
 
   // Readable again, it is read and saved as usual.
   Run([](MainWindow& w) { EXPECT_EQ(w.width(), 640); });
-  EXPECT_EQ(Saved().Text("General", "Language"), "de");
+  EXPECT_EQ(Saved().Text(setting::kLanguage), "de");
 }
 
 fixture::TgaSpec Pixel() {

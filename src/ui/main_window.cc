@@ -154,14 +154,14 @@ std::vector<std::string> DroppedPaths(const QMimeData* data) {
 void StoreWindowGeometry(const WindowGeometry& geometry, SettingsStore& settings) {
   if (geometry.minimized) return;
   if (geometry.maximized) {
-    settings.SetInt("Window", "IsMaximized", 1);
+    settings.SetInt(setting::kWindowMaximized, 1);
     return;
   }
-  settings.SetInt("Window", "IsMaximized", 0);
-  settings.SetInt("Window", "Width", geometry.width);
-  settings.SetInt("Window", "Height", geometry.height);
-  settings.SetInt("Window", "X", geometry.x);
-  settings.SetInt("Window", "Y", geometry.y);
+  settings.SetInt(setting::kWindowMaximized, 0);
+  settings.SetInt(setting::kWindowWidth, geometry.width);
+  settings.SetInt(setting::kWindowHeight, geometry.height);
+  settings.SetInt(setting::kWindowX, geometry.x);
+  settings.SetInt(setting::kWindowY, geometry.y);
 }
 
 MainWindow::MainWindow(DesktopContext& ctx)
@@ -250,7 +250,7 @@ void MainWindow::BuildToolbar() {
   toolbar_->setMovable(false);
   toolbar_->setFloatable(false);
   toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  const int pixels = ToolbarIconPixels(ctx_.settings.Int("Interface", "UI Size"));
+  const int pixels = ToolbarIconPixels(ctx_.settings.Int(setting::kUiSize));
   toolbar_->setIconSize(QSize(pixels, pixels));
   for (const ToolbarRow& row : kToolbarButtons) {
     if (row.icon.empty()) {
@@ -302,7 +302,8 @@ void MainWindow::BuildPanel() {
     const int position = outputFormats_->currentData().toInt(&ok);
     const auto formats = OutputFormatList();
     if (ok && position >= 0 && static_cast<size_t>(position) < formats.size()) {
-      ctx_.settings.SetText("Output", "Format", std::string(formats[static_cast<size_t>(position)]));
+      ctx_.settings.SetText(setting::kOutputFormat,
+                            std::string(formats[static_cast<size_t>(position)]));
     }
   });
 
@@ -344,8 +345,8 @@ void MainWindow::RegisterShortcuts() {
 
 void MainWindow::ApplyStoredGeometry() {
   const SettingsStore& s = ctx_.settings;
-  int width = std::max(s.Int("Window", "Width"), kMainWindowMinWidth);
-  QRect frame(s.Int("Window", "X"), s.Int("Window", "Y"), width, kMainWindowHeight);
+  int width = std::max(s.Int(setting::kWindowWidth), kMainWindowMinWidth);
+  QRect frame(s.Int(setting::kWindowX), s.Int(setting::kWindowY), width, kMainWindowHeight);
   // A position from a damaged or foreign settings file can lie off every screen, where the
   // window could never be seen or reached: it is then centred on the primary screen.
   if (QScreen* primary = QGuiApplication::primaryScreen()) {
@@ -366,7 +367,7 @@ void MainWindow::ApplyStoredGeometry() {
 void MainWindow::FillOutputFormatList() {
   outputFormats_->clear();
   const auto formats = OutputFormatList();
-  const std::string& chosen = ctx_.settings.Text("Output", "Format");
+  const std::string& chosen = ctx_.settings.Text(setting::kOutputFormat);
   for (size_t i = 0; i < formats.size(); ++i) {
     if (formats[i].empty()) continue;
     const OutputFormat* format = FindOutputFormat(formats[i]);
@@ -380,10 +381,10 @@ void MainWindow::FillOutputFormatList() {
 }
 
 void MainWindow::FinishStartUp() {
-  if (ctx_.settings.Int("Window", "IsMaximized") != 0) {
+  if (ctx_.settings.Int(setting::kWindowMaximized) != 0) {
     setWindowState(windowState() | Qt::WindowMaximized);
   }
-  if (ctx_.settings.Text("File", "Recent Out Folders").empty()) {
+  if (ctx_.settings.Text(setting::kRecentOutFolders).empty()) {
     outputFolders_->insertItem(0, QString());
   }
   FillOutputFormatList();
@@ -578,7 +579,7 @@ void MainWindow::RefreshAfterPreferences(int formatPosition) {
   if (formatPosition >= 0 && formatPosition < outputFormats_->count()) {
     outputFormats_->setCurrentIndex(formatPosition);
   }
-  if (outputFolders_->count() != ctx_.settings.Int("Advanced", "Out Folders Number")) {
+  if (outputFolders_->count() != ctx_.settings.Int(setting::kOutFoldersNumber)) {
     RebuildOutputFolderList(batch_);
   }
 }

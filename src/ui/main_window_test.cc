@@ -54,7 +54,7 @@ class MainWindowTest : public ::testing::Test {
   MainWindowTest() {
     fixture::TestApplication();
     ResetSettings(settings, false);
-    LoadBuiltInImages(images, ToolbarIconPixels(settings.Int("Interface", "UI Size")));
+    LoadBuiltInImages(images, ToolbarIconPixels(settings.Int(setting::kUiSize)));
     dialogs.warning = [this](QWidget*, const std::string& text) { warnings.push_back(text); };
     dialogs.openExternal = [this](const std::string& target) { opened.push_back(target); };
     dialogs.openFiles = [](QWidget*, const QString&, const QString&, const QStringList&) {
@@ -156,7 +156,7 @@ TEST_F(MainWindowTest, StretchesFieldsAndMovesButtonsWithTheWidthOnly) {
 }
 
 TEST_F(MainWindowTest, StartsWithTitleFormatListAndEmptyFolderItem) {
-  settings.SetText("File", "Recent Out Folders", "");
+  settings.SetText(setting::kRecentOutFolders, "");
   MainWindow& w = Open();
   EXPECT_EQ(w.windowTitle(), "Pelloran TGA to PNG 2.9");
   ASSERT_EQ(w.outputFormats()->count(), 1);
@@ -170,18 +170,18 @@ TEST_F(MainWindowTest, StartsWithTitleFormatListAndEmptyFolderItem) {
   EXPECT_EQ(w.statusField()->text(), "");
 
   // Choosing the format stores its extension, not the text shown.
-  settings.SetText("Output", "Format", "jpg");
+  settings.SetText(setting::kOutputFormat, "jpg");
   emit w.outputFormats()->activated(0);
-  EXPECT_EQ(settings.Text("Output", "Format"), "png");
+  EXPECT_EQ(settings.Text(setting::kOutputFormat), "png");
 
   // A stored format the program cannot write still leaves one selected.
-  settings.SetText("Output", "Format", "jpg");
+  settings.SetText(setting::kOutputFormat, "jpg");
   EXPECT_EQ(Open().outputFormats()->currentIndex(), 0);
 }
 
 TEST_F(MainWindowTest, ToolbarIconsFollowUiSize) {
   for (auto [uiSize, pixels] : {std::pair{0, 16}, {1, 24}, {2, 32}, {3, 48}, {4, 64}, {9, 16}, {-1, 16}}) {
-    settings.SetInt("Interface", "UI Size", uiSize);
+    settings.SetInt(setting::kUiSize, uiSize);
     MainWindow& w = Open();
     EXPECT_EQ(w.mainToolbar()->iconSize(), QSize(pixels, pixels)) << uiSize;
   }
@@ -229,7 +229,7 @@ TEST_F(MainWindowTest, DropTakesEveryFileAndFolder) {
 TEST_F(MainWindowTest, NewEmptiesTheFieldsAndResetsTheProject) {
   ScratchFolder dir;
   ASSERT_TRUE(fixture::WriteTga(dir.File("a.tga"), Pixel()));
-  settings.SetText("File", "Recent Out Folders", "/x/\t/y/");
+  settings.SetText(setting::kRecentOutFolders, "/x/\t/y/");
   MainWindow& w = Open();
   Drop({QUrl::fromLocalFile(QString::fromStdString(dir.File("a.tga")))});
   ASSERT_FALSE(w.inputField()->text().isEmpty());
@@ -415,13 +415,13 @@ TEST_F(MainWindowTest, RefreshFollowsTheIconSizeOrTheTheme) {
                         {"f_16.png", SolidPng(Qt::blue, 16)},
                         {"n_64.png", SolidPng(Qt::green, 64)}}));
   ctx.themes = {DiscoverThemes(folder), folder};
-  settings.SetText("Interface", "UI Theme", "t");
-  settings.SetText("File", "Recent Out Folders", "/a/\t/b/");
+  settings.SetText(setting::kUiTheme, "t");
+  settings.SetText(setting::kRecentOutFolders, "/a/\t/b/");
   MainWindow& w = Open();
   QMenuBar* menuBar = w.menuBar();
 
   // Icon size only: the toolbar is rebuilt at the new size, nothing else.
-  settings.SetInt("Interface", "UI Size", 4);
+  settings.SetInt(setting::kUiSize, 4);
   project.state.uiRefreshRequest = 2;
   w.RefreshAfterPreferences(0);
   QApplication::processEvents();
@@ -445,10 +445,10 @@ TEST_F(MainWindowTest, RefreshFollowsTheIconSizeOrTheTheme) {
   ASSERT_TRUE(WriteZip(gfx.File("t.zip"), {{"theme.cfg", "[Buttons]\r\nConvert=c.png\r\n"},
                                            {"c.png", SolidPng(Qt::yellow, 40)}}));
   w.RunCommand(Command::New);
-  settings.SetInt("Advanced", "Out Folders Number", 2);
+  settings.SetInt(setting::kOutFoldersNumber, 2);
   w.RefreshAfterPreferences(0);
   EXPECT_EQ(w.outputFolders()->currentText(), "");
-  settings.SetInt("Advanced", "Out Folders Number", 5);
+  settings.SetInt(setting::kOutFoldersNumber, 5);
   w.RefreshAfterPreferences(0);
   EXPECT_EQ(w.outputFolders()->currentText(), "/a/");
   EXPECT_TRUE(IsSolid(ButtonImage(images, "Convert"), Qt::red, 90));  // no request, no reload
@@ -545,14 +545,15 @@ TEST(StoreWindowGeometry, KeepsSizeWhenMaximisedAndEverythingWhenMinimised) {
   auto stored = [](WindowGeometry g) {
     SettingsStore s;
     ResetSettings(s, false);
-    s.SetInt("Window", "Width", 600);
-    s.SetInt("Window", "Height", 260);
-    s.SetInt("Window", "X", 1);
-    s.SetInt("Window", "Y", 2);
-    s.SetInt("Window", "IsMaximized", 0);
+    s.SetInt(setting::kWindowWidth, 600);
+    s.SetInt(setting::kWindowHeight, 260);
+    s.SetInt(setting::kWindowX, 1);
+    s.SetInt(setting::kWindowY, 2);
+    s.SetInt(setting::kWindowMaximized, 0);
     StoreWindowGeometry(g, s);
-    return std::vector<int32_t>{s.Int("Window", "IsMaximized"), s.Int("Window", "Width"),
-                                s.Int("Window", "Height"), s.Int("Window", "X"), s.Int("Window", "Y")};
+    return std::vector<int32_t>{s.Int(setting::kWindowMaximized), s.Int(setting::kWindowWidth),
+                                s.Int(setting::kWindowHeight), s.Int(setting::kWindowX),
+                                s.Int(setting::kWindowY)};
   };
   EXPECT_EQ(stored({false, false, 700, 260, 30, 40}), (std::vector<int32_t>{0, 700, 260, 30, 40}));
   EXPECT_EQ(stored({true, false, 1900, 260, 0, 0}), (std::vector<int32_t>{1, 600, 260, 1, 2}));

@@ -196,8 +196,9 @@ void PreferencesDialog::BuildPages() {
       }
       case PageShape::Formats:
         BuildRows(widget, page.rows);
-        BuildSubPages(widget, page.rows.front().group,
-                      page.rows.front().group == "Input" ? InputSubPages() : OutputSubPages());
+        BuildSubPages(widget, page.rows.front().setting.group(),
+                      page.rows.front().setting == setting::kInputFormat ? InputSubPages()
+                                                                         : OutputSubPages());
         break;
       case PageShape::Selector:
         BuildRows(widget, page.rows);
@@ -238,23 +239,20 @@ void PreferencesDialog::BuildSubPages(QWidget* page, std::string_view group,
 void PreferencesDialog::FillAll() {
   const RowSources sources{ctx_.strings, listedThemes_, ctx_.images};
   for (PreferencesRow& row : rows_) {
-    if (!row.desc->group.empty() || row.desc->kind == RowKind::FixedDropDown) {
+    if (!row.desc->setting.empty() || row.desc->kind == RowKind::FixedDropDown) {
       FillRow(row, ctx_.settings, sources);
     }
   }
 }
 
 void PreferencesDialog::ConnectDependencies() {
-  std::vector<std::string> done;
+  std::vector<SettingName> done;
   for (const DependencySpec& dependency : PreferencesDependencies()) {
-    const std::string name = Name(dependency.group, dependency.key);
-    if (std::find(done.begin(), done.end(), name) != done.end()) continue;
-    done.push_back(name);
-    PreferencesRow* steering = FindRow(dependency.group, dependency.key);
+    if (std::find(done.begin(), done.end(), dependency.steering) != done.end()) continue;
+    done.push_back(dependency.steering);
+    PreferencesRow* steering = FindRow(dependency.steering);
     if (steering == nullptr) continue;
-    auto apply = [this, group = dependency.group, key = dependency.key] {
-      ApplyDependencies(group, key);
-    };
+    auto apply = [this, name = dependency.steering] { ApplyDependencies(name); };
     if (steering->check != nullptr) connect(steering->check, &QCheckBox::toggled, this, apply);
     if (steering->list != nullptr)
       connect(steering->list, &QComboBox::currentIndexChanged, this, apply);
@@ -262,18 +260,18 @@ void PreferencesDialog::ConnectDependencies() {
   }
 }
 
-void PreferencesDialog::ApplyDependencies(std::string_view group, std::string_view key) {
+void PreferencesDialog::ApplyDependencies(SettingName steering) {
   for (const DependencySpec& dependency : PreferencesDependencies()) {
-    if (dependency.group != group || dependency.key != key) continue;
+    if (dependency.steering != steering) continue;
     if (dependency.effect == Effect::SubPage) {
-      ShowSubPage(group);
+      ShowSubPage(steering);
       continue;
     }
-    const int value = SteeringValue(*FindRow(group, key));
+    const int value = SteeringValue(*FindRow(steering));
     const bool on = value >= 0 && value < 32 && ((dependency.when >> value) & 1u) != 0;
-    if (dependency.targetGroup.empty()) {
-      if (QWidget* area = Area(dependency.targetKey)) area->setVisible(on);
-    } else if (PreferencesRow* target = FindRow(dependency.targetGroup, dependency.targetKey)) {
+    if (dependency.target.empty()) {
+      if (QWidget* area = Area(dependency.area)) area->setVisible(on);
+    } else if (PreferencesRow* target = FindRow(dependency.target)) {
       if (dependency.effect == Effect::Enable) {
         SetRowEnabled(*target, on);
       } else {
@@ -283,9 +281,11 @@ void PreferencesDialog::ApplyDependencies(std::string_view group, std::string_vi
   }
 }
 
-void PreferencesDialog::ShowSubPage(std::string_view group) {
-  const PreferencesRow* list = FindRow(group, "Format");
-  const auto formats = group == "Input" ? InputFormatList() : OutputFormatList();
+void PreferencesDialog::ShowSubPage(SettingName formatSetting) {
+  const std::string_view group = formatSetting.group();
+  const PreferencesRow* list = FindRow(formatSetting);
+  const auto formats =
+      formatSetting == setting::kInputFormat ? InputFormatList() : OutputFormatList();
   std::string shown;
   if (list != nullptr && list->list->currentIndex() >= 0) {
     const int position = list->list->currentData().toInt();
@@ -340,16 +340,15 @@ void PreferencesDialog::PickListColor(PreferencesRow& row) {
     position = AddColorEntry(row.list, hex, ctx_.strings);
     // The palette keeps the new colour even if the dialog is cancelled.
     const RowSpec& desc = *row.desc;
-    ctx_.settings.SetText(desc.group, desc.extra,
-                          ctx_.settings.Text(desc.group, desc.extra) + "," + hex);
+    ctx_.settings.SetText(desc.second, ctx_.settings.Text(desc.second) + "," + hex);
   }
   row.list->setCurrentIndex(position);
 }
 
 void PreferencesDialog::PickFont() {
-  PreferencesRow* fonts = FindRow("Watermark", "Font");
-  PreferencesRow* size = FindRow("Watermark", "Font Size");
-  PreferencesRow* style = FindRow("Watermark", "Font Style");
+  PreferencesRow* fonts = FindRow(setting::kFont);
+  PreferencesRow* size = FindRow(setting::kFontSize);
+  PreferencesRow* style = FindRow(setting::kFontStyle);
   if (!ctx_.pickers.pickFont || fonts == nullptr || size == nullptr || style == nullptr) return;
   const std::optional<PickedFont> picked = ctx_.pickers.pickFont(
       this, fonts->list->currentText(), LeadingInteger(size->field->text().toStdString()));
@@ -358,10 +357,10 @@ void PreferencesDialog::PickFont() {
   // Commas would split the name in "Fonts"; line breaks would break config.ini.
   const std::string name = CleanText(ReplaceAll(picked->family.toStdString(), ",", ""));
   if (name.empty()) return;
-  const std::vector<std::string> known = FontEntries(ctx_.settings.Text("Watermark", "Fonts"));
+  const std::vector<std::string> known = FontEntries(ctx_.settings.Text(setting::kFonts));
   if (std::find(known.begin(), known.end(), name) == known.end()) {
-    ctx_.settings.SetText("Watermark", "Fonts",
-                          AppendListEntry(ctx_.settings.Text("Watermark", "Fonts"), name));
+    ctx_.settings.SetText(setting::kFonts,
+                          AppendListEntry(ctx_.settings.Text(setting::kFonts), name));
   }
   int position = fonts->list->findText(Qs(name), Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (position < 0) {
@@ -378,7 +377,7 @@ void PreferencesDialog::PickFont() {
 }
 
 void PreferencesDialog::PickWatermarkImage() {
-  PreferencesRow* image = FindRow("Watermark", "Image");
+  PreferencesRow* image = FindRow(setting::kWatermarkImage);
   if (!ctx_.pickers.openFile || image == nullptr) return;
   const QString chosen = ctx_.pickers.openFile(
       this, Qs(ctx_.strings.GetText("Dialog", "Select Watermark Image")),
@@ -394,23 +393,23 @@ void PreferencesDialog::StoreAll() {
     if (pages[page].title == "Adjustment") {
       // Derived from the page just stored; it has no control of its own.
       const SettingsStore& s = ctx_.settings;
-      const bool correct = NeedsColorCorrection(
-          s.Int("Adjustment", "Image Brightness"), s.Int("Adjustment", "Image Contrast"),
-          s.Float("Adjustment", "Image Gamma"), s.Int("Adjustment", "Image Invert"));
-      ctx_.settings.SetInt("Adjustment", "Do Image Color Correction", correct ? 1 : 0);
+      const bool correct =
+          NeedsColorCorrection(s.Int(setting::kImageBrightness), s.Int(setting::kImageContrast),
+                               s.Float(setting::kImageGamma), s.Int(setting::kImageInvert));
+      ctx_.settings.SetInt(setting::kDoImageColorCorrection, correct ? 1 : 0);
     }
   }
 }
 
 void PreferencesDialog::SetRefreshRequest(int32_t iconSize, const std::string& themeKey) {
-  const int32_t request = RefreshRequestFor(ctx_.settings.Int("Interface", "UI Size"), iconSize,
-                                            ctx_.settings.Text("Interface", "UI Theme"), themeKey);
+  const int32_t request = RefreshRequestFor(ctx_.settings.Int(setting::kUiSize), iconSize,
+                                            ctx_.settings.Text(setting::kUiTheme), themeKey);
   if (request != 0) ctx_.project.uiRefreshRequest = request;
 }
 
 void PreferencesDialog::Apply() {
-  SetRefreshRequest(SelectedPosition(*FindRow("Interface", "UI Size")),
-                    SelectedThemeKey(*FindRow("Interface", "UI Theme")));
+  SetRefreshRequest(SelectedPosition(*FindRow(setting::kUiSize)),
+                    SelectedThemeKey(*FindRow(setting::kUiTheme)));
   StoreAll();
   SaveSettings(ctx_.settings);
   Finish(PreferencesOutcome::Applied);
@@ -422,8 +421,8 @@ void PreferencesDialog::AskDefaults() {
                              Qs(ctx_.strings.GetText("Msg", "Ask reset to defaults")))) {
     return;
   }
-  const int32_t iconSize = SelectedPosition(*FindRow("Interface", "UI Size"));
-  const std::string themeKey = SelectedThemeKey(*FindRow("Interface", "UI Theme"));
+  const int32_t iconSize = SelectedPosition(*FindRow(setting::kUiSize));
+  const std::string themeKey = SelectedThemeKey(*FindRow(setting::kUiTheme));
   ResetSettings(ctx_.settings, false);
   SetRefreshRequest(iconSize, themeKey);
   SaveSettings(ctx_.settings);
@@ -432,7 +431,7 @@ void PreferencesDialog::AskDefaults() {
 
 void PreferencesDialog::Finish(PreferencesOutcome outcome) {
   if (ctx_.refreshMainWindow)
-    ctx_.refreshMainWindow(FindRow("Output", "Format")->list->currentIndex());
+    ctx_.refreshMainWindow(FindRow(setting::kOutputFormat)->list->currentIndex());
   outcome_ = outcome;
   accept();
 }
@@ -451,13 +450,13 @@ void PreferencesDialog::showEvent(QShowEvent* event) {
   categories_->setFocus();
 }
 
-const PreferencesRow* PreferencesDialog::Row(std::string_view group, std::string_view key) const {
-  const auto it = rowIndex_.find(Name(group, key));
+const PreferencesRow* PreferencesDialog::Row(SettingName name) const {
+  const auto it = rowIndex_.find(Name(name.group(), name.key()));
   return it == rowIndex_.end() ? nullptr : &rows_[it->second];
 }
 
-PreferencesRow* PreferencesDialog::FindRow(std::string_view group, std::string_view key) {
-  return const_cast<PreferencesRow*>(Row(group, key));
+PreferencesRow* PreferencesDialog::FindRow(SettingName name) {
+  return const_cast<PreferencesRow*>(Row(name));
 }
 
 QWidget* PreferencesDialog::Area(std::string_view id) const {

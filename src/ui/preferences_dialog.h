@@ -65,7 +65,7 @@ class PreferencesDialog : public QDialog {
   int currentPage() const;
 
   // For tests and pictures of the dialog.
-  const PreferencesRow* Row(std::string_view group, std::string_view key) const;
+  const PreferencesRow* Row(SettingName name) const;
   QWidget* Area(std::string_view id) const;  // "frame", "text", "image"
   QWidget* SubPage(std::string_view group, std::string_view format) const;  // "Input"/"Output"
   QListWidget* categoryList() const { return categories_; }
@@ -83,8 +83,8 @@ class PreferencesDialog : public QDialog {
   void BuildSubPages(QWidget* page, std::string_view group, std::span<const SubPageSpec> pages);
   void FillAll();
   void ConnectDependencies();
-  void ApplyDependencies(std::string_view group, std::string_view key);
-  void ShowSubPage(std::string_view group);
+  void ApplyDependencies(SettingName steering);
+  void ShowSubPage(SettingName formatSetting);
   void ConnectPickers();
   void PickButtonColor(PreferencesRow& row);
   void PickListColor(PreferencesRow& row);
@@ -93,7 +93,7 @@ class PreferencesDialog : public QDialog {
   void StoreAll();
   void SetRefreshRequest(int32_t iconSize, const std::string& themeKey);
   void Finish(PreferencesOutcome outcome);
-  PreferencesRow* FindRow(std::string_view group, std::string_view key);
+  PreferencesRow* FindRow(SettingName name);
 
   PreferencesContext& ctx_;
   std::vector<ThemeEntry> listedThemes_;

@@ -60,9 +60,8 @@ void Retype(NumberSpinner* spinner, const QString& text) {
   TypeInto(spinner, text);
 }
 
-std::string SettingText(const SettingsStore& settings, std::string_view group,
-                        std::string_view key) {
-  const SettingValue& value = settings.Value(FindSettingIndex(group, key));
+std::string SettingText(const SettingsStore& settings, SettingName name) {
+  const SettingValue& value = settings.Value(name.index());
   if (const auto* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
   if (const auto* f = std::get_if<float>(&value)) {
     char text[32];
@@ -133,9 +132,9 @@ class PreferencesDialogTest : public ::testing::Test {
     return *dialog;
   }
 
-  const PreferencesRow& R(std::string_view group, std::string_view key) {
-    const PreferencesRow* row = dialog->Row(group, key);
-    if (row == nullptr) ADD_FAILURE() << "no row " << group << "/" << key;
+  const PreferencesRow& R(SettingName name) {
+    const PreferencesRow* row = dialog->Row(name);
+    if (row == nullptr) ADD_FAILURE() << "no row " << name.group() << "/" << name.key();
     static const PreferencesRow none;
     return row != nullptr ? *row : none;
   }
@@ -192,78 +191,78 @@ TEST_F(PreferencesDialogTest, WindowCategoriesAndButtons) {
   EXPECT_EQ(d.pageTitle()->text(), "General");
 
   // Row grid: label 3 pixels below its control, controls from x 170, rows every 30 pixels.
-  EXPECT_EQ(R("General", "Language").label->geometry(), QRect(10, 13, 160, 20));
-  EXPECT_EQ(R("General", "Language").list->geometry(), QRect(170, 10, 240, 21));
-  EXPECT_EQ(R("General", "Update Range").list->geometry(), QRect(170, 40, 240, 21));
-  EXPECT_EQ(R("General", "Save Window Position").check->geometry(), QRect(170, 70, 240, 20));
-  EXPECT_EQ(R("Frame", "Solid Top").field->geometry(), QRect(170, 70, 160, 20));
-  EXPECT_EQ(R("Frame", "Solid Top").unit->geometry(), QRect(340, 69, 70, 21));
-  EXPECT_EQ(R("Frame", "Solid Left Color").button->geometry(), QRect(170, 129, 44, 22));
-  EXPECT_EQ(R("Frame", "Solid Left Color").field->geometry(), QRect(220, 130, 190, 20));
-  EXPECT_EQ(R("Watermark", "Font").list->geometry(), QRect(170, 40, 214, 21));
-  EXPECT_EQ(R("Watermark", "Font").button->geometry(), QRect(389, 39, 22, 22));
-  EXPECT_EQ(R("Output", "JPG Quality").slider->geometry(), QRect(170, 40, 170, 20));
-  EXPECT_EQ(R("Output", "JPG Quality").spinner->geometry(), QRect(340, 40, 70, 20));
-  EXPECT_EQ(R("Watermark", "Image").field->geometry(), QRect(170, 10, 214, 20));
-  EXPECT_EQ(R("Advanced", "Custom Timestamp").dateTime->geometry(), QRect(170, 70, 240, 21));
+  EXPECT_EQ(R(setting::kLanguage).label->geometry(), QRect(10, 13, 160, 20));
+  EXPECT_EQ(R(setting::kLanguage).list->geometry(), QRect(170, 10, 240, 21));
+  EXPECT_EQ(R(setting::kUpdateRange).list->geometry(), QRect(170, 40, 240, 21));
+  EXPECT_EQ(R(setting::kSaveWindowPosition).check->geometry(), QRect(170, 70, 240, 20));
+  EXPECT_EQ(R(setting::kSolidTop).field->geometry(), QRect(170, 70, 160, 20));
+  EXPECT_EQ(R(setting::kSolidTop).unit->geometry(), QRect(340, 69, 70, 21));
+  EXPECT_EQ(R(setting::kSolidLeftColor).button->geometry(), QRect(170, 129, 44, 22));
+  EXPECT_EQ(R(setting::kSolidLeftColor).field->geometry(), QRect(220, 130, 190, 20));
+  EXPECT_EQ(R(setting::kFont).list->geometry(), QRect(170, 40, 214, 21));
+  EXPECT_EQ(R(setting::kFont).button->geometry(), QRect(389, 39, 22, 22));
+  EXPECT_EQ(R(setting::kJpgQuality).slider->geometry(), QRect(170, 40, 170, 20));
+  EXPECT_EQ(R(setting::kJpgQuality).spinner->geometry(), QRect(340, 40, 70, 20));
+  EXPECT_EQ(R(setting::kWatermarkImage).field->geometry(), QRect(170, 10, 214, 20));
+  EXPECT_EQ(R(setting::kCustomTimestamp).dateTime->geometry(), QRect(170, 70, 240, 21));
 }
 
 // Opening shows each kind of control filled from its setting.
 TEST_F(PreferencesDialogTest, FillShowsEachKindOfControl) {
   struct Case {
-    std::string_view group, key;
+    SettingName setting;
     SettingValue value;  // set before opening; int32_t{} for "leave the default"
     std::string shown;
   };
   const Case cases[] = {
-      {"General", "Language", std::string("de"), "English"},
-      {"General", "Update Range", 5, "Never"},
-      {"General", "Save Window Position", 0, "clear"},
-      {"Interface", "UI Theme", std::string("handdrawn"), "Hand Drawn"},
-      {"Interface", "UI Size", 2, "Large"},
-      {"Input", "Format", std::string("tga"), "TGA"},
-      {"Input", "RAW Header Size", 7, "7 bytes"},
-      {"Input", "RAW Tone Mapping", 3, "DR Reduction"},
-      {"Output", "Format", std::string("png"), "PNG"},
-      {"Output", "PNG BPP", 24, "24"},
-      {"Output", "JPG BPP", 0, "Auto"},
-      {"Output", "TGA BPP", 16, "16"},
-      {"Output", "PNG Compression", 2, "ZLib Level 6"},
-      {"Output", "PNG Interlaced", 1, "ticked"},
-      {"Output", "JPG Quality", 80, "80 @80"},
-      {"Output", "TIFF Compression", 4, "Deflate (ZLib)"},
-      {"Transform", "Image Rotation", 90, "90 @90"},
-      {"Transform", "Image Rotation Back Color", std::string("ff8000"), "FF8000"},
-      {"Transform", "Image Resize Algorithm", 4, "Catmull-Rom Spline"},
-      {"Adjustment", "Image Brightness", -30, "-30 @70"},
-      {"Adjustment", "Image Contrast", 100, "100 @200"},
-      {"Adjustment", "Image Gamma", 2.2f, "2.20 @220"},
-      {"Adjustment", "Image Gamma", 1.0f, "1.00 @100"},
-      {"Adjustment", "Image Dither Algorithm", 6, "Clustered dot dithering 16x16"},
-      {"Frame", "Do Frame", 1, "Solid Color"},
-      {"Frame", "Solid Left", 12, "12 pixels"},
-      {"Watermark", "Do Watermark", 2, "Image"},
-      {"Watermark", "Text", std::string("Hello"), "Hello"},
-      {"Watermark", "Font", std::string("Tahoma"), "Tahoma"},
-      {"Watermark", "Font Size", 14, "14 points"},
-      {"Watermark", "Font Color", std::string("ff0000"), "Red"},
-      {"Watermark", "Back Color", std::string("000000"), "Black"},
-      {"Watermark", "Font Effect", 2, "Strikethrough"},
-      {"Watermark", "Text Position", 8, "Bottom-Right"},
-      {"Watermark", "Text Size", 0, "Fixed"},
-      {"Watermark", "Image", std::string("/pictures/logo.png"), "/pictures/logo.png"},
-      {"Advanced", "Custom Timestamp", 31554420, "1971/01/01 05:07"},
-      {"Advanced", "Out Folders History", 0, "Clean on Exit"},
-      {"Advanced", "Keep Subfolders", 0, "clear"},
+      {setting::kLanguage, std::string("de"), "English"},
+      {setting::kUpdateRange, 5, "Never"},
+      {setting::kSaveWindowPosition, 0, "clear"},
+      {setting::kUiTheme, std::string("handdrawn"), "Hand Drawn"},
+      {setting::kUiSize, 2, "Large"},
+      {setting::kInputFormat, std::string("tga"), "TGA"},
+      {setting::kRawHeaderSize, 7, "7 bytes"},
+      {setting::kRawToneMapping, 3, "DR Reduction"},
+      {setting::kOutputFormat, std::string("png"), "PNG"},
+      {setting::kPngBpp, 24, "24"},
+      {setting::kJpgBpp, 0, "Auto"},
+      {setting::kTgaBpp, 16, "16"},
+      {setting::kPngCompression, 2, "ZLib Level 6"},
+      {setting::kPngInterlaced, 1, "ticked"},
+      {setting::kJpgQuality, 80, "80 @80"},
+      {setting::kTiffCompression, 4, "Deflate (ZLib)"},
+      {setting::kImageRotation, 90, "90 @90"},
+      {setting::kImageRotationBackColor, std::string("ff8000"), "FF8000"},
+      {setting::kImageResizeAlgorithm, 4, "Catmull-Rom Spline"},
+      {setting::kImageBrightness, -30, "-30 @70"},
+      {setting::kImageContrast, 100, "100 @200"},
+      {setting::kImageGamma, 2.2f, "2.20 @220"},
+      {setting::kImageGamma, 1.0f, "1.00 @100"},
+      {setting::kImageDitherAlgorithm, 6, "Clustered dot dithering 16x16"},
+      {setting::kDoFrame, 1, "Solid Color"},
+      {setting::kSolidLeft, 12, "12 pixels"},
+      {setting::kDoWatermark, 2, "Image"},
+      {setting::kWatermarkText, std::string("Hello"), "Hello"},
+      {setting::kFont, std::string("Tahoma"), "Tahoma"},
+      {setting::kFontSize, 14, "14 points"},
+      {setting::kFontColor, std::string("ff0000"), "Red"},
+      {setting::kBackColor, std::string("000000"), "Black"},
+      {setting::kFontEffect, 2, "Strikethrough"},
+      {setting::kTextPosition, 8, "Bottom-Right"},
+      {setting::kTextSize, 0, "Fixed"},
+      {setting::kWatermarkImage, std::string("/pictures/logo.png"), "/pictures/logo.png"},
+      {setting::kCustomTimestamp, 31554420, "1971/01/01 05:07"},
+      {setting::kOutFoldersHistory, 0, "Clean on Exit"},
+      {setting::kKeepSubfolders, 0, "clear"},
   };
   for (const Case& c : cases) {
     ResetSettings(settings, false);
-    settings.SetValue(FindSettingIndex(c.group, c.key), c.value);
+    settings.SetValue(c.setting.index(), c.value);
     Open();
-    EXPECT_EQ(Shown(R(c.group, c.key)), c.shown) << c.group << "/" << c.key;
+    EXPECT_EQ(Shown(R(c.setting)), c.shown) << c.setting.key();
   }
   Open();
-  EXPECT_EQ(Shown(R("Transform", "Image Width")), "0 pixels");
+  EXPECT_EQ(Shown(R(setting::kImageWidth)), "0 pixels");
   const auto* pcx =
       dialog->SubPage("Output", "pcx")->findChild<QComboBox*>(QStringLiteral("Compression"));
   ASSERT_NE(pcx, nullptr);
@@ -273,57 +272,56 @@ TEST_F(PreferencesDialogTest, FillShowsEachKindOfControl) {
 
 // What OK writes back for each kind of control, after the user changed it.
 TEST_F(PreferencesDialogTest, OkStoresEachKindOfControl) {
-  settings.SetText("Interface", "UI Theme", "handdrawn");
+  settings.SetText(setting::kUiTheme, "handdrawn");
   Open();
   struct Case {
-    std::string_view group, key;
+    SettingName setting;
     std::function<void(const PreferencesRow&)> edit;
     std::string stored;
   };
   const Case cases[] = {
-      {"General", "Update Range", [](auto& r) { r.list->setCurrentIndex(0); }, "0"},
-      {"General", "Save Window Position", [](auto& r) { r.check->setChecked(false); }, "0"},
-      {"Interface", "UI Theme", [](auto& r) { r.list->setCurrentIndex(0); }, "alpha"},
-      {"Interface", "UI Size", [](auto& r) { r.list->setCurrentIndex(1); }, "1"},
-      {"Input", "RAW Image Width", [](auto& r) { r.field->setText("640"); }, "640"},
-      {"Output", "PNG BPP", [](auto& r) { r.list->setCurrentIndex(r.list->findText("48")); }, "48"},
-      {"Output", "TGA BPP", [](auto& r) { r.list->setCurrentIndex(r.list->findText("Auto")); },
-       "0"},
-      {"Output", "PNG Interlaced", [](auto& r) { r.check->setChecked(true); }, "1"},
-      {"Output", "JPG Quality", [](auto& r) { r.spinner->setValue(70); }, "70"},
-      {"Output", "WEBP Quality", [](auto& r) { r.slider->setValue(33); }, "33"},
-      {"Transform", "Image Width",
+      {setting::kUpdateRange, [](auto& r) { r.list->setCurrentIndex(0); }, "0"},
+      {setting::kSaveWindowPosition, [](auto& r) { r.check->setChecked(false); }, "0"},
+      {setting::kUiTheme, [](auto& r) { r.list->setCurrentIndex(0); }, "alpha"},
+      {setting::kUiSize, [](auto& r) { r.list->setCurrentIndex(1); }, "1"},
+      {setting::kRawImageWidth, [](auto& r) { r.field->setText("640"); }, "640"},
+      {setting::kPngBpp, [](auto& r) { r.list->setCurrentIndex(r.list->findText("48")); }, "48"},
+      {setting::kTgaBpp, [](auto& r) { r.list->setCurrentIndex(r.list->findText("Auto")); }, "0"},
+      {setting::kPngInterlaced, [](auto& r) { r.check->setChecked(true); }, "1"},
+      {setting::kJpgQuality, [](auto& r) { r.spinner->setValue(70); }, "70"},
+      {setting::kWebpQuality, [](auto& r) { r.slider->setValue(33); }, "33"},
+      {setting::kImageWidth,
        [](auto& r) {
          r.field->setText("300");
          r.unit->setCurrentIndex(1);
        },
        "300"},
-      {"Adjustment", "Image Brightness", [](auto& r) { r.slider->setValue(150); }, "50"},
-      {"Adjustment", "Image Contrast", [](auto& r) { r.spinner->setValue(-20); }, "-20"},
-      {"Adjustment", "Image Gamma", [](auto& r) { r.slider->setValue(250); }, "2.5"},
-      {"Frame", "Solid Left", [](auto& r) { r.field->setText("25"); }, "25"},
-      {"Frame", "Solid Right", [](auto& r) { r.field->setText(""); }, "0"},
-      {"Watermark", "Font", [](auto& r) { r.list->setCurrentIndex(r.list->findText("Verdana")); },
+      {setting::kImageBrightness, [](auto& r) { r.slider->setValue(150); }, "50"},
+      {setting::kImageContrast, [](auto& r) { r.spinner->setValue(-20); }, "-20"},
+      {setting::kImageGamma, [](auto& r) { r.slider->setValue(250); }, "2.5"},
+      {setting::kSolidLeft, [](auto& r) { r.field->setText("25"); }, "25"},
+      {setting::kSolidRight, [](auto& r) { r.field->setText(""); }, "0"},
+      {setting::kFont, [](auto& r) { r.list->setCurrentIndex(r.list->findText("Verdana")); },
        "Verdana"},
-      {"Watermark", "Font Color", [](auto& r) { r.list->setCurrentIndex(3); }, "FF8000"},
-      {"Watermark", "Text", [](auto& r) { r.field->setText("  Hi\n there "); }, "Hi there"},
-      {"Watermark", "Image", [](auto& r) { r.field->setText(" /tmp/w.png\t"); }, "/tmp/w.png"},
-      {"Watermark", "Text Y Offset", [](auto& r) { r.field->setText("-12"); }, "-12"},
-      {"Advanced", "Filename Mask", [](auto& r) { r.field->setText("%filename%\r\n.%ext%"); },
+      {setting::kFontColor, [](auto& r) { r.list->setCurrentIndex(3); }, "FF8000"},
+      {setting::kWatermarkText, [](auto& r) { r.field->setText("  Hi\n there "); }, "Hi there"},
+      {setting::kWatermarkImage, [](auto& r) { r.field->setText(" /tmp/w.png\t"); }, "/tmp/w.png"},
+      {setting::kTextYOffset, [](auto& r) { r.field->setText("-12"); }, "-12"},
+      {setting::kFilenameMask, [](auto& r) { r.field->setText("%filename%\r\n.%ext%"); },
        "%filename%.%ext%"},
-      {"Advanced", "Custom Timestamp",
+      {setting::kCustomTimestamp,
        [](auto& r) {
          r.dateTime->setDateTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5), QTimeZone::utc()));
        },
        "981173100"},
-      {"Advanced", "Out Folders Number", [](auto& r) { r.spinner->setValue(12); }, "12"},
+      {setting::kOutFoldersNumber, [](auto& r) { r.spinner->setValue(12); }, "12"},
   };
-  for (const Case& c : cases) c.edit(R(c.group, c.key));
+  for (const Case& c : cases) c.edit(R(c.setting));
   dialog->Apply();
   for (const Case& c : cases)
-    EXPECT_EQ(SettingText(settings, c.group, c.key), c.stored) << c.group << "/" << c.key;
-  EXPECT_EQ(settings.Int("Transform", "Image Width Unit"), 1);
-  EXPECT_EQ(settings.Int("Transform", "Image Height Unit"), 0);
+    EXPECT_EQ(SettingText(settings, c.setting), c.stored) << c.setting.key();
+  EXPECT_EQ(settings.Int(setting::kImageWidthUnit), 1);
+  EXPECT_EQ(settings.Int(setting::kImageHeightUnit), 0);
   EXPECT_EQ(dialog->outcome(), PreferencesOutcome::Applied);
   EXPECT_TRUE(ConfigWritten());
 }
@@ -331,11 +329,11 @@ TEST_F(PreferencesDialogTest, OkStoresEachKindOfControl) {
 // Pressing OK at once stores the values the dialog was opened with, except the language
 // (always "en") and the colour-correction flag (derived).
 TEST_F(PreferencesDialogTest, OkWithoutChangesKeepsEveryValue) {
-  settings.SetText("General", "Language", "de");
-  settings.SetText("Watermark", "Image", "/some/logo.png");
-  settings.SetInt("Advanced", "Custom Timestamp", 1592228737);
-  settings.SetInt("Advanced", "Keep Subfolders", 0);
-  settings.SetInt("Output", "BMP BPP", 24);
+  settings.SetText(setting::kLanguage, "de");
+  settings.SetText(setting::kWatermarkImage, "/some/logo.png");
+  settings.SetInt(setting::kCustomTimestamp, 1592228737);
+  settings.SetInt(setting::kKeepSubfolders, 0);
+  settings.SetInt(setting::kBmpBpp, 24);
   const std::vector<SettingValue> before = AllValues();
   Open().Apply();
   const std::vector<SettingValue> after = AllValues();
@@ -359,13 +357,13 @@ TEST_F(PreferencesDialogTest, OkDerivesColorCorrection) {
       {0, 0, 2.2f, 0, 0, 1}, {0, 0, 1.0f, 1, 0, 1},
   };
   for (const Case& c : cases) {
-    settings.SetInt("Adjustment", "Image Brightness", c.brightness);
-    settings.SetInt("Adjustment", "Image Contrast", c.contrast);
-    settings.SetFloat("Adjustment", "Image Gamma", c.gamma);
-    settings.SetInt("Adjustment", "Image Invert", c.invert);
-    settings.SetInt("Adjustment", "Do Image Color Correction", c.before);
+    settings.SetInt(setting::kImageBrightness, c.brightness);
+    settings.SetInt(setting::kImageContrast, c.contrast);
+    settings.SetFloat(setting::kImageGamma, c.gamma);
+    settings.SetInt(setting::kImageInvert, c.invert);
+    settings.SetInt(setting::kDoImageColorCorrection, c.before);
     Open().Apply();
-    EXPECT_EQ(settings.Int("Adjustment", "Do Image Color Correction"), c.expected)
+    EXPECT_EQ(settings.Int(setting::kDoImageColorCorrection), c.expected)
         << c.brightness << " " << c.contrast << " " << c.gamma << " " << c.invert;
   }
 }
@@ -374,9 +372,10 @@ TEST_F(PreferencesDialogTest, OkDerivesColorCorrection) {
 TEST_F(PreferencesDialogTest, DependenciesFollowTheirSteeringControl) {
   enum What { Enabled, Shown };
   struct Case {
-    std::string_view group, key;
+    SettingName setting;
     int value;                                // check box 0/1 or list position
-    std::string_view targetGroup, targetKey;  // empty group: an area
+    SettingName target;
+    std::string_view area;  // empty target: an area
     What what;
     bool on;
   };
@@ -384,39 +383,39 @@ TEST_F(PreferencesDialogTest, DependenciesFollowTheirSteeringControl) {
   for (int v = 0; v <= 5; ++v) {
     const bool sizes = v == 1 || v == 2;
     const bool tone = v == 4 || v == 5;
-    cases.push_back({"Input", "RAW Load As", v, "Input", "RAW Header Size", Enabled, sizes});
-    cases.push_back({"Input", "RAW Load As", v, "Input", "RAW Image Width", Enabled, sizes});
-    cases.push_back({"Input", "RAW Load As", v, "Input", "RAW Image Height", Enabled, sizes});
-    cases.push_back({"Input", "RAW Load As", v, "Input", "RAW Tone Mapping", Enabled, tone});
+    cases.push_back({setting::kRawLoadAs, v, setting::kRawHeaderSize, {}, Enabled, sizes});
+    cases.push_back({setting::kRawLoadAs, v, setting::kRawImageWidth, {}, Enabled, sizes});
+    cases.push_back({setting::kRawLoadAs, v, setting::kRawImageHeight, {}, Enabled, sizes});
+    cases.push_back({setting::kRawLoadAs, v, setting::kRawToneMapping, {}, Enabled, tone});
   }
   for (int v : {0, 1}) {
-    for (std::string_view target :
-         {"Image Rotation Type", "Image Rotation", "Image Rotation Back Color"}) {
-      cases.push_back({"Transform", "Do Image Rotation", v, "Transform", target, Enabled, v == 1});
+    for (SettingName target :
+         {setting::kImageRotationType, setting::kImageRotation, setting::kImageRotationBackColor}) {
+      cases.push_back({setting::kDoImageRotation, v, target, {}, Enabled, v == 1});
     }
-    for (std::string_view target : {"Image Width", "Image Height", "Keep Aspect Ratio",
-                                    "Image Resize Type", "Image Resize Algorithm"}) {
-      cases.push_back({"Transform", "Do Image Resize", v, "Transform", target, Enabled, v == 1});
+    for (SettingName target :
+         {setting::kImageWidth, setting::kImageHeight, setting::kKeepAspectRatio,
+          setting::kImageResizeType, setting::kImageResizeAlgorithm}) {
+      cases.push_back({setting::kDoImageResize, v, target, {}, Enabled, v == 1});
     }
+    cases.push_back({setting::kDoImageThreshold, v, setting::kImageThreshold, {}, Enabled, v == 1});
     cases.push_back(
-        {"Adjustment", "Do Image Threshold", v, "Adjustment", "Image Threshold", Enabled, v == 1});
-    cases.push_back({"Adjustment", "Do Image Dither", v, "Adjustment", "Image Dither Algorithm",
-                     Enabled, v == 1});
-    cases.push_back({"Frame", "Do Frame", v, {}, "frame", Shown, v == 1});
+        {setting::kDoImageDither, v, setting::kImageDitherAlgorithm, {}, Enabled, v == 1});
+    cases.push_back({setting::kDoFrame, v, {}, "frame", Shown, v == 1});
   }
   for (int v : {0, 1, 2}) {
-    cases.push_back({"Watermark", "Do Watermark", v, {}, "text", Shown, v == 1});
-    cases.push_back({"Watermark", "Do Watermark", v, {}, "image", Shown, v == 2});
-    cases.push_back(
-        {"Advanced", "File Timestamp", v, "Advanced", "Custom Timestamp", Enabled, v == 2});
+    cases.push_back({setting::kDoWatermark, v, {}, "text", Shown, v == 1});
+    cases.push_back({setting::kDoWatermark, v, {}, "image", Shown, v == 2});
+    cases.push_back({setting::kFileTimestamp, v, setting::kCustomTimestamp, {}, Enabled, v == 2});
   }
   // The size lists hold only "Fixed", so the scale rows stay hidden.
-  cases.push_back({"Watermark", "Text Size", 0, "Watermark", "Text Scale", Shown, false});
-  cases.push_back({"Watermark", "Image Size", 0, "Watermark", "Image Scale", Shown, false});
+  cases.push_back({setting::kTextSize, 0, setting::kTextScale, {}, Shown, false});
+  cases.push_back(
+      {setting::kWatermarkImageSize, 0, setting::kWatermarkImageScale, {}, Shown, false});
 
   Open();
   for (const Case& c : cases) {
-    const PreferencesRow& steering = R(c.group, c.key);
+    const PreferencesRow& steering = R(c.setting);
     // Go through the other state first, so the change under test really happens.
     if (steering.check != nullptr) {
       steering.check->setChecked(c.value == 0);
@@ -426,52 +425,53 @@ TEST_F(PreferencesDialogTest, DependenciesFollowTheirSteeringControl) {
       steering.list->setCurrentIndex(c.value);
     }
     bool on = false;
-    if (c.targetGroup.empty()) {
-      on = !dialog->Area(c.targetKey)->isHidden();
+    if (c.target.empty()) {
+      on = !dialog->Area(c.area)->isHidden();
     } else {
-      const PreferencesRow& target = R(c.targetGroup, c.targetKey);
+      const PreferencesRow& target = R(c.target);
       on = c.what == Enabled ? target.label->isEnabled() : !target.label->isHidden();
       for (QWidget* part : target.parts) {
-        EXPECT_EQ(c.what == Enabled ? part->isEnabled() : !part->isHidden(), on) << c.targetKey;
+        EXPECT_EQ(c.what == Enabled ? part->isEnabled() : !part->isHidden(), on) << c.target.key();
       }
     }
-    EXPECT_EQ(on, c.on) << c.group << "/" << c.key << " = " << c.value << " -> " << c.targetKey;
+    EXPECT_EQ(on, c.on) << c.setting.key() << " = " << c.value << " -> " << c.target.key()
+                        << c.area;
   }
 }
 
 TEST_F(PreferencesDialogTest, DependenciesHoldAtOpening) {
   Open();
-  EXPECT_FALSE(R("Transform", "Image Rotation").slider->isEnabled());
-  EXPECT_FALSE(R("Transform", "Image Width").unit->isEnabled());
+  EXPECT_FALSE(R(setting::kImageRotation).slider->isEnabled());
+  EXPECT_FALSE(R(setting::kImageWidth).unit->isEnabled());
   EXPECT_TRUE(dialog->Area("frame")->isHidden());
   EXPECT_TRUE(dialog->Area("text")->isHidden());
   EXPECT_TRUE(dialog->Area("image")->isHidden());
-  EXPECT_FALSE(R("Advanced", "Custom Timestamp").dateTime->isEnabled());
-  EXPECT_FALSE(R("Input", "RAW Header Size").field->isEnabled());
-  EXPECT_FALSE(R("Input", "RAW Tone Mapping").list->isEnabled());
-  EXPECT_TRUE(R("Watermark", "Text Scale").label->isHidden());
+  EXPECT_FALSE(R(setting::kCustomTimestamp).dateTime->isEnabled());
+  EXPECT_FALSE(R(setting::kRawHeaderSize).field->isEnabled());
+  EXPECT_FALSE(R(setting::kRawToneMapping).list->isEnabled());
+  EXPECT_TRUE(R(setting::kTextScale).label->isHidden());
 
-  settings.SetInt("Transform", "Do Image Rotation", 1);
-  settings.SetInt("Transform", "Do Image Resize", 1);
-  settings.SetInt("Frame", "Do Frame", 1);
-  settings.SetInt("Watermark", "Do Watermark", 1);
-  settings.SetInt("Advanced", "File Timestamp", 2);
-  settings.SetInt("Input", "RAW Load As", 5);
+  settings.SetInt(setting::kDoImageRotation, 1);
+  settings.SetInt(setting::kDoImageResize, 1);
+  settings.SetInt(setting::kDoFrame, 1);
+  settings.SetInt(setting::kDoWatermark, 1);
+  settings.SetInt(setting::kFileTimestamp, 2);
+  settings.SetInt(setting::kRawLoadAs, 5);
   Open();
-  EXPECT_TRUE(R("Transform", "Image Rotation").slider->isEnabled());
-  EXPECT_TRUE(R("Transform", "Image Width").unit->isEnabled());
+  EXPECT_TRUE(R(setting::kImageRotation).slider->isEnabled());
+  EXPECT_TRUE(R(setting::kImageWidth).unit->isEnabled());
   EXPECT_FALSE(dialog->Area("frame")->isHidden());
   EXPECT_FALSE(dialog->Area("text")->isHidden());
   EXPECT_TRUE(dialog->Area("image")->isHidden());
-  EXPECT_TRUE(R("Advanced", "Custom Timestamp").dateTime->isEnabled());
-  EXPECT_FALSE(R("Input", "RAW Header Size").field->isEnabled());
-  EXPECT_TRUE(R("Input", "RAW Tone Mapping").list->isEnabled());
+  EXPECT_TRUE(R(setting::kCustomTimestamp).dateTime->isEnabled());
+  EXPECT_FALSE(R(setting::kRawHeaderSize).field->isEnabled());
+  EXPECT_TRUE(R(setting::kRawToneMapping).list->isEnabled());
 }
 
 // Only the chosen format's sub-page shows, but OK stores every sub-page.
 TEST_F(PreferencesDialogTest, FormatSubPages) {
-  settings.SetInt("Output", "BMP BPP", 24);
-  settings.SetInt("Output", "JPG Quality", 80);
+  settings.SetInt(setting::kBmpBpp, 24);
+  settings.SetInt(setting::kJpgQuality, 80);
   Open();
   int outputSubPages = 0;
   for (const SubPageSpec& sub : OutputSubPages()) {
@@ -484,64 +484,64 @@ TEST_F(PreferencesDialogTest, FormatSubPages) {
   for (const SubPageSpec& sub : InputSubPages()) {
     EXPECT_TRUE(dialog->SubPage("Input", sub.format)->isHidden()) << sub.format;  // "tga" has none
   }
-  EXPECT_EQ(R("Output", "Format").list->count(), 1);
-  EXPECT_EQ(R("Input", "Format").list->count(), 1);
+  EXPECT_EQ(R(setting::kOutputFormat).list->count(), 1);
+  EXPECT_EQ(R(setting::kInputFormat).list->count(), 1);
 
   // Bit-depth lists: "Auto" and the format's depths; formats without a record offer "Auto".
   QStringList png;
-  for (int i = 0; i < R("Output", "PNG BPP").list->count(); ++i)
-    png << R("Output", "PNG BPP").list->itemText(i);
+  for (int i = 0; i < R(setting::kPngBpp).list->count(); ++i)
+    png << R(setting::kPngBpp).list->itemText(i);
   EXPECT_EQ(png, QStringList({"Auto", "1", "4", "8", "24", "32", "48"}));
-  EXPECT_EQ(R("Output", "PCX BPP").list->count(), 1);
+  EXPECT_EQ(R(setting::kPcxBpp).list->count(), 1);
 
-  R("Output", "JPG Quality").spinner->setValue(60);
+  R(setting::kJpgQuality).spinner->setValue(60);
   dialog->Apply();
-  EXPECT_EQ(settings.Int("Output", "BMP BPP"), 24);
-  EXPECT_EQ(settings.Int("Output", "JPG Quality"), 60);
-  EXPECT_EQ(settings.Text("Output", "Format"), "png");
+  EXPECT_EQ(settings.Int(setting::kBmpBpp), 24);
+  EXPECT_EQ(settings.Int(setting::kJpgQuality), 60);
+  EXPECT_EQ(settings.Text(setting::kOutputFormat), "png");
 }
 
 // Typing into spinners: the leading number, clamped; gamma in hundredths with two decimals.
 TEST_F(PreferencesDialogTest, SpinnerTyping) {
   struct Case {
-    std::string_view group, key;
+    SettingName setting;
     QString typed;
     std::string whileTyping;  // text and slider right after typing
     std::string afterEdit;    // once the edit ends
     std::string stored;
   };
   const Case cases[] = {
-      {"Output", "JPG Quality", "150", "100 @100", "100 @100", "100"},
-      {"Output", "JPG Quality", "abc", "1 @1", "1 @1", "1"},
-      {"Output", "JPG Quality", "7x", "7 @7", "7 @7", "7"},
-      {"Adjustment", "Image Brightness", "-150", "-100 @0", "-100 @0", "-100"},
-      {"Adjustment", "Image Brightness", "-", "- @100", "0 @100", "0"},
-      {"Adjustment", "Image Contrast", "42", "42 @142", "42 @142", "42"},
-      {"Adjustment", "Image Gamma", "2.5", "2.5 @250", "2.50 @250", "2.5"},
-      {"Adjustment", "Image Gamma", "0", "0 @1", "0.01 @1", "0.01"},
-      {"Adjustment", "Image Gamma", "12", "12 @999", "9.99 @999", "9.99"},
-      {"Frame", "Solid Opacity", "", " @255", "1 @1", "1"},
-      {"Advanced", "Out Folders Number", "75", "50 @50", "50 @50", "50"},
-      {"Watermark", "Text Rotation", "361", "360 @360", "360 @360", "360"},
+      {setting::kJpgQuality, "150", "100 @100", "100 @100", "100"},
+      {setting::kJpgQuality, "abc", "1 @1", "1 @1", "1"},
+      {setting::kJpgQuality, "7x", "7 @7", "7 @7", "7"},
+      {setting::kImageBrightness, "-150", "-100 @0", "-100 @0", "-100"},
+      {setting::kImageBrightness, "-", "- @100", "0 @100", "0"},
+      {setting::kImageContrast, "42", "42 @142", "42 @142", "42"},
+      {setting::kImageGamma, "2.5", "2.5 @250", "2.50 @250", "2.5"},
+      {setting::kImageGamma, "0", "0 @1", "0.01 @1", "0.01"},
+      {setting::kImageGamma, "12", "12 @999", "9.99 @999", "9.99"},
+      {setting::kSolidOpacity, "", " @255", "1 @1", "1"},
+      {setting::kOutFoldersNumber, "75", "50 @50", "50 @50", "50"},
+      {setting::kTextRotation, "361", "360 @360", "360 @360", "360"},
   };
   for (const Case& c : cases) {
     ResetSettings(settings, false);
     Open();
-    const PreferencesRow& row = R(c.group, c.key);
+    const PreferencesRow& row = R(c.setting);
     Retype(row.spinner, c.typed);
-    EXPECT_EQ(Shown(row), c.whileTyping) << c.key << " typed " << c.typed.toStdString();
+    EXPECT_EQ(Shown(row), c.whileTyping) << c.setting.key() << " typed " << c.typed.toStdString();
     row.spinner->interpretText();  // as when the field loses the focus
-    EXPECT_EQ(Shown(row), c.afterEdit) << c.key << " typed " << c.typed.toStdString();
+    EXPECT_EQ(Shown(row), c.afterEdit) << c.setting.key() << " typed " << c.typed.toStdString();
     dialog->Apply();
-    EXPECT_EQ(SettingText(settings, c.group, c.key), c.stored)
-        << c.key << " typed " << c.typed.toStdString();
+    EXPECT_EQ(SettingText(settings, c.setting), c.stored)
+        << c.setting.key() << " typed " << c.typed.toStdString();
   }
 }
 
 TEST_F(PreferencesDialogTest, GammaSliderAndArrows) {
-  settings.SetFloat("Adjustment", "Image Gamma", 2.2f);
+  settings.SetFloat(setting::kImageGamma, 2.2f);
   Open();
-  const PreferencesRow& gamma = R("Adjustment", "Image Gamma");
+  const PreferencesRow& gamma = R(setting::kImageGamma);
   gamma.slider->setValue(150);
   EXPECT_EQ(Shown(gamma), "1.50 @150");
   gamma.spinner->stepBy(1);
@@ -551,11 +551,11 @@ TEST_F(PreferencesDialogTest, GammaSliderAndArrows) {
   PressKey(gamma.spinner, Qt::Key_Up);  // at the top already
   EXPECT_EQ(Shown(gamma), "9.99 @999");
   dialog->Apply();
-  EXPECT_FLOAT_EQ(settings.Float("Adjustment", "Image Gamma"), 9.99f);
+  EXPECT_FLOAT_EQ(settings.Float(setting::kImageGamma), 9.99f);
 }
 
 TEST_F(PreferencesDialogTest, ColourListPicking) {
-  const std::string palette = settings.Text("Watermark", "Font Colors");
+  const std::string palette = settings.Text(setting::kFontColors);
   struct Case {
     std::optional<QColor> picked;
     std::string selected;
@@ -567,9 +567,9 @@ TEST_F(PreferencesDialogTest, ColourListPicking) {
       {std::nullopt, "White", ""},
   };
   for (const Case& c : cases) {
-    settings.SetText("Watermark", "Font Colors", palette);
+    settings.SetText(setting::kFontColors, palette);
     Open();
-    const PreferencesRow& row = R("Watermark", "Font Color");
+    const PreferencesRow& row = R(setting::kFontColor);
     const int entries = row.list->count();
     colorPresets.clear();
     nextColor = c.picked;
@@ -577,7 +577,7 @@ TEST_F(PreferencesDialogTest, ColourListPicking) {
     ASSERT_EQ(colorPresets.size(), 1u);
     EXPECT_EQ(colorPresets[0], "#FFFFFF");  // the selected entry, "Font Color" FFFFFF
     EXPECT_EQ(row.list->currentText().toStdString(), c.selected);
-    EXPECT_EQ(settings.Text("Watermark", "Font Colors"), palette + c.paletteAdded);
+    EXPECT_EQ(settings.Text(setting::kFontColors), palette + c.paletteAdded);
     EXPECT_EQ(row.list->count(), entries + (c.paletteAdded.empty() ? 0 : 1));
     if (!c.paletteAdded.empty()) {
       EXPECT_EQ(row.list->itemIcon(row.list->count() - 1).pixmap(16, 16).toImage().pixelColor(8, 8),
@@ -587,15 +587,15 @@ TEST_F(PreferencesDialogTest, ColourListPicking) {
   // The background colour list has its own palette.
   Open();
   nextColor = QColor(0x12, 0x34, 0x56);
-  R("Watermark", "Back Color").button->click();
-  EXPECT_EQ(settings.Text("Watermark", "Back Colors"), palette + ",123456");
-  EXPECT_EQ(settings.Text("Watermark", "Font Colors"), palette);
+  R(setting::kBackColor).button->click();
+  EXPECT_EQ(settings.Text(setting::kBackColors), palette + ",123456");
+  EXPECT_EQ(settings.Text(setting::kFontColors), palette);
   dialog->Apply();
-  EXPECT_EQ(settings.Text("Watermark", "Back Color"), "123456");
+  EXPECT_EQ(settings.Text(setting::kBackColor), "123456");
 }
 
 TEST_F(PreferencesDialogTest, ColourButtonPicking) {
-  settings.SetText("Frame", "Solid Top Color", "102030");
+  settings.SetText(setting::kSolidTopColor, "102030");
   struct Case {
     std::optional<QColor> picked;
     std::string field;
@@ -606,7 +606,7 @@ TEST_F(PreferencesDialogTest, ColourButtonPicking) {
   };
   for (const Case& c : cases) {
     Open();
-    const PreferencesRow& row = R("Frame", "Solid Top Color");
+    const PreferencesRow& row = R(setting::kSolidTopColor);
     colorPresets.clear();
     nextColor = c.picked;
     row.button->click();
@@ -614,26 +614,26 @@ TEST_F(PreferencesDialogTest, ColourButtonPicking) {
     EXPECT_EQ(colorPresets[0], "#102030");
     EXPECT_EQ(row.field->text().toStdString(), c.field);
     dialog->Apply();
-    EXPECT_EQ(settings.Text("Frame", "Solid Top Color"), c.field);
-    settings.SetText("Frame", "Solid Top Color", "102030");
+    EXPECT_EQ(settings.Text(setting::kSolidTopColor), c.field);
+    settings.SetText(setting::kSolidTopColor, "102030");
   }
 }
 
 TEST_F(PreferencesDialogTest, FontListRules) {
   // An empty "Fonts" takes "Font" at once.
-  settings.SetText("Watermark", "Fonts", "");
-  settings.SetText("Watermark", "Font", "Georgia");
+  settings.SetText(setting::kFonts, "");
+  settings.SetText(setting::kFont, "Georgia");
   Open();
-  EXPECT_EQ(settings.Text("Watermark", "Fonts"), "Georgia");
-  EXPECT_EQ(Shown(R("Watermark", "Font")), "Georgia");
+  EXPECT_EQ(settings.Text(setting::kFonts), "Georgia");
+  EXPECT_EQ(Shown(R(setting::kFont)), "Georgia");
 
   // A "Font" not among "Fonts" leaves the first selected, and OK stores it.
-  settings.SetText("Watermark", "Fonts", "Arial,Tahoma,Verdana");
-  settings.SetText("Watermark", "Font", "Courier");
+  settings.SetText(setting::kFonts, "Arial,Tahoma,Verdana");
+  settings.SetText(setting::kFont, "Courier");
   Open();
-  EXPECT_EQ(Shown(R("Watermark", "Font")), "Arial");
+  EXPECT_EQ(Shown(R(setting::kFont)), "Arial");
   dialog->Apply();
-  EXPECT_EQ(settings.Text("Watermark", "Font"), "Arial");
+  EXPECT_EQ(settings.Text(setting::kFont), "Arial");
 }
 
 TEST_F(PreferencesDialogTest, FontPicking) {
@@ -656,37 +656,36 @@ TEST_F(PreferencesDialogTest, FontPicking) {
       {"Arial,Tahoma", {"Tahoma", 9, 700, false, false, true}, "Arial,Tahoma", "Tahoma", "Italic"},
   };
   for (const Case& c : cases) {
-    settings.SetText("Watermark", "Fonts", c.fonts);
-    settings.SetText("Watermark", "Font", "Tahoma");
-    settings.SetInt("Watermark", "Font Size", 14);
-    settings.SetInt("Watermark", "Font Style", 2);
+    settings.SetText(setting::kFonts, c.fonts);
+    settings.SetText(setting::kFont, "Tahoma");
+    settings.SetInt(setting::kFontSize, 14);
+    settings.SetInt(setting::kFontStyle, 2);
     Open();
     fontPresets.clear();
     nextFont = c.picked;
-    R("Watermark", "Font").button->click();
+    R(setting::kFont).button->click();
     ASSERT_EQ(fontPresets.size(), 1u);
     EXPECT_EQ(fontPresets[0], "Tahoma 14");
-    EXPECT_EQ(settings.Text("Watermark", "Fonts"), c.fontsAfter) << c.picked.family.toStdString();
-    EXPECT_EQ(Shown(R("Watermark", "Font")), c.selected);
-    EXPECT_EQ(Shown(R("Watermark", "Font Size")), std::to_string(c.picked.points) + " points");
-    EXPECT_EQ(Shown(R("Watermark", "Font Style")), c.style) << c.picked.family.toStdString();
-    EXPECT_EQ(R("Watermark", "Font").list->count(),
-              static_cast<int>(FontEntries(c.fontsAfter).size()));
+    EXPECT_EQ(settings.Text(setting::kFonts), c.fontsAfter) << c.picked.family.toStdString();
+    EXPECT_EQ(Shown(R(setting::kFont)), c.selected);
+    EXPECT_EQ(Shown(R(setting::kFontSize)), std::to_string(c.picked.points) + " points");
+    EXPECT_EQ(Shown(R(setting::kFontStyle)), c.style) << c.picked.family.toStdString();
+    EXPECT_EQ(R(setting::kFont).list->count(), static_cast<int>(FontEntries(c.fontsAfter).size()));
   }
 
   // Cancelled: nothing changes.
-  settings.SetText("Watermark", "Fonts", "Arial,Tahoma");
+  settings.SetText(setting::kFonts, "Arial,Tahoma");
   Open();
   nextFont.reset();
-  R("Watermark", "Font").button->click();
-  EXPECT_EQ(settings.Text("Watermark", "Fonts"), "Arial,Tahoma");
-  EXPECT_EQ(Shown(R("Watermark", "Font Size")), "14 points");
+  R(setting::kFont).button->click();
+  EXPECT_EQ(settings.Text(setting::kFonts), "Arial,Tahoma");
+  EXPECT_EQ(Shown(R(setting::kFontSize)), "14 points");
 }
 
 TEST_F(PreferencesDialogTest, WatermarkImagePicker) {
-  settings.SetText("Watermark", "Image", "  /old/logo.png ");
+  settings.SetText(setting::kWatermarkImage, "  /old/logo.png ");
   Open();
-  const PreferencesRow& image = R("Watermark", "Image");
+  const PreferencesRow& image = R(setting::kWatermarkImage);
   nextFile = QString();
   image.button->click();
   EXPECT_EQ(fileTitle, "Select Watermark Image");
@@ -705,14 +704,14 @@ TEST_F(PreferencesDialogTest, WatermarkImagePicker) {
   image.button->click();
   EXPECT_EQ(image.field->text(), "/new/mark.jpg");
   dialog->Apply();
-  EXPECT_EQ(settings.Text("Watermark", "Image"), "/new/mark.jpg");
+  EXPECT_EQ(settings.Text(setting::kWatermarkImage), "/new/mark.jpg");
 }
 
 TEST_F(PreferencesDialogTest, DefaultsAnsweredNoChangesNothing) {
-  settings.SetInt("Output", "JPG Quality", 50);
+  settings.SetInt(setting::kJpgQuality, 50);
   const std::vector<SettingValue> before = AllValues();
   Open();
-  R("Interface", "UI Size").list->setCurrentIndex(0);
+  R(setting::kUiSize).list->setCurrentIndex(0);
   answerYes = false;
   dialog->defaultsButton()->click();
   ASSERT_EQ(questions.size(), 1u);
@@ -726,23 +725,23 @@ TEST_F(PreferencesDialogTest, DefaultsAnsweredNoChangesNothing) {
   EXPECT_TRUE(refreshes.empty());
   // Still open: OK afterwards works as usual.
   dialog->Apply();
-  EXPECT_EQ(settings.Int("Interface", "UI Size"), 0);
+  EXPECT_EQ(settings.Int(setting::kUiSize), 0);
 }
 
 TEST_F(PreferencesDialogTest, DefaultsAnsweredYesResetsEverything) {
-  settings.SetInt("Output", "JPG Quality", 50);
-  settings.SetInt("Transform", "Keep Aspect Ratio", 0);
-  settings.SetText("Watermark", "Font", "Tahoma");
+  settings.SetInt(setting::kJpgQuality, 50);
+  settings.SetInt(setting::kKeepAspectRatio, 0);
+  settings.SetText(setting::kFont, "Tahoma");
   Open();
-  R("Interface", "UI Size").list->setCurrentIndex(0);  // shown, never stored
-  R("Output", "JPG Quality").spinner->setValue(20);
+  R(setting::kUiSize).list->setCurrentIndex(0);  // shown, never stored
+  R(setting::kJpgQuality).spinner->setValue(20);
   answerYes = true;
   dialog->defaultsButton()->click();
   EXPECT_EQ(dialog->outcome(), PreferencesOutcome::ResetToDefaults);
-  EXPECT_EQ(settings.Int("Output", "JPG Quality"), 95);
-  EXPECT_EQ(settings.Int("Transform", "Keep Aspect Ratio"), 1);
-  EXPECT_EQ(settings.Text("Watermark", "Font"), "Arial");
-  EXPECT_EQ(settings.Int("Interface", "UI Size"), 2);
+  EXPECT_EQ(settings.Int(setting::kJpgQuality), 95);
+  EXPECT_EQ(settings.Int(setting::kKeepAspectRatio), 1);
+  EXPECT_EQ(settings.Text(setting::kFont), "Arial");
+  EXPECT_EQ(settings.Int(setting::kUiSize), 2);
   EXPECT_TRUE(ConfigWritten());
   ASSERT_EQ(refreshes.size(), 1u);
   EXPECT_EQ(refreshes[0].request, 2);  // the dialog showed size 0, the defaults say 2
@@ -750,17 +749,17 @@ TEST_F(PreferencesDialogTest, DefaultsAnsweredYesResetsEverything) {
 }
 
 TEST_F(PreferencesDialogTest, CancelStoresNothingButKeepsPickerAdditions) {
-  const std::string fontColors = settings.Text("Watermark", "Font Colors");
+  const std::string fontColors = settings.Text(setting::kFontColors);
   for (int way = 0; way < 2; ++way) {
-    settings.SetText("Watermark", "Fonts", "Arial");
-    settings.SetText("Watermark", "Font Colors", fontColors);
-    settings.SetInt("Output", "PNG Compression", 2);
+    settings.SetText(setting::kFonts, "Arial");
+    settings.SetText(setting::kFontColors, fontColors);
+    settings.SetInt(setting::kPngCompression, 2);
     Open();
     nextFont = PickedFont{"Liberation Serif", 11, 400};
-    R("Watermark", "Font").button->click();
+    R(setting::kFont).button->click();
     nextColor = QColor(0x12, 0xAB, 0x34);
-    R("Watermark", "Font Color").button->click();
-    R("Output", "PNG Compression").list->setCurrentIndex(0);
+    R(setting::kFontColor).button->click();
+    R(setting::kPngCompression).list->setCurrentIndex(0);
     if (way == 0) {
       dialog->cancelButton()->click();
     } else {
@@ -768,11 +767,11 @@ TEST_F(PreferencesDialogTest, CancelStoresNothingButKeepsPickerAdditions) {
     }
     EXPECT_EQ(dialog->outcome(), PreferencesOutcome::Cancelled);
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
-    EXPECT_EQ(settings.Text("Watermark", "Fonts"), "Arial,Liberation Serif");
-    EXPECT_EQ(settings.Text("Watermark", "Font Colors"), fontColors + ",12AB34");
-    EXPECT_EQ(settings.Text("Watermark", "Font"), "Arial");
-    EXPECT_EQ(settings.Text("Watermark", "Font Color"), "FFFFFF");
-    EXPECT_EQ(settings.Int("Output", "PNG Compression"), 2);
+    EXPECT_EQ(settings.Text(setting::kFonts), "Arial,Liberation Serif");
+    EXPECT_EQ(settings.Text(setting::kFontColors), fontColors + ",12AB34");
+    EXPECT_EQ(settings.Text(setting::kFont), "Arial");
+    EXPECT_EQ(settings.Text(setting::kFontColor), "FFFFFF");
+    EXPECT_EQ(settings.Int(setting::kPngCompression), 2);
     EXPECT_FALSE(ConfigWritten());
     EXPECT_TRUE(refreshes.empty());
   }
@@ -806,25 +805,25 @@ TEST_F(PreferencesDialogTest, RefreshRequestAfterOk) {
     int32_t request;
   } cases[] = {{1, 2, 0}, {1, 0, 2}, {0, 2, 1}, {0, 1, 1}};
   for (const Case& c : cases) {
-    settings.SetText("Interface", "UI Theme", "handdrawn");
-    settings.SetInt("Interface", "UI Size", 2);
+    settings.SetText(setting::kUiTheme, "handdrawn");
+    settings.SetInt(setting::kUiSize, 2);
     refreshes.clear();
     Open();
-    EXPECT_EQ(R("Interface", "UI Theme").list->count(), 2);  // the unnamed theme is not offered
-    R("Interface", "UI Theme").list->setCurrentIndex(c.theme);
-    R("Interface", "UI Size").list->setCurrentIndex(c.size);
+    EXPECT_EQ(R(setting::kUiTheme).list->count(), 2);  // the unnamed theme is not offered
+    R(setting::kUiTheme).list->setCurrentIndex(c.theme);
+    R(setting::kUiSize).list->setCurrentIndex(c.size);
     dialog->Apply();
     ASSERT_EQ(refreshes.size(), 1u);
     EXPECT_EQ(refreshes[0].request, c.request) << c.theme << " " << c.size;
     EXPECT_EQ(refreshes[0].position, 0);
-    EXPECT_EQ(settings.Int("Interface", "UI Size"), c.size);
+    EXPECT_EQ(settings.Int(setting::kUiSize), c.size);
   }
 
   // Without a main window to refresh, the request stays for whoever comes next.
   ctx.refreshMainWindow = nullptr;
-  settings.SetInt("Interface", "UI Size", 2);
+  settings.SetInt(setting::kUiSize, 2);
   Open();
-  R("Interface", "UI Size").list->setCurrentIndex(1);
+  R(setting::kUiSize).list->setCurrentIndex(1);
   dialog->Apply();
   EXPECT_EQ(project.uiRefreshRequest, 2);
 
@@ -832,70 +831,70 @@ TEST_F(PreferencesDialogTest, RefreshRequestAfterOk) {
   project.uiRefreshRequest = 0;
   ctx.themes.clear();
   Open();
-  EXPECT_EQ(Shown(R("Interface", "UI Theme")), "None");
+  EXPECT_EQ(Shown(R(setting::kUiTheme)), "None");
   dialog->Apply();
-  EXPECT_EQ(settings.Text("Interface", "UI Theme"), "");
+  EXPECT_EQ(settings.Text(setting::kUiTheme), "");
   EXPECT_EQ(project.uiRefreshRequest, 1);
 }
 
 // Values edited by hand into config.ini open in a defined state, and OK stores sane ones.
 TEST_F(PreferencesDialogTest, OutOfRangeValuesFromTheFile) {
   struct Case {
-    std::string_view group, key;
+    SettingName setting;
     SettingValue value;
     std::string shown;
     std::string stored;
   };
   const Case cases[] = {
-      {"Output", "PNG BPP", 16, "", "0"},
-      {"Output", "PCX BPP", 8, "", "0"},
-      {"Interface", "UI Size", 7, "", "0"},
-      {"Transform", "Image Resize Algorithm", -3, "", "0"},
-      {"Watermark", "Text Size", 1, "", "0"},
-      {"Transform", "Image Rotation Back Color", std::string("12AB3"), "000000", "000000"},
-      {"Frame", "Solid Left Color", std::string("zz zz zz"), "000000", "000000"},
-      {"Output", "JPG Quality", 500, "100 @100", "100"},
-      {"Adjustment", "Image Brightness", -1000, "-100 @0", "-100"},
-      {"Adjustment", "Image Gamma", 50.0f, "9.99 @999", "9.99"},
-      {"Adjustment", "Image Gamma", -1.0f, "0.01 @1", "0.01"},
-      {"Advanced", "Out Folders Number", -5, "1 @1", "1"},
-      {"Output", "Format", std::string("jpg"), "PNG", "png"},
-      {"Input", "Format", std::string("TGA"), "TGA", "tga"},
-      {"Interface", "UI Theme", std::string("missing"), "Alpha", "alpha"},
-      {"Watermark", "Font Color", std::string("abcdefgh"), "Black", "000000"},
+      {setting::kPngBpp, 16, "", "0"},
+      {setting::kPcxBpp, 8, "", "0"},
+      {setting::kUiSize, 7, "", "0"},
+      {setting::kImageResizeAlgorithm, -3, "", "0"},
+      {setting::kTextSize, 1, "", "0"},
+      {setting::kImageRotationBackColor, std::string("12AB3"), "000000", "000000"},
+      {setting::kSolidLeftColor, std::string("zz zz zz"), "000000", "000000"},
+      {setting::kJpgQuality, 500, "100 @100", "100"},
+      {setting::kImageBrightness, -1000, "-100 @0", "-100"},
+      {setting::kImageGamma, 50.0f, "9.99 @999", "9.99"},
+      {setting::kImageGamma, -1.0f, "0.01 @1", "0.01"},
+      {setting::kOutFoldersNumber, -5, "1 @1", "1"},
+      {setting::kOutputFormat, std::string("jpg"), "PNG", "png"},
+      {setting::kInputFormat, std::string("TGA"), "TGA", "tga"},
+      {setting::kUiTheme, std::string("missing"), "Alpha", "alpha"},
+      {setting::kFontColor, std::string("abcdefgh"), "Black", "000000"},
   };
   for (const Case& c : cases) {
     ResetSettings(settings, false);
-    settings.SetValue(FindSettingIndex(c.group, c.key), c.value);
+    settings.SetValue(c.setting.index(), c.value);
     Open();
-    EXPECT_EQ(Shown(R(c.group, c.key)), c.shown) << c.group << "/" << c.key;
+    EXPECT_EQ(Shown(R(c.setting)), c.shown) << c.setting.key();
     dialog->Apply();
-    EXPECT_EQ(SettingText(settings, c.group, c.key), c.stored) << c.group << "/" << c.key;
+    EXPECT_EQ(SettingText(settings, c.setting), c.stored) << c.setting.key();
   }
 
   // A palette with an entry that is no colour shows it as black, without failing.
   ResetSettings(settings, false);
-  settings.SetText("Watermark", "Back Colors", "zz,FF0000,");
-  settings.SetText("Watermark", "Back Color", "FF0000");
+  settings.SetText(setting::kBackColors, "zz,FF0000,");
+  settings.SetText(setting::kBackColor, "FF0000");
   Open();
-  const PreferencesRow& back = R("Watermark", "Back Color");
+  const PreferencesRow& back = R(setting::kBackColor);
   EXPECT_EQ(back.list->count(), 3);
   EXPECT_EQ(back.list->itemText(0), "Black");
   EXPECT_EQ(Shown(back), "Red");
 
   // Number fields store their leading integer; no number at all stores 0.
   Open();
-  R("Frame", "Solid Left").field->setText("12abc");
-  R("Frame", "Solid Top").field->setText("");
-  R("Frame", "Solid Bottom").field->setText("99999999999");
+  R(setting::kSolidLeft).field->setText("12abc");
+  R(setting::kSolidTop).field->setText("");
+  R(setting::kSolidBottom).field->setText("99999999999");
   dialog->Apply();
-  EXPECT_EQ(settings.Int("Frame", "Solid Left"), 12);
-  EXPECT_EQ(settings.Int("Frame", "Solid Top"), 0);
-  EXPECT_EQ(settings.Int("Frame", "Solid Bottom"), 2147483647);
+  EXPECT_EQ(settings.Int(setting::kSolidLeft), 12);
+  EXPECT_EQ(settings.Int(setting::kSolidTop), 0);
+  EXPECT_EQ(settings.Int(setting::kSolidBottom), 2147483647);
 
   // Typing letters into a number field is refused.
   Open();
-  QLineEdit* field = R("Frame", "Solid Right").field;
+  QLineEdit* field = R(setting::kSolidRight).field;
   field->selectAll();
   TypeInto(field, "4a-2");
   EXPECT_EQ(field->text(), "42");
@@ -903,25 +902,25 @@ TEST_F(PreferencesDialogTest, OutOfRangeValuesFromTheFile) {
 
 TEST_F(PreferencesDialogTest, KeepSubfoldersIsHiddenButKept) {
   for (int value : {0, 1}) {
-    settings.SetInt("Advanced", "Keep Subfolders", value);
+    settings.SetInt(setting::kKeepSubfolders, value);
     Open();
-    const PreferencesRow& row = R("Advanced", "Keep Subfolders");
+    const PreferencesRow& row = R(setting::kKeepSubfolders);
     EXPECT_TRUE(row.label->isHidden());
     EXPECT_TRUE(row.check->isHidden());
     dialog->Apply();
-    EXPECT_EQ(settings.Int("Advanced", "Keep Subfolders"), value);
+    EXPECT_EQ(settings.Int(setting::kKeepSubfolders), value);
   }
 }
 
 // A wheel turned on the way down a scrolling page scrolls it; OK then stores nothing new.
 TEST_F(PreferencesDialogTest, WheelOverAnUnfocusedDropDownLeavesItsValue) {
-  settings.SetInt("Transform", "Do Image Resize", 1);
-  settings.SetInt("Transform", "Image Resize Algorithm", 2);
+  settings.SetInt(setting::kDoImageResize, 1);
+  settings.SetInt(setting::kImageResizeAlgorithm, 2);
   project.preferencesStartPage = 4;
   PreferencesDialog& d = Open();
   d.show();
   QApplication::setActiveWindow(&d);
-  QComboBox* list = R("Transform", "Image Resize Algorithm").list;
+  QComboBox* list = R(setting::kImageResizeAlgorithm).list;
   ASSERT_FALSE(list->hasFocus());
   QScrollArea* page = nullptr;
   for (QWidget* w = list->parentWidget(); w != nullptr && page == nullptr; w = w->parentWidget())
@@ -936,7 +935,7 @@ TEST_F(PreferencesDialogTest, WheelOverAnUnfocusedDropDownLeavesItsValue) {
   EXPECT_EQ(list->currentIndex(), 2);
   EXPECT_GT(page->verticalScrollBar()->value(), 0);
   d.Apply();
-  EXPECT_EQ(settings.Int("Transform", "Image Resize Algorithm"), 2);
+  EXPECT_EQ(settings.Int(setting::kImageResizeAlgorithm), 2);
 }
 
 // The whole round: the dialog runs modally, OK is pressed, config.ini is written.
@@ -947,12 +946,12 @@ TEST_F(PreferencesDialogTest, RunPreferencesDialogEndToEnd) {
     auto* open = qobject_cast<PreferencesDialog*>(QApplication::activeModalWidget());
     if (open == nullptr) return false;
     open->categoryList()->setCurrentRow(1);
-    open->Row("Interface", "UI Size")->list->setCurrentIndex(0);
+    open->Row(setting::kUiSize)->list->setCurrentIndex(0);
     open->okButton()->click();
     return true;
   });
   EXPECT_EQ(RunPreferencesDialog(&parent, ctx), PreferencesOutcome::Applied);
-  EXPECT_EQ(settings.Int("Interface", "UI Size"), 0);
+  EXPECT_EQ(settings.Int(setting::kUiSize), 0);
   EXPECT_TRUE(ConfigWritten());
   ASSERT_EQ(refreshes.size(), 1u);
   EXPECT_EQ(refreshes[0].request, 2);
@@ -975,8 +974,8 @@ TEST_F(PreferencesDialogTest, PicturesOfEveryPage) {
   ImageSets images;
   LoadBuiltInImages(images, ToolbarIconPixels(2));
   ctx.images = &images;
-  settings.SetInt("Frame", "Do Frame", 1);
-  settings.SetInt("Transform", "Do Image Rotation", 1);
+  settings.SetInt(setting::kDoFrame, 1);
+  settings.SetInt(setting::kDoImageRotation, 1);
   struct Shot {
     int page;
     int watermark;  // "Do Watermark" for the page
@@ -986,7 +985,7 @@ TEST_F(PreferencesDialogTest, PicturesOfEveryPage) {
                {6, 1, "frame"},   {7, 1, "watermark-text"}, {7, 2, "watermark-image"},
                {8, 1, "advanced"}};
   for (const Shot& shot : shots) {
-    settings.SetInt("Watermark", "Do Watermark", shot.watermark);
+    settings.SetInt(setting::kDoWatermark, shot.watermark);
     project.preferencesStartPage = shot.page;
     Open();
     dialog->show();

@@ -48,37 +48,37 @@ constexpr E kTimestamp[] = {"Current", "Original", "Custom"};
 constexpr E kFolderHistory[] = {"Clean On Exit", "Keep Folders"};
 
 constexpr RowSpec kGeneralRows[] = {
-    {"Language", K::Language, "General", "Language"},
-    {"Check For Updates", K::DropDown, "General", "Update Range", kUpdateRange},
-    {"Save window position", K::CheckBox, "General", "Save Window Position"},
+    {"Language", K::Language, setting::kLanguage},
+    {"Check For Updates", K::DropDown, setting::kUpdateRange, kUpdateRange},
+    {"Save window position", K::CheckBox, setting::kSaveWindowPosition},
 };
 
 constexpr RowSpec kInterfaceRows[] = {
-    {"UI Theme", K::Theme, "Interface", "UI Theme"},
-    {"UI Size", K::DropDown, "Interface", "UI Size", kUiSize},
+    {"UI Theme", K::Theme, setting::kUiTheme},
+    {"UI Size", K::DropDown, setting::kUiSize, kUiSize},
 };
 
-constexpr RowSpec kInputRows[] = {{"Input Format", K::FormatList, "Input", "Format"}};
-constexpr RowSpec kOutputRows[] = {{"Output Format", K::FormatList, "Output", "Format"}};
+constexpr RowSpec kInputRows[] = {{"Input Format", K::FormatList, setting::kInputFormat}};
+constexpr RowSpec kOutputRows[] = {{"Output Format", K::FormatList, setting::kOutputFormat}};
 
-constexpr RowSpec kDdsInputRows[] = {{"Load As", K::DropDown, "Input", "DDS Load As", kDdsLoadAs}};
+constexpr RowSpec kDdsInputRows[] = {{"Load As", K::DropDown, setting::kDdsLoadAs, kDdsLoadAs}};
 constexpr RowSpec kGifInputRows[] = {
-    {"Frame Loading", K::DropDown, "Input", "GIF Frame Loading", kFrameLoading}};
+    {"Frame Loading", K::DropDown, setting::kGifFrameLoading, kFrameLoading}};
 constexpr RowSpec kIcoInputRows[] = {
-    {"Frame Loading", K::DropDown, "Input", "ICO Frame Loading", kFrameLoading}};
+    {"Frame Loading", K::DropDown, setting::kIcoFrameLoading, kFrameLoading}};
 constexpr RowSpec kPsdInputRows[] = {
-    {"Color Mode", K::DropDown, "Input", "PSD Color Mode", kPsdColorMode}};
+    {"Color Mode", K::DropDown, setting::kPsdColorMode, kPsdColorMode}};
 constexpr RowSpec kRawInputRows[] = {
-    {"Load As", K::DropDown, "Input", "RAW Load As", kRawLoadAs},
-    {"Header Size", K::Number, "Input", "RAW Header Size", {}, 0, 0, 0, "Bytes"},
-    {"Image Width", K::Number, "Input", "RAW Image Width", {}, 0, 0, 0, "Pixels"},
-    {"Image Height", K::Number, "Input", "RAW Image Height", {}, 0, 0, 0, "Pixels"},
-    {"Tone Mapping", K::DropDown, "Input", "RAW Tone Mapping", kToneMapping},
+    {"Load As", K::DropDown, setting::kRawLoadAs, kRawLoadAs},
+    {"Header Size", K::Number, setting::kRawHeaderSize, {}, 0, 0, 0, "Bytes"},
+    {"Image Width", K::Number, setting::kRawImageWidth, {}, 0, 0, 0, "Pixels"},
+    {"Image Height", K::Number, setting::kRawImageHeight, {}, 0, 0, 0, "Pixels"},
+    {"Tone Mapping", K::DropDown, setting::kRawToneMapping, kToneMapping},
 };
 constexpr RowSpec kTiffInputRows[] = {
-    {"Frame Loading", K::DropDown, "Input", "TIFF Frame Loading", kFrameLoading}};
+    {"Frame Loading", K::DropDown, setting::kTiffFrameLoading, kFrameLoading}};
 
-constexpr RowSpec kNoRow = {{}, K::DropDown, {}, {}};
+constexpr RowSpec kNoRow = {{}, K::DropDown, {}};
 
 constexpr SubPageSpec kInputSubPages[] = {
     {"dds", kNoRow, kDdsInputRows}, {"gif", kNoRow, kGifInputRows},
@@ -87,129 +87,142 @@ constexpr SubPageSpec kInputSubPages[] = {
 };
 
 // "Bits Per Pixel" of an output format, bound to its depth key.
-constexpr RowSpec Bpp(std::string_view format, std::string_view key) {
-  return {"Bits Per Pixel", K::BitDepth, "Output", key, {}, 0, 0, 0, format};
+constexpr RowSpec Bpp(std::string_view format, SettingName setting) {
+  return {"Bits Per Pixel", K::BitDepth, setting, {}, 0, 0, 0, format};
 }
 
 constexpr RowSpec kBmpRows[] = {
-    {"Compression", K::DropDown, "Output", "BMP Compression", kNoneRle},
-    {"Color Table", K::DropDown, "Output", "BMP Color Table", kBmpColorTable},
+    {"Compression", K::DropDown, setting::kBmpCompression, kNoneRle},
+    {"Color Table", K::DropDown, setting::kBmpColorTable, kBmpColorTable},
 };
 constexpr RowSpec kExrRows[] = {
-    {"Compression", K::DropDown, "Output", "EXR Compression", kExrCompression}};
+    {"Compression", K::DropDown, setting::kExrCompression, kExrCompression}};
 constexpr RowSpec kJpgRows[] = {
-    {"Image Quality", K::SliderSpinner, "Output", "JPG Quality", {}, 1, 100},
-    {"Chroma Subsampling", K::DropDown, "Output", "JPG Chroma", kJpgChroma},
-    {"Save As", K::DropDown, "Output", "JPG Save As", kJpgSaveAs},
+    {"Image Quality", K::SliderSpinner, setting::kJpgQuality, {}, 1, 100},
+    {"Chroma Subsampling", K::DropDown, setting::kJpgChroma, kJpgChroma},
+    {"Save As", K::DropDown, setting::kJpgSaveAs, kJpgSaveAs},
 };
-constexpr RowSpec kPcxRows[] = {{"Compression", K::FixedDropDown, {}, {}, kRleOnly}};
+constexpr RowSpec kPcxRows[] = {{"Compression", K::FixedDropDown, {}, kRleOnly}};
 constexpr RowSpec kPngRows[] = {
-    {"Compression", K::DropDown, "Output", "PNG Compression", kPngCompression},
-    {"Interlaced", K::CheckBox, "Output", "PNG Interlaced"},
+    {"Compression", K::DropDown, setting::kPngCompression, kPngCompression},
+    {"Interlaced", K::CheckBox, setting::kPngInterlaced},
 };
 constexpr RowSpec kTgaRows[] = {
-    {"Compression", K::DropDown, "Output", "TGA Compression", kNoneRle}};
+    {"Compression", K::DropDown, setting::kTgaCompression, kNoneRle}};
 constexpr RowSpec kTiffRows[] = {
-    {"Compression", K::DropDown, "Output", "TIFF Compression", kTiffCompression},
-    {"Color Mode", K::DropDown, "Output", "TIFF Color Mode", kTiffColorMode},
+    {"Compression", K::DropDown, setting::kTiffCompression, kTiffCompression},
+    {"Color Mode", K::DropDown, setting::kTiffColorMode, kTiffColorMode},
 };
 constexpr RowSpec kWebpRows[] = {
-    {"Image Quality", K::SliderSpinner, "Output", "WEBP Quality", {}, 1, 100}};
+    {"Image Quality", K::SliderSpinner, setting::kWebpQuality, {}, 1, 100}};
 
 // Every format with a bit-depth setting has a sub-page, whether or not it can be chosen.
 constexpr SubPageSpec kOutputSubPages[] = {
-    {"bmp", Bpp("bmp", "BMP BPP"), kBmpRows}, {"dds", Bpp("dds", "DDS BPP"), {}},
-    {"exr", Bpp("exr", "EXR BPP"), kExrRows}, {"gif", Bpp("gif", "GIF BPP"), {}},
-    {"hdr", Bpp("hdr", "HDR BPP"), {}},       {"ico", Bpp("ico", "ICO BPP"), {}},
-    {"j2k", Bpp("j2k", "J2K BPP"), {}},       {"jng", Bpp("jng", "JNG BPP"), {}},
-    {"jp2", Bpp("jp2", "JP2 BPP"), {}},       {"jpg", Bpp("jpg", "JPG BPP"), kJpgRows},
-    {"jxr", Bpp("jxr", "JXR BPP"), {}},       {"pbm", Bpp("pbm", "PBM BPP"), {}},
-    {"pcx", Bpp("pcx", "PCX BPP"), kPcxRows}, {"pfm", Bpp("pfm", "PFM BPP"), {}},
-    {"pgm", Bpp("pgm", "PGM BPP"), {}},       {"png", Bpp("png", "PNG BPP"), kPngRows},
-    {"ppm", Bpp("ppm", "PPM BPP"), {}},       {"psd", Bpp("psd", "PSD BPP"), {}},
-    {"tga", Bpp("tga", "TGA BPP"), kTgaRows}, {"tiff", Bpp("tiff", "TIFF BPP"), kTiffRows},
-    {"wbmp", Bpp("wbmp", "WBMP BPP"), {}},    {"webp", Bpp("webp", "WEBP BPP"), kWebpRows},
-    {"xpm", Bpp("xpm", "XPM BPP"), {}},
+    {"bmp", Bpp("bmp", setting::kBmpBpp), kBmpRows},
+    {"dds", Bpp("dds", setting::kDdsBpp), {}},
+    {"exr", Bpp("exr", setting::kExrBpp), kExrRows},
+    {"gif", Bpp("gif", setting::kGifBpp), {}},
+    {"hdr", Bpp("hdr", setting::kHdrBpp), {}},
+    {"ico", Bpp("ico", setting::kIcoBpp), {}},
+    {"j2k", Bpp("j2k", setting::kJ2kBpp), {}},
+    {"jng", Bpp("jng", setting::kJngBpp), {}},
+    {"jp2", Bpp("jp2", setting::kJp2Bpp), {}},
+    {"jpg", Bpp("jpg", setting::kJpgBpp), kJpgRows},
+    {"jxr", Bpp("jxr", setting::kJxrBpp), {}},
+    {"pbm", Bpp("pbm", setting::kPbmBpp), {}},
+    {"pcx", Bpp("pcx", setting::kPcxBpp), kPcxRows},
+    {"pfm", Bpp("pfm", setting::kPfmBpp), {}},
+    {"pgm", Bpp("pgm", setting::kPgmBpp), {}},
+    {"png", Bpp("png", setting::kPngBpp), kPngRows},
+    {"ppm", Bpp("ppm", setting::kPpmBpp), {}},
+    {"psd", Bpp("psd", setting::kPsdBpp), {}},
+    {"tga", Bpp("tga", setting::kTgaBpp), kTgaRows},
+    {"tiff", Bpp("tiff", setting::kTiffBpp), kTiffRows},
+    {"wbmp", Bpp("wbmp", setting::kWbmpBpp), {}},
+    {"webp", Bpp("webp", setting::kWebpBpp), kWebpRows},
+    {"xpm", Bpp("xpm", setting::kXpmBpp), {}},
 };
 
 constexpr RowSpec kTransformRows[] = {
-    {"Image Rotation", K::CheckBox, "Transform", "Do Image Rotation"},
-    {"Rotation Type", K::DropDown, "Transform", "Image Rotation Type", kRotationType},
-    {"Rotation Angle", K::SliderSpinner, "Transform", "Image Rotation", {}, 0, 360},
-    {"Background Color", K::ColorButton, "Transform", "Image Rotation Back Color"},
-    {"Image Resize", K::CheckBox, "Transform", "Do Image Resize"},
-    {"Image Width", K::NumberAndUnit, "Transform", "Image Width", kSizeUnits, 0, 0, 0,
-     "Image Width Unit"},
-    {"Image Height", K::NumberAndUnit, "Transform", "Image Height", kSizeUnits, 0, 0, 0,
-     "Image Height Unit"},
-    {"Keep Aspect Ratio", K::CheckBox, "Transform", "Keep Aspect Ratio"},
-    {"Resize Type", K::DropDown, "Transform", "Image Resize Type", kResizeType},
-    {"Resize Algorithm", K::DropDown, "Transform", "Image Resize Algorithm", kResizeAlgorithm},
-    {"Image Flip Horizontal", K::CheckBox, "Transform", "Do Image Flip Horizontal"},
-    {"Image Flip Vertical", K::CheckBox, "Transform", "Do Image Flip Vertical"},
+    {"Image Rotation", K::CheckBox, setting::kDoImageRotation},
+    {"Rotation Type", K::DropDown, setting::kImageRotationType, kRotationType},
+    {"Rotation Angle", K::SliderSpinner, setting::kImageRotation, {}, 0, 360},
+    {"Background Color", K::ColorButton, setting::kImageRotationBackColor},
+    {"Image Resize", K::CheckBox, setting::kDoImageResize},
+    {.label = "Image Width", .kind = K::NumberAndUnit, .setting = setting::kImageWidth,
+     .entries = kSizeUnits, .second = setting::kImageWidthUnit},
+    {.label = "Image Height", .kind = K::NumberAndUnit, .setting = setting::kImageHeight,
+     .entries = kSizeUnits, .second = setting::kImageHeightUnit},
+    {"Keep Aspect Ratio", K::CheckBox, setting::kKeepAspectRatio},
+    {"Resize Type", K::DropDown, setting::kImageResizeType, kResizeType},
+    {"Resize Algorithm", K::DropDown, setting::kImageResizeAlgorithm, kResizeAlgorithm},
+    {"Image Flip Horizontal", K::CheckBox, setting::kDoImageFlipHorizontal},
+    {"Image Flip Vertical", K::CheckBox, setting::kDoImageFlipVertical},
 };
 
 constexpr RowSpec kAdjustmentRows[] = {
-    {"Image Brightness", K::SliderSpinner, "Adjustment", "Image Brightness", {}, -100, 100, 100},
-    {"Image Contrast", K::SliderSpinner, "Adjustment", "Image Contrast", {}, -100, 100, 100},
-    {"Image Gamma", K::Gamma, "Adjustment", "Image Gamma", {}, 1, 999},
-    {"Image Invert", K::CheckBox, "Adjustment", "Image Invert"},
-    {"Image Greyscale", K::CheckBox, "Adjustment", "Do Image Greyscale"},
-    {"Image Threshold", K::CheckBox, "Adjustment", "Do Image Threshold"},
-    {"Threshold Level", K::SliderSpinner, "Adjustment", "Image Threshold", {}, 0, 255},
-    {"Image Dither", K::CheckBox, "Adjustment", "Do Image Dither"},
-    {"Dither Algorithm", K::DropDown, "Adjustment", "Image Dither Algorithm", kDitherAlgorithm},
+    {"Image Brightness", K::SliderSpinner, setting::kImageBrightness, {}, -100, 100, 100},
+    {"Image Contrast", K::SliderSpinner, setting::kImageContrast, {}, -100, 100, 100},
+    {"Image Gamma", K::Gamma, setting::kImageGamma, {}, 1, 999},
+    {"Image Invert", K::CheckBox, setting::kImageInvert},
+    {"Image Greyscale", K::CheckBox, setting::kDoImageGreyscale},
+    {"Image Threshold", K::CheckBox, setting::kDoImageThreshold},
+    {"Threshold Level", K::SliderSpinner, setting::kImageThreshold, {}, 0, 255},
+    {"Image Dither", K::CheckBox, setting::kDoImageDither},
+    {"Dither Algorithm", K::DropDown, setting::kImageDitherAlgorithm, kDitherAlgorithm},
 };
 
-constexpr RowSpec kFrameSelector[] = {{"Frame Type", K::DropDown, "Frame", "Do Frame", kFrameType}};
+constexpr RowSpec kFrameSelector[] = {{"Frame Type", K::DropDown, setting::kDoFrame, kFrameType}};
 constexpr RowSpec kFrameRows[] = {
-    {"Left", K::Number, "Frame", "Solid Left", {}, 0, 0, 0, "Pixels"},
-    {"Right", K::Number, "Frame", "Solid Right", {}, 0, 0, 0, "Pixels"},
-    {"Top", K::Number, "Frame", "Solid Top", {}, 0, 0, 0, "Pixels"},
-    {"Bottom", K::Number, "Frame", "Solid Bottom", {}, 0, 0, 0, "Pixels"},
-    {"Left Color", K::ColorButton, "Frame", "Solid Left Color"},
-    {"Right Color", K::ColorButton, "Frame", "Solid Right Color"},
-    {"Top Color", K::ColorButton, "Frame", "Solid Top Color"},
-    {"Bottom Color", K::ColorButton, "Frame", "Solid Bottom Color"},
-    {"Opacity", K::SliderSpinner, "Frame", "Solid Opacity", {}, 1, 255},
+    {"Left", K::Number, setting::kSolidLeft, {}, 0, 0, 0, "Pixels"},
+    {"Right", K::Number, setting::kSolidRight, {}, 0, 0, 0, "Pixels"},
+    {"Top", K::Number, setting::kSolidTop, {}, 0, 0, 0, "Pixels"},
+    {"Bottom", K::Number, setting::kSolidBottom, {}, 0, 0, 0, "Pixels"},
+    {"Left Color", K::ColorButton, setting::kSolidLeftColor},
+    {"Right Color", K::ColorButton, setting::kSolidRightColor},
+    {"Top Color", K::ColorButton, setting::kSolidTopColor},
+    {"Bottom Color", K::ColorButton, setting::kSolidBottomColor},
+    {"Opacity", K::SliderSpinner, setting::kSolidOpacity, {}, 1, 255},
 };
 constexpr AreaSpec kFrameAreas[] = {{"frame", 310, kFrameRows}};
 
 constexpr RowSpec kWatermarkSelector[] = {
-    {"Watermark Type", K::DropDown, "Watermark", "Do Watermark", kWatermarkType}};
+    {"Watermark Type", K::DropDown, setting::kDoWatermark, kWatermarkType}};
 constexpr RowSpec kWatermarkTextRows[] = {
-    {"Text", K::Text, "Watermark", "Text"},
-    {"Font", K::FontList, "Watermark", "Font"},
-    {"Font Size", K::Number, "Watermark", "Font Size", {}, 0, 0, 0, "Points"},
-    {"Font Leading", K::Number, "Watermark", "Font Leading", {}, 0, 0, 0, "Pixels"},
-    {"Font Color", K::ColorList, "Watermark", "Font Color", {}, 0, 0, 0, "Font Colors"},
-    {"Font Style", K::DropDown, "Watermark", "Font Style", kFontStyle},
-    {"Font Effect", K::DropDown, "Watermark", "Font Effect", kFontEffect},
-    {"Antialiasing", K::CheckBox, "Watermark", "Text Antialiasing"},
-    {"Text Alignment", K::DropDown, "Watermark", "Text Alignment", kAlignment},
-    {"Text Padding", K::Number, "Watermark", "Text Padding", {}, 0, 0, 0, "Pixels"},
-    {"Text Opacity", K::SliderSpinner, "Watermark", "Text Opacity", {}, 1, 255},
-    {"Background Color", K::ColorList, "Watermark", "Back Color", {}, 0, 0, 0, "Back Colors"},
-    {"Background Opacity", K::SliderSpinner, "Watermark", "Back Opacity", {}, 1, 255},
-    {"Boundary", K::DropDown, "Watermark", "Text Boundary", kBoundary},
-    {"Position", K::DropDown, "Watermark", "Text Position", kPosition},
-    {"X-Offset", K::Number, "Watermark", "Text X Offset", {}, 0, 0, 0, "Pixels"},
-    {"Y-Offset", K::Number, "Watermark", "Text Y Offset", {}, 0, 0, 0, "Pixels"},
-    {"Rotation Angle", K::SliderSpinner, "Watermark", "Text Rotation", {}, 0, 360},
-    {"Size", K::DropDown, "Watermark", "Text Size", kFixedSize},
-    {"Scale", K::SliderSpinner, "Watermark", "Text Scale", {}, 1, 200},
+    {"Text", K::Text, setting::kWatermarkText},
+    {"Font", K::FontList, setting::kFont},
+    {"Font Size", K::Number, setting::kFontSize, {}, 0, 0, 0, "Points"},
+    {"Font Leading", K::Number, setting::kFontLeading, {}, 0, 0, 0, "Pixels"},
+    {.label = "Font Color", .kind = K::ColorList, .setting = setting::kFontColor,
+     .second = setting::kFontColors},
+    {"Font Style", K::DropDown, setting::kFontStyle, kFontStyle},
+    {"Font Effect", K::DropDown, setting::kFontEffect, kFontEffect},
+    {"Antialiasing", K::CheckBox, setting::kTextAntialiasing},
+    {"Text Alignment", K::DropDown, setting::kTextAlignment, kAlignment},
+    {"Text Padding", K::Number, setting::kTextPadding, {}, 0, 0, 0, "Pixels"},
+    {"Text Opacity", K::SliderSpinner, setting::kTextOpacity, {}, 1, 255},
+    {.label = "Background Color", .kind = K::ColorList, .setting = setting::kBackColor,
+     .second = setting::kBackColors},
+    {"Background Opacity", K::SliderSpinner, setting::kBackOpacity, {}, 1, 255},
+    {"Boundary", K::DropDown, setting::kTextBoundary, kBoundary},
+    {"Position", K::DropDown, setting::kTextPosition, kPosition},
+    {"X-Offset", K::Number, setting::kTextXOffset, {}, 0, 0, 0, "Pixels"},
+    {"Y-Offset", K::Number, setting::kTextYOffset, {}, 0, 0, 0, "Pixels"},
+    {"Rotation Angle", K::SliderSpinner, setting::kTextRotation, {}, 0, 360},
+    {"Size", K::DropDown, setting::kTextSize, kFixedSize},
+    {"Scale", K::SliderSpinner, setting::kTextScale, {}, 1, 200},
 };
 constexpr RowSpec kWatermarkImageRows[] = {
-    {"Image", K::ImagePath, "Watermark", "Image"},
-    {"Image Greyscale", K::CheckBox, "Watermark", "Image Greyscale"},
-    {"Opacity", K::SliderSpinner, "Watermark", "Image Opacity", {}, 1, 255},
-    {"Boundary", K::DropDown, "Watermark", "Image Boundary", kBoundary},
-    {"Position", K::DropDown, "Watermark", "Image Position", kPosition},
-    {"X-Offset", K::Number, "Watermark", "Image X Offset", {}, 0, 0, 0, "Pixels"},
-    {"Y-Offset", K::Number, "Watermark", "Image Y Offset", {}, 0, 0, 0, "Pixels"},
-    {"Rotation Angle", K::SliderSpinner, "Watermark", "Image Rotation", {}, 0, 360},
-    {"Size", K::DropDown, "Watermark", "Image Size", kFixedSize},
-    {"Scale", K::SliderSpinner, "Watermark", "Image Scale", {}, 1, 200},
+    {"Image", K::ImagePath, setting::kWatermarkImage},
+    {"Image Greyscale", K::CheckBox, setting::kWatermarkImageGreyscale},
+    {"Opacity", K::SliderSpinner, setting::kWatermarkImageOpacity, {}, 1, 255},
+    {"Boundary", K::DropDown, setting::kWatermarkImageBoundary, kBoundary},
+    {"Position", K::DropDown, setting::kWatermarkImagePosition, kPosition},
+    {"X-Offset", K::Number, setting::kWatermarkImageXOffset, {}, 0, 0, 0, "Pixels"},
+    {"Y-Offset", K::Number, setting::kWatermarkImageYOffset, {}, 0, 0, 0, "Pixels"},
+    {"Rotation Angle", K::SliderSpinner, setting::kWatermarkImageRotation, {}, 0, 360},
+    {"Size", K::DropDown, setting::kWatermarkImageSize, kFixedSize},
+    {"Scale", K::SliderSpinner, setting::kWatermarkImageScale, {}, 1, 200},
 };
 constexpr AreaSpec kWatermarkAreas[] = {
     {"text", 610, kWatermarkTextRows},
@@ -217,13 +230,13 @@ constexpr AreaSpec kWatermarkAreas[] = {
 };
 
 constexpr RowSpec kAdvancedRows[] = {
-    {"Filename Mask", K::Text, "Advanced", "Filename Mask"},
-    {"File Timestamp", K::DropDown, "Advanced", "File Timestamp", kTimestamp},
-    {"Custom Timestamp", K::DateTime, "Advanced", "Custom Timestamp"},
-    {"Out Folders History", K::DropDown, "Advanced", "Out Folders History", kFolderHistory},
-    {"Out Folders Number", K::SliderSpinner, "Advanced", "Out Folders Number", {}, 1, 50},
+    {"Filename Mask", K::Text, setting::kFilenameMask},
+    {"File Timestamp", K::DropDown, setting::kFileTimestamp, kTimestamp},
+    {"Custom Timestamp", K::DateTime, setting::kCustomTimestamp},
+    {"Out Folders History", K::DropDown, setting::kOutFoldersHistory, kFolderHistory},
+    {"Out Folders Number", K::SliderSpinner, setting::kOutFoldersNumber, {}, 1, 50},
     // Not offered to the user, but kept through an OK like every other setting.
-    {"Keep Subfolders", K::CheckBox, "Advanced", "Keep Subfolders", {}, 0, 0, 0, {}, true},
+    {"Keep Subfolders", K::CheckBox, setting::kKeepSubfolders, {}, 0, 0, 0, {}, true},
 };
 
 constexpr PageSpec kPages[] = {
@@ -241,31 +254,32 @@ constexpr PageSpec kPages[] = {
 constexpr uint32_t kTicked = WhenValues({1});
 
 constexpr DependencySpec kDependencies[] = {
-    {"Input", "Format", Effect::SubPage, {}, {}},
-    {"Input", "RAW Load As", Effect::Enable, "Input", "RAW Header Size", WhenValues({1, 2})},
-    {"Input", "RAW Load As", Effect::Enable, "Input", "RAW Image Width", WhenValues({1, 2})},
-    {"Input", "RAW Load As", Effect::Enable, "Input", "RAW Image Height", WhenValues({1, 2})},
-    {"Input", "RAW Load As", Effect::Enable, "Input", "RAW Tone Mapping", WhenValues({4, 5})},
-    {"Output", "Format", Effect::SubPage, {}, {}},
-    {"Transform", "Do Image Rotation", Effect::Enable, "Transform", "Image Rotation Type", kTicked},
-    {"Transform", "Do Image Rotation", Effect::Enable, "Transform", "Image Rotation", kTicked},
-    {"Transform", "Do Image Rotation", Effect::Enable, "Transform", "Image Rotation Back Color",
+    {setting::kInputFormat, Effect::SubPage, {}, {}},
+    {setting::kRawLoadAs, Effect::Enable, setting::kRawHeaderSize, {}, WhenValues({1, 2})},
+    {setting::kRawLoadAs, Effect::Enable, setting::kRawImageWidth, {}, WhenValues({1, 2})},
+    {setting::kRawLoadAs, Effect::Enable, setting::kRawImageHeight, {}, WhenValues({1, 2})},
+    {setting::kRawLoadAs, Effect::Enable, setting::kRawToneMapping, {}, WhenValues({4, 5})},
+    {setting::kOutputFormat, Effect::SubPage, {}, {}},
+    {setting::kDoImageRotation, Effect::Enable, setting::kImageRotationType, {}, kTicked},
+    {setting::kDoImageRotation, Effect::Enable, setting::kImageRotation, {}, kTicked},
+    {setting::kDoImageRotation, Effect::Enable, setting::kImageRotationBackColor, {},
      kTicked},
-    {"Transform", "Do Image Resize", Effect::Enable, "Transform", "Image Width", kTicked},
-    {"Transform", "Do Image Resize", Effect::Enable, "Transform", "Image Height", kTicked},
-    {"Transform", "Do Image Resize", Effect::Enable, "Transform", "Keep Aspect Ratio", kTicked},
-    {"Transform", "Do Image Resize", Effect::Enable, "Transform", "Image Resize Type", kTicked},
-    {"Transform", "Do Image Resize", Effect::Enable, "Transform", "Image Resize Algorithm",
+    {setting::kDoImageResize, Effect::Enable, setting::kImageWidth, {}, kTicked},
+    {setting::kDoImageResize, Effect::Enable, setting::kImageHeight, {}, kTicked},
+    {setting::kDoImageResize, Effect::Enable, setting::kKeepAspectRatio, {}, kTicked},
+    {setting::kDoImageResize, Effect::Enable, setting::kImageResizeType, {}, kTicked},
+    {setting::kDoImageResize, Effect::Enable, setting::kImageResizeAlgorithm, {},
      kTicked},
-    {"Adjustment", "Do Image Threshold", Effect::Enable, "Adjustment", "Image Threshold", kTicked},
-    {"Adjustment", "Do Image Dither", Effect::Enable, "Adjustment", "Image Dither Algorithm",
+    {setting::kDoImageThreshold, Effect::Enable, setting::kImageThreshold, {}, kTicked},
+    {setting::kDoImageDither, Effect::Enable, setting::kImageDitherAlgorithm, {},
      kTicked},
-    {"Frame", "Do Frame", Effect::Show, {}, "frame", WhenValues({1})},
-    {"Watermark", "Do Watermark", Effect::Show, {}, "text", WhenValues({1})},
-    {"Watermark", "Do Watermark", Effect::Show, {}, "image", WhenValues({2})},
-    {"Watermark", "Text Size", Effect::Show, "Watermark", "Text Scale", WhenValues({1})},
-    {"Watermark", "Image Size", Effect::Show, "Watermark", "Image Scale", WhenValues({1})},
-    {"Advanced", "File Timestamp", Effect::Enable, "Advanced", "Custom Timestamp", WhenValues({2})},
+    {setting::kDoFrame, Effect::Show, {}, "frame", WhenValues({1})},
+    {setting::kDoWatermark, Effect::Show, {}, "text", WhenValues({1})},
+    {setting::kDoWatermark, Effect::Show, {}, "image", WhenValues({2})},
+    {setting::kTextSize, Effect::Show, setting::kTextScale, {}, WhenValues({1})},
+    {setting::kWatermarkImageSize, Effect::Show, setting::kWatermarkImageScale, {},
+     WhenValues({1})},
+    {setting::kFileTimestamp, Effect::Enable, setting::kCustomTimestamp, {}, WhenValues({2})},
 };
 
 }  // namespace

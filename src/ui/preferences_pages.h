@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "core/setting_names.h"
+
 namespace rondix {
 
 enum class RowKind : uint8_t {
@@ -15,15 +17,15 @@ enum class RowKind : uint8_t {
   FixedDropDown,  // `entries` shown with the first selected; bound to no setting
   Language,       // the literal "English"; always stores "en"
   Theme,          // the listed themes; stores the selected theme's key
-  FormatList,     // InputFormatList or OutputFormatList (by `group`); stores the entry
+  FormatList,     // InputFormatList or OutputFormatList (by the group); stores the entry
   BitDepth,       // "Auto" and the depths of format `extra`; stores 0 or the depth
   CheckBox,
   Number,         // digits field; `extra` is the unit key of a fixed unit list, or empty
-  NumberAndUnit,  // digits field and a unit list bound to setting `extra` (same group)
+  NumberAndUnit,  // digits field and a unit list bound to setting `second`
   SliderSpinner,  // spinner min..max; the slider holds spinner + `sliderOffset`
   Gamma,          // slider and spinner in hundredths of the gamma
   ColorButton,    // colour button and read-only RRGGBB field
-  ColorList,      // colour list from palette setting `extra` (same group) and "..."
+  ColorList,      // colour list from palette setting `second` and "..."
   FontList,       // font list from "Fonts" and "..."
   Text,           // 240-wide text field
   ImagePath,      // 214-wide text field and "..." (watermark image)
@@ -33,14 +35,14 @@ enum class RowKind : uint8_t {
 struct RowSpec {
   std::string_view label;  // "Preferences" key
   RowKind kind;
-  std::string_view group;  // bound setting; empty for a row bound to nothing
-  std::string_view key;
+  SettingName setting;                             // empty for a row bound to nothing
   std::span<const std::string_view> entries = {};  // "Preferences" keys of list entries
   int min = 0;
   int max = 0;
   int sliderOffset = 0;
   std::string_view extra = {};
   bool hidden = false;  // never shown, still filled and stored
+  SettingName second = {};  // unit setting (NumberAndUnit) or palette setting (ColorList)
 };
 
 // A scrolling area below a page's selector row (Frame and Watermark pages).
@@ -81,11 +83,10 @@ enum class Effect : uint8_t {
 
 // A steering value is a check box's 0 or 1 or a drop-down's selected position.
 struct DependencySpec {
-  std::string_view group;  // steering control's setting
-  std::string_view key;
+  SettingName steering;  // the steering control's setting
   Effect effect;
-  std::string_view targetGroup;  // empty: `targetKey` names an area
-  std::string_view targetKey;
+  SettingName target;  // empty: `area` names the target
+  std::string_view area;
   uint32_t when = 0;  // bit v set: steering value v turns the target on
 };
 

@@ -102,7 +102,7 @@ QColor ToQColor(const std::string& hex) {
 }
 
 int32_t Setting(const SettingsStore& settings, const RowSpec& desc) {
-  return settings.Int(desc.group, desc.key);
+  return settings.Int(desc.setting);
 }
 
 // Selects position `value` when the list has it, else nothing.
@@ -111,9 +111,10 @@ void SelectPosition(QComboBox* list, int32_t value) {
 }
 
 void FillFormatList(PreferencesRow& row, const SettingsStore& settings, const RowSources& sources) {
-  const auto formats = row.desc->group == "Input" ? InputFormatList() : OutputFormatList();
+  const auto formats =
+      row.desc->setting.group() == "Input" ? InputFormatList() : OutputFormatList();
   const QIcon icon = FormatIcon(sources);
-  const std::string& current = settings.Text(row.desc->group, row.desc->key);
+  const std::string& current = settings.Text(row.desc->setting);
   int selected = -1;
   for (size_t i = 0; i < formats.size(); ++i) {
     if (formats[i].empty()) continue;
@@ -125,7 +126,7 @@ void FillFormatList(PreferencesRow& row, const SettingsStore& settings, const Ro
 }
 
 void FillThemeList(PreferencesRow& row, const SettingsStore& settings, const RowSources& sources) {
-  const std::string& current = settings.Text(row.desc->group, row.desc->key);
+  const std::string& current = settings.Text(row.desc->setting);
   int selected = 0;
   for (const ThemeEntry& theme : sources.themes) {
     if (theme.key == current) selected = row.list->count();
@@ -147,20 +148,18 @@ void FillBitDepths(PreferencesRow& row, const SettingsStore& settings, const Row
 }
 
 void FillColorList(PreferencesRow& row, const SettingsStore& settings, const RowSources& sources) {
-  for (const std::string& entry : ListEntries(settings.Text(row.desc->group, row.desc->extra))) {
+  for (const std::string& entry : ListEntries(settings.Text(row.desc->second))) {
     AddColorEntry(row.list, NormalizedColor(entry), sources.strings);
   }
   row.list->setCurrentIndex(0);
-  const int match =
-      FindColorEntry(row.list, NormalizedColor(settings.Text(row.desc->group, row.desc->key)));
+  const int match = FindColorEntry(row.list, NormalizedColor(settings.Text(row.desc->setting)));
   if (match >= 0) row.list->setCurrentIndex(match);
 }
 
 void FillFontList(PreferencesRow& row, SettingsStore& settings) {
-  const std::string& font = settings.Text(row.desc->group, row.desc->key);
-  if (settings.Text(row.desc->group, "Fonts").empty())
-    settings.SetText(row.desc->group, "Fonts", font);
-  for (const std::string& name : FontEntries(settings.Text(row.desc->group, "Fonts"))) {
+  const std::string& font = settings.Text(row.desc->setting);
+  if (settings.Text(setting::kFonts).empty()) settings.SetText(setting::kFonts, font);
+  for (const std::string& name : FontEntries(settings.Text(setting::kFonts))) {
     row.list->addItem(Qs(name));
   }
   if (row.list->count() == 0) return;
@@ -192,8 +191,8 @@ int32_t ToLocalSeconds(const QDateTime& time) {
 }  // namespace
 
 std::string RowName(const RowSpec& desc) {
-  if (desc.group.empty()) return std::string(desc.label);
-  return std::string(desc.group) + "/" + std::string(desc.key);
+  if (desc.setting.empty()) return std::string(desc.label);
+  return std::string(desc.setting.group()) + "/" + std::string(desc.setting.key());
 }
 
 PreferencesRow BuildRow(QWidget* parent, int position, const RowSpec& desc,
@@ -307,16 +306,16 @@ void FillRow(PreferencesRow& row, SettingsStore& settings, const RowSources& sou
       break;
     case RowKind::NumberAndUnit:
       row.field->setText(QString::number(Setting(settings, desc)));
-      SelectPosition(row.unit, settings.Int(desc.group, desc.extra));
+      SelectPosition(row.unit, settings.Int(desc.second));
       break;
     case RowKind::SliderSpinner:
       FillSliderSpinner(row, Setting(settings, desc));
       break;
     case RowKind::Gamma:
-      FillSliderSpinner(row, GammaHundredths(settings.Float(desc.group, desc.key)));
+      FillSliderSpinner(row, GammaHundredths(settings.Float(desc.setting)));
       break;
     case RowKind::ColorButton:
-      ShowRowColor(row, NormalizedColor(settings.Text(desc.group, desc.key)));
+      ShowRowColor(row, NormalizedColor(settings.Text(desc.setting)));
       break;
     case RowKind::ColorList:
       FillColorList(row, settings, sources);
@@ -326,7 +325,7 @@ void FillRow(PreferencesRow& row, SettingsStore& settings, const RowSources& sou
       break;
     case RowKind::Text:
     case RowKind::ImagePath:
-      row.field->setText(Qs(settings.Text(desc.group, desc.key)));
+      row.field->setText(Qs(settings.Text(desc.setting)));
       break;
     case RowKind::DateTime:
       row.dateTime->setDateTime(FromLocalSeconds(Setting(settings, desc)));
@@ -338,67 +337,65 @@ void StoreRow(const PreferencesRow& row, SettingsStore& settings) {
   const RowSpec& desc = *row.desc;
   switch (desc.kind) {
     case RowKind::DropDown:
-      settings.SetInt(desc.group, desc.key, SelectedPosition(row));
+      settings.SetInt(desc.setting, SelectedPosition(row));
       break;
     case RowKind::FixedDropDown:
       break;
     case RowKind::Language:
-      settings.SetText(desc.group, desc.key, "en");  // the only language there is
+      settings.SetText(desc.setting, "en");  // the only language there is
       break;
     case RowKind::Theme:
-      settings.SetText(desc.group, desc.key, SelectedThemeKey(row));
+      settings.SetText(desc.setting, SelectedThemeKey(row));
       break;
     case RowKind::FormatList: {
-      const auto formats = desc.group == "Input" ? InputFormatList() : OutputFormatList();
+      const auto formats = desc.setting.group() == "Input" ? InputFormatList() : OutputFormatList();
       const int position = row.list->currentIndex() < 0 ? -1 : row.list->currentData().toInt();
       if (position >= 0 && position < static_cast<int>(formats.size())) {
-        settings.SetText(desc.group, desc.key, std::string(formats[static_cast<size_t>(position)]));
+        settings.SetText(desc.setting, std::string(formats[static_cast<size_t>(position)]));
       }
       break;
     }
     case RowKind::BitDepth:
-      settings.SetInt(desc.group, desc.key,
-                      row.list->currentIndex() <= 0
-                          ? 0
-                          : LeadingInteger(row.list->currentText().toStdString()));
+      settings.SetInt(desc.setting, row.list->currentIndex() <= 0
+                                        ? 0
+                                        : LeadingInteger(row.list->currentText().toStdString()));
       break;
     case RowKind::CheckBox:
-      settings.SetInt(desc.group, desc.key, row.check->isChecked() ? 1 : 0);
+      settings.SetInt(desc.setting, row.check->isChecked() ? 1 : 0);
       break;
     case RowKind::Number:
-      settings.SetInt(desc.group, desc.key, LeadingInteger(row.field->text().toStdString()));
+      settings.SetInt(desc.setting, LeadingInteger(row.field->text().toStdString()));
       break;
     case RowKind::NumberAndUnit:
-      settings.SetInt(desc.group, desc.key, LeadingInteger(row.field->text().toStdString()));
-      settings.SetInt(desc.group, desc.extra, std::max(row.unit->currentIndex(), 0));
+      settings.SetInt(desc.setting, LeadingInteger(row.field->text().toStdString()));
+      settings.SetInt(desc.second, std::max(row.unit->currentIndex(), 0));
       break;
     case RowKind::SliderSpinner:
-      settings.SetInt(desc.group, desc.key, row.spinner->CommittedValue());
+      settings.SetInt(desc.setting, row.spinner->CommittedValue());
       break;
     case RowKind::Gamma:
-      settings.SetFloat(desc.group, desc.key,
-                        static_cast<float>(row.spinner->CommittedValue() / 100.0));
+      settings.SetFloat(desc.setting, static_cast<float>(row.spinner->CommittedValue() / 100.0));
       break;
     case RowKind::ColorButton:
-      settings.SetText(desc.group, desc.key, NormalizedColor(row.field->text().toStdString()));
+      settings.SetText(desc.setting, NormalizedColor(row.field->text().toStdString()));
       break;
     case RowKind::ColorList:
       if (row.list->currentIndex() >= 0) {
-        settings.SetText(desc.group, desc.key,
+        settings.SetText(desc.setting,
                          NormalizedColor(row.list->currentData().toString().toStdString()));
       }
       break;
     case RowKind::FontList:
       if (row.list->currentIndex() >= 0) {
-        settings.SetText(desc.group, desc.key, row.list->currentText().toStdString());
+        settings.SetText(desc.setting, row.list->currentText().toStdString());
       }
       break;
     case RowKind::Text:
     case RowKind::ImagePath:
-      settings.SetText(desc.group, desc.key, CleanText(row.field->text().toStdString()));
+      settings.SetText(desc.setting, CleanText(row.field->text().toStdString()));
       break;
     case RowKind::DateTime:
-      settings.SetInt(desc.group, desc.key, ToLocalSeconds(row.dateTime->dateTime()));
+      settings.SetInt(desc.setting, ToLocalSeconds(row.dateTime->dateTime()));
       break;
   }
 }

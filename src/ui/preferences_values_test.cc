@@ -143,8 +143,7 @@ TEST(PreferencesPagesTest, TablesNameRealTextsAndSettings) {
       EXPECT_NE(strings.GetText("Preferences", entry), kNoStringError)
           << row.label << ": " << entry;
     }
-    if (row.group.empty()) return;
-    EXPECT_GE(FindSettingIndex(row.group, row.key), 0) << row.group << "/" << row.key;
+    if (row.setting.empty()) return;
     switch (row.kind) {
       case RowKind::Number:
         if (!row.extra.empty()) {
@@ -153,7 +152,7 @@ TEST(PreferencesPagesTest, TablesNameRealTextsAndSettings) {
         break;
       case RowKind::NumberAndUnit:
       case RowKind::ColorList:
-        EXPECT_GE(FindSettingIndex(row.group, row.extra), 0) << row.extra;
+        EXPECT_EQ(row.second.group(), row.setting.group()) << row.label;
         break;
       default:
         break;
@@ -180,10 +179,9 @@ TEST(PreferencesPagesTest, TablesNameRealTextsAndSettings) {
     for (const RowSpec& row : sub.rows) check(row);
   }
   for (const DependencySpec& dependency : PreferencesDependencies()) {
-    EXPECT_GE(FindSettingIndex(dependency.group, dependency.key), 0) << dependency.key;
-    if (!dependency.targetGroup.empty()) {
-      EXPECT_GE(FindSettingIndex(dependency.targetGroup, dependency.targetKey), 0)
-          << dependency.targetKey;
+    EXPECT_FALSE(dependency.steering.empty());
+    if (dependency.effect != Effect::SubPage) {
+      EXPECT_NE(dependency.target.empty(), dependency.area.empty()) << dependency.area;
     }
   }
 }
@@ -193,12 +191,13 @@ TEST(PreferencesPagesTest, TablesNameRealTextsAndSettings) {
 TEST(PreferencesPagesTest, EveryEditableSettingHasARow) {
   std::vector<std::string> bound;
   auto add = [&](const RowSpec& row) {
-    if (row.group.empty()) return;
-    bound.push_back(std::string(row.group) + "/" + std::string(row.key));
-    if (row.kind == RowKind::NumberAndUnit || row.kind == RowKind::ColorList ||
-        row.kind == RowKind::FontList) {
-      bound.push_back(std::string(row.group) + "/" +
-                      std::string(row.kind == RowKind::FontList ? "Fonts" : row.extra));
+    if (row.setting.empty()) return;
+    auto name = [](SettingName n) { return std::string(n.group()) + "/" + std::string(n.key()); };
+    bound.push_back(name(row.setting));
+    if (row.kind == RowKind::NumberAndUnit || row.kind == RowKind::ColorList) {
+      bound.push_back(name(row.second));
+    } else if (row.kind == RowKind::FontList) {
+      bound.push_back(name(setting::kFonts));
     }
   };
   for (const PageSpec& page : PreferencesPages()) {

@@ -109,7 +109,7 @@ int RunScreenshotSession(Process& process, const std::string& given) {
   project.state.modeMarker = "T";
   const StringTable strings;
   ImageSets images;
-  LoadBuiltInImages(images, ToolbarIconPixels(settings.Int("Interface", "UI Size")));
+  LoadBuiltInImages(images, ToolbarIconPixels(settings.Int(setting::kUiSize)));
   const std::string themeFolder = ThemeFolder(ProgramFolder());
   ThemeSource themes{DiscoverThemes(themeFolder), themeFolder};
   LoadThemeImages(images, settings, themes.registry, themes.folder, kThemeAllImages);

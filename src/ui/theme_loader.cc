@@ -63,14 +63,14 @@ ThemeLoadResult LoadThemeImages(ImageSets& sets, SettingsStore& settings,
                                 const ThemeRegistry& registry, const std::string& themeFolder,
                                 unsigned which) {
   ThemeLoadResult result;
-  const int toolbarPixels = ToolbarIconPixels(settings.Int("Interface", "UI Size"));
+  const int toolbarPixels = ToolbarIconPixels(settings.Int(setting::kUiSize));
   if (which & kThemeToolbarIcons) ResizeBuiltInToolbarIcons(sets.ToolbarIcons, toolbarPixels);
 
-  std::string key = settings.Text("Interface", "UI Theme");
+  std::string key = settings.Text(setting::kUiTheme);
   long long size = UsableKey(key) ? RegularFileSize(ThemeArchivePath(themeFolder, key)) : -1;
   if (size < 0 && !registry.empty()) {
     key = registry.front().key;
-    settings.SetText("Interface", "UI Theme", key);
+    settings.SetText(setting::kUiTheme, key);
     size = RegularFileSize(ThemeArchivePath(themeFolder, key));
   }
   if (size <= 0) return result;

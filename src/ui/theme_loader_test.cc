@@ -37,7 +37,7 @@ class ThemeLoaderTest : public ::testing::Test {
   void SetUp() override {
     ResetSettings(settings_, false);
     gfx_ = folder_.path() + "/";
-    LoadBuiltInImages(sets_, ToolbarIconPixels(settings_.Int("Interface", "UI Size")));
+    LoadBuiltInImages(sets_, ToolbarIconPixels(settings_.Int(setting::kUiSize)));
   }
 
   void Theme(const std::string& key, std::vector<ZipItem> items) {
@@ -45,15 +45,15 @@ class ThemeLoaderTest : public ::testing::Test {
   }
 
   ThemeLoadResult Load(const std::string& key, int uiSize, unsigned which = kThemeAllImages) {
-    settings_.SetText("Interface", "UI Theme", key);
-    settings_.SetInt("Interface", "UI Size", uiSize);
+    settings_.SetText(setting::kUiTheme, key);
+    settings_.SetInt(setting::kUiSize, uiSize);
     return LoadThemeImages(sets_, settings_, DiscoverThemes(gfx_), gfx_, which);
   }
 
   // Every picture is still the built-in one at the current sizes.
   void ExpectAllBuiltIn(const std::string& what) {
     ImageSets fresh;
-    LoadBuiltInImages(fresh, ToolbarIconPixels(settings_.Int("Interface", "UI Size")));
+    LoadBuiltInImages(fresh, ToolbarIconPixels(settings_.Int(setting::kUiSize)));
     for (std::string_view name : kButtonImageNames)
       EXPECT_EQ(ButtonImage(sets_, name), ButtonImage(fresh, name)) << what << " " << name;
     for (std::string_view name : kIconNames) {
@@ -135,7 +135,7 @@ TEST_F(ThemeLoaderTest, SwitchingThemesKeepsPicturesTheNewOneLacks) {
   Load("second", 0);
   EXPECT_TRUE(IsSolid(MenuIcon(sets_, "New"), Qt::red, 16));
   EXPECT_TRUE(IsSolid(MenuIcon(sets_, "Add"), Qt::blue, 16));
-  EXPECT_EQ(settings_.Text("Interface", "UI Theme"), "second");
+  EXPECT_EQ(settings_.Text(setting::kUiTheme), "second");
 }
 
 TEST_F(ThemeLoaderTest, MissingThemeFallsBackToTheFirstDiscovered) {
@@ -144,7 +144,7 @@ TEST_F(ThemeLoaderTest, MissingThemeFallsBackToTheFirstDiscovered) {
   for (const char* configured : {"gone", "", "../gfx/beta"}) {
     LoadBuiltInImages(sets_, 16);
     EXPECT_TRUE(Load(configured, 0).archiveRead) << configured;
-    EXPECT_EQ(settings_.Text("Interface", "UI Theme"), "Alpha") << configured;
+    EXPECT_EQ(settings_.Text(setting::kUiTheme), "Alpha") << configured;
     EXPECT_TRUE(IsSolid(MenuIcon(sets_, "New"), Qt::red, 16)) << configured;
   }
 }
@@ -152,7 +152,7 @@ TEST_F(ThemeLoaderTest, MissingThemeFallsBackToTheFirstDiscovered) {
 TEST_F(ThemeLoaderTest, NoThemesKeepsBuiltInsAndTheSetting) {
   const ThemeLoadResult result = Load("handdrawn", 2);
   EXPECT_FALSE(result.archiveRead);
-  EXPECT_EQ(settings_.Text("Interface", "UI Theme"), "handdrawn");
+  EXPECT_EQ(settings_.Text(setting::kUiTheme), "handdrawn");
   ExpectAllBuiltIn("no themes");
   // The toolbar still follows a new size.
   Load("handdrawn", 3, kThemeToolbarIcons);
@@ -163,7 +163,7 @@ TEST_F(ThemeLoaderTest, EmptyArchiveCountsAsMissingButKeepsTheSetting) {
   Theme("good", {{"theme.cfg", "[Icons]\r\nNew=n\r\n"}, {"n_16.png", SolidPng(Qt::red, 16)}});
   std::ofstream(gfx_ + "empty.zip").close();
   EXPECT_FALSE(Load("empty", 0).archiveRead);
-  EXPECT_EQ(settings_.Text("Interface", "UI Theme"), "empty");
+  EXPECT_EQ(settings_.Text(setting::kUiTheme), "empty");
   ExpectAllBuiltIn("empty archive");
 }
 
@@ -213,7 +213,7 @@ TEST_F(ThemeLoaderTest, BrokenThemesLeaveEveryPictureAsItWas) {
   for (const Broken& b : broken) keys.push_back(b.key);
   for (const std::string& key : keys) {
     EXPECT_EQ(Load(key, 0).replaced, 0) << key;
-    EXPECT_EQ(settings_.Text("Interface", "UI Theme"), key);
+    EXPECT_EQ(settings_.Text(setting::kUiTheme), key);
     ExpectAllBuiltIn(key);
   }
 }
@@ -239,10 +239,10 @@ TEST(ShippedTheme, HandDrawnArchiveHoldsEveryPicture) {
 
   SettingsStore settings;
   ResetSettings(settings, false);
-  EXPECT_EQ(settings.Text("Interface", "UI Theme"), kHandDrawnThemeKey);
+  EXPECT_EQ(settings.Text(setting::kUiTheme), kHandDrawnThemeKey);
   for (int uiSize = 0; uiSize <= 4; ++uiSize) {
     const int pixels = ToolbarIconPixels(uiSize);
-    settings.SetInt("Interface", "UI Size", uiSize);
+    settings.SetInt(setting::kUiSize, uiSize);
     ImageSets sets;
     LoadBuiltInImages(sets, pixels);
     const ThemeLoadResult result = LoadThemeImages(sets, settings, registry, gfx, kThemeAllImages);

@@ -83,15 +83,15 @@ TEST_F(UpdatePromptsTest, InteractiveCheckShowsOneBoxForWhatWasFetched) {
 }
 
 TEST_F(UpdatePromptsTest, ScheduledCheckAsksWhenDueAndStampsTheDateWhateverTheAnswer) {
-  settings.SetInt("General", "Update Range", 1);
+  settings.SetInt(setting::kUpdateRange, 1);
 
   // Due, answered No: no fetch, the date moves to now.
-  settings.SetInt("General", "Update Date", kNow - 8 * kDay);
+  settings.SetInt(setting::kUpdateDate, kNow - 8 * kDay);
   answers = {false};
   EXPECT_TRUE(RunScheduledUpdateCheck(nullptr, settings, strings, prompts, [] { return kNow; }));
   EXPECT_EQ(boxes, std::vector<std::string>{kAskBox});
   EXPECT_EQ(fetches, 0);
-  EXPECT_EQ(settings.Int("General", "Update Date"), kNow);
+  EXPECT_EQ(settings.Int(setting::kUpdateDate), kNow);
 
   // Not due again within the week.
   boxes.clear();
@@ -106,15 +106,15 @@ TEST_F(UpdatePromptsTest, ScheduledCheckAsksWhenDueAndStampsTheDateWhateverTheAn
                                       [] { return kNow + 7 * kDay + 1; }));
   EXPECT_EQ(boxes, (std::vector<std::string>{kAskBox, kFailBox}));
   EXPECT_EQ(fetches, 1);
-  EXPECT_EQ(settings.Int("General", "Update Date"), kNow + 7 * kDay + 1);
+  EXPECT_EQ(settings.Int(setting::kUpdateDate), kNow + 7 * kDay + 1);
 }
 
 TEST_F(UpdatePromptsTest, NeverMeansNoQuestionAndTheDateStays) {
-  settings.SetInt("General", "Update Range", 5);
-  settings.SetInt("General", "Update Date", 1000);
+  settings.SetInt(setting::kUpdateRange, 5);
+  settings.SetInt(setting::kUpdateDate, 1000);
   EXPECT_FALSE(RunScheduledUpdateCheck(nullptr, settings, strings, prompts, [] { return kNow; }));
   EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(settings.Int("General", "Update Date"), 1000);
+  EXPECT_EQ(settings.Int(setting::kUpdateDate), 1000);
 }
 
 }  // namespace

@@ -22,13 +22,13 @@ bool UpdateCheckDue(int32_t updateRange, int64_t updateDate, int64_t now) {
 bool RunScheduledCheck(SettingsStore& settings, const std::function<int32_t()>& clock,
                        const std::function<void()>& askAndCheck) {
   const int32_t now = clock();
-  if (!UpdateCheckDue(settings.Int("General", "Update Range"), settings.Int("General", "Update Date"),
+  if (!UpdateCheckDue(settings.Int(setting::kUpdateRange), settings.Int(setting::kUpdateDate),
                       now)) {
     return false;
   }
   if (askAndCheck) askAndCheck();
   // The time after the question: the answer may have taken a while.
-  settings.SetInt("General", "Update Date", clock());
+  settings.SetInt(setting::kUpdateDate, clock());
   return true;
 }
 

@@ -38,21 +38,21 @@ TEST(ScheduledCheckTest, AsksOnlyWhenStrictlyDueAndThenStampsTheDate) {
   for (const Case& c : cases) {
     SettingsStore settings;
     ResetSettings(settings, false);
-    settings.SetInt("General", "Update Range", c.range);
-    settings.SetInt("General", "Update Date", c.lastCheck);
+    settings.SetInt(setting::kUpdateRange, c.range);
+    settings.SetInt(setting::kUpdateDate, c.lastCheck);
     int asked = 0;
     const bool due = RunScheduledCheck(settings, [] { return kNow; }, [&] { ++asked; });
     EXPECT_EQ(due, c.asks) << c.name;
     EXPECT_EQ(asked, c.asks ? 1 : 0) << c.name;
-    EXPECT_EQ(settings.Int("General", "Update Date"), c.asks ? kNow : c.lastCheck) << c.name;
+    EXPECT_EQ(settings.Int(setting::kUpdateDate), c.asks ? kNow : c.lastCheck) << c.name;
   }
 }
 
 TEST(ScheduledCheckTest, AnsweredQuestionDoesNotReturnForTheInterval) {
   SettingsStore settings;
   ResetSettings(settings, false);
-  settings.SetInt("General", "Update Range", 1);
-  settings.SetInt("General", "Update Date", kNow - 8 * kDay);
+  settings.SetInt(setting::kUpdateRange, 1);
+  settings.SetInt(setting::kUpdateDate, kNow - 8 * kDay);
   int32_t now = kNow;
   int asked = 0;
   auto clock = [&] { return now; };
