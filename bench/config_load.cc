@@ -128,8 +128,8 @@ bool RunOnce(const char* self, const char* mode, const char* path, Sample& sampl
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
-  sample.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
-                 (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+  sample.cpuMs = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+                 static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
   sample.kib = usage.ru_maxrss;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -158,7 +158,7 @@ int Compare(const char* path, int runs) {
   std::printf("%-10s %12s %12s\n", "reader", "cpu_ms", "peak_KiB");
   for (int m = 0; m < 2; ++m) std::printf("%-10s %12.1f %12ld\n", modes[m], Median(cpu[m]), Median(kib[m]));
   std::printf("selected vs model: %.4fx cpu, %.4fx memory (medians of %d runs, every real setting read)\n",
-              Median(cpu[0]) / Median(cpu[1]), static_cast<double>(Median(kib[0])) / Median(kib[1]), runs);
+              Median(cpu[0]) / Median(cpu[1]), static_cast<double>(Median(kib[0])) / static_cast<double>(Median(kib[1])), runs);
   return 0;
 }
 

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rondix::ProjectState state;
   state.currentInputPath = input;
   state.outputExtension = "png";
-  state.finalWidth = size;
+  state.finalWidth = static_cast<int32_t>(size);
   state.finalHeight = static_cast<int32_t>(size * 7);
   state.fileCounter = static_cast<int32_t>(size) - 3;
   const rondix::LocalClock clock = [size] { return static_cast<int64_t>(size) * 86399 - 86400 * 400; };

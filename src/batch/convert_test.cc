@@ -285,7 +285,7 @@ TEST_P(StopQuestion, AnswersDecideWhetherTheRunStops) {
 }
 
 INSTANTIATE_TEST_SUITE_P(YesAndNo, StopQuestion, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Yes" : "No"; });
+                         [](const auto& param) { return param.param ? "Yes" : "No"; });
 
 }  // namespace
 }  // namespace rondix

@@ -160,7 +160,7 @@ bool ReadDynamicTables(BitReader& bits, HuffmanTable& literals, HuffmanTable& di
   const unsigned codeLengthCount = bits.Read(4) + 4;
   uint8_t codeLengthLengths[19] = {};
   for (unsigned i = 0; i < codeLengthCount; ++i)
-    codeLengthLengths[kCodeLengthOrder[i]] = bits.Read(3);
+    codeLengthLengths[kCodeLengthOrder[i]] = static_cast<uint8_t>(bits.Read(3));  // 3 bits
   HuffmanTable codeLengths;
   if (!codeLengths.Build(codeLengthLengths, 19)) return false;
   uint8_t lengths[288 + 32] = {};
@@ -235,7 +235,9 @@ bool MakeJoinable(uint8_t* stream, size_t& size, size_t capacity) {
   const bool headerFits = used != 0 && 8 - used >= 3;
   if (size + (headerFits ? 4 : 5) > capacity) return false;
   if (!headerFits) stream[size++] = 0;
-  for (uint8_t byte : {0x00, 0x00, 0xFF, 0xFF}) stream[size++] = byte;
+  for (const uint8_t byte : {uint8_t{0x00}, uint8_t{0x00}, uint8_t{0xFF}, uint8_t{0xFF}}) {
+    stream[size++] = byte;
+  }
   return true;
 }
 

@@ -207,7 +207,7 @@ TEST(TgaLoadTest, VariantsFreeImageGetsWrong) {
   cases.push_back(
       {"map from entry 3", mapped, {{1, 2, 3}, {40, 50, 60}, {70, 80, 90}, {200, 210, 220}}});
 
-  for (uint8_t depth : {24, 32}) {
+  for (const uint8_t depth : {uint8_t{24}, uint8_t{32}}) {
     TgaSpec truecolour;  // a colour map the image does not use
     truecolour.pixelDepth = depth;
     truecolour.attributeBits = depth == 32 ? 8 : 0;

@@ -279,11 +279,11 @@ TEST_F(TgaInspectTest, DamagedFilesNeverCrash) {
   std::mt19937 random(20240611);
   auto byte = [&] { return static_cast<uint8_t>(random() & 0xFF); };
   std::vector<Bytes> originals;
-  for (uint8_t type : {1, 2, 3, 9, 10, 11}) {
-    for (uint8_t depth : {8, 15, 16, 24, 32}) {
+  for (const int type : {1, 2, 3, 9, 10, 11}) {
+    for (const int depth : {8, 15, 16, 24, 32}) {
       TgaSpec desc;
-      desc.imageType = type;
-      desc.pixelDepth = depth;
+      desc.imageType = static_cast<uint8_t>(type);
+      desc.pixelDepth = static_cast<uint8_t>(depth);
       desc.width = 7;
       desc.height = 5;
       desc.attributeBits = depth == 32 ? 8 : 0;

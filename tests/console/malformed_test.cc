@@ -85,8 +85,8 @@ TEST_P(MalformedTest, FailsCleanlyAndKeepsTheOldOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, MalformedTest, ::testing::ValuesIn(kDamages),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
+                         [](const auto& param) {
+                           std::string name = param.param.name;
                            for (char& c : name) {
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            }
