@@ -154,7 +154,7 @@ std::optional<RgbaImage> Canvas::ToStraight() const {
   const unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
   for (int row = 0; row < height_; ++row) {
-    const auto* line = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(row) * stride);
+    const auto* line = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(row) * static_cast<size_t>(stride));
     for (int col = 0; col < width_; ++col) {
       const uint32_t p = line[col];  // premultiplied, native-endian ARGB
       const uint32_t a = p >> 24;

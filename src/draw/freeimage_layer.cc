@@ -10,7 +10,7 @@ FIBITMAP* ToFreeImage(const RgbaImage& image) {
   for (int y = 0; y < image.height; ++y) {
     // FreeImage keeps its rows bottom-up.
     BYTE* line = FreeImage_GetScanLine(bitmap, image.height - 1 - y);
-    const Rgba* source = &image.pixels[static_cast<size_t>(y) * image.width];
+    const Rgba* source = &image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width)];
     for (int x = 0; x < image.width; ++x, line += 4) {
       line[FI_RGBA_RED] = source[x].red;
       line[FI_RGBA_GREEN] = source[x].green;

@@ -24,8 +24,13 @@ struct RgbaImage {
   int height = 0;
   std::vector<Rgba> pixels;
 
-  Rgba& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
-  const Rgba& At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  Rgba& At(int x, int y) { return pixels[Index(x, y)]; }
+  const Rgba& At(int x, int y) const { return pixels[Index(x, y)]; }
+
+ private:
+  size_t Index(int x, int y) const {
+    return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+  }
 };
 
 // An image filled with `fill`; nothing when a side is not positive or memory runs out.

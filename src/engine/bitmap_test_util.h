@@ -30,18 +30,18 @@ inline bool SameRgb(RGBQUAD a, RGBQUAD b) {
 }
 
 inline void SetRgb(FIBITMAP* image, int x, int y, RGBQUAD color) {
-  FreeImage_SetPixelColor(image, x, FreeImage_GetHeight(image) - 1 - y, &color);
+  FreeImage_SetPixelColor(image, static_cast<unsigned>(x), FreeImage_GetHeight(image) - 1 - static_cast<unsigned>(y), &color);
 }
 
 inline RGBQUAD GetRgb(FIBITMAP* image, int x, int y) {
   RGBQUAD color{};
-  FreeImage_GetPixelColor(image, x, FreeImage_GetHeight(image) - 1 - y, &color);
+  FreeImage_GetPixelColor(image, static_cast<unsigned>(x), FreeImage_GetHeight(image) - 1 - static_cast<unsigned>(y), &color);
   return color;
 }
 
 inline BYTE GetIndex(FIBITMAP* image, int x, int y) {
   BYTE index = 0;
-  FreeImage_GetPixelIndex(image, x, FreeImage_GetHeight(image) - 1 - y, &index);
+  FreeImage_GetPixelIndex(image, static_cast<unsigned>(x), FreeImage_GetHeight(image) - 1 - static_cast<unsigned>(y), &index);
   return index;
 }
 
@@ -62,7 +62,9 @@ inline FIBITMAP* MakeGrey(int width, int height, BYTE level) {
   RGBQUAD* palette = FreeImage_GetPalette(image);
   for (int i = 0; i < 256; ++i) palette[i] = Rgb(BYTE(i), BYTE(i), BYTE(i));
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) FreeImage_SetPixelIndex(image, x, y, &level);
+    for (int x = 0; x < width; ++x) {
+      FreeImage_SetPixelIndex(image, static_cast<unsigned>(x), static_cast<unsigned>(y), &level);
+    }
   }
   return image;
 }
