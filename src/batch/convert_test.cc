@@ -210,7 +210,7 @@ TEST(Convert, DrawsATextWatermarkWithTheFontItLoaded) {
   fixture::TgaSpec desc;
   desc.width = 300;
   desc.height = 60;
-  desc.pixels.assign(size_t(desc.width) * desc.height, fixture::Rgba{0, 0, 0});
+  desc.pixels.assign(size_t(desc.width) * size_t(desc.height), fixture::Rgba{0, 0, 0});
   ASSERT_TRUE(fixture::WriteTga(dir.File("dark.tga"), desc));
   BatchForm f;
   f.settings.SetInt(setting::kDoWatermark, 1);  // white default text in "Arial"

@@ -196,7 +196,7 @@ TEST(ChooseInputs, AFolderKeepsItsSubfoldersBelowTheOutputFolder) {
 fixture::TgaSpec Noise() {
   fixture::TgaSpec desc;
   desc.width = desc.height = 600;
-  desc.pixels.resize(size_t(desc.width) * desc.height);
+  desc.pixels.resize(size_t(desc.width) * size_t(desc.height));
   uint32_t x = 99;
   for (auto& p : desc.pixels) {
     x = x * 1664525u + 1013904223u;

@@ -71,7 +71,7 @@ TEST(DeflateJoin, JoinedPartsDecodeToTheWholeData) {
   for (const Case& c : cases) {
     const std::vector<uint8_t> data = Data(c.kind, c.size);
     for (const int level : {1, 6, 12}) {
-      for (const size_t parts : {2, 3}) {
+      for (const size_t parts : {size_t{2}, size_t{3}}) {
         SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.size) + " bytes, level " +
                      std::to_string(level) + ", " + std::to_string(parts) + " parts");
         const std::vector<uint8_t> joined = CompressInParts(data, level, parts);

@@ -115,7 +115,7 @@ bool WriteHeader(FIBITMAP* image, const PngLayout& layout, ByteSink& sink) {
     png_set_PLTE(png, info, palette, count);
     if (layout.transparencyTable) {
       png_set_tRNS(png, info, FreeImage_GetTransparencyTable(image),
-                   FreeImage_GetTransparencyCount(image), nullptr);
+                   static_cast<int>(FreeImage_GetTransparencyCount(image)), nullptr);
     }
   }
   FIICCPROFILE* profile = FreeImage_GetICCProfile(image);

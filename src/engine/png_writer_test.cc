@@ -29,9 +29,9 @@ BYTE Texture(unsigned x, unsigned y, unsigned channel) {
 }
 
 FIBITMAP* Rgb24(unsigned width, unsigned height) {
-  FIBITMAP* image = FreeImage_Allocate(width, height, 24);
+  FIBITMAP* image = FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 24);
   for (unsigned y = 0; y < height; ++y) {
-    BYTE* line = FreeImage_GetScanLine(image, y);
+    BYTE* line = FreeImage_GetScanLine(image, static_cast<int>(y));
     for (unsigned x = 0; x < width; ++x) {
       line[3 * x + FI_RGBA_RED] = Texture(x, y, 0);
       line[3 * x + FI_RGBA_GREEN] = Texture(x, y, 1);
@@ -46,7 +46,7 @@ FIBITMAP* Rgba32(unsigned width, unsigned height, bool opaque) {
   FIBITMAP* image = FreeImage_ConvertTo32Bits(rgb);
   FreeImage_Unload(rgb);
   for (unsigned y = 0; y < height; ++y) {
-    BYTE* line = FreeImage_GetScanLine(image, y);
+    BYTE* line = FreeImage_GetScanLine(image, static_cast<int>(y));
     for (unsigned x = 0; x < width; ++x) {
       line[4 * x + FI_RGBA_ALPHA] = opaque ? 0xFF : static_cast<BYTE>(x * 255 / width);
     }
@@ -55,9 +55,9 @@ FIBITMAP* Rgba32(unsigned width, unsigned height, bool opaque) {
 }
 
 FIBITMAP* Rgb48(unsigned width, unsigned height) {
-  FIBITMAP* image = FreeImage_AllocateT(FIT_RGB16, width, height);
+  FIBITMAP* image = FreeImage_AllocateT(FIT_RGB16, static_cast<int>(width), static_cast<int>(height));
   for (unsigned y = 0; y < height; ++y) {
-    auto* line = reinterpret_cast<FIRGB16*>(FreeImage_GetScanLine(image, y));
+    auto* line = reinterpret_cast<FIRGB16*>(FreeImage_GetScanLine(image, static_cast<int>(y)));
     for (unsigned x = 0; x < width; ++x) {
       line[x].red = static_cast<WORD>(Texture(x, y, 0) << 8 | Texture(y, x, 1));
       line[x].green = static_cast<WORD>(Texture(x, y, 1) << 8 | Texture(y, x, 2));
@@ -70,7 +70,7 @@ FIBITMAP* Rgb48(unsigned width, unsigned height) {
 // A palette bitmap of `bpp` bits whose palette entry i is colours(i); indices from Texture.
 template <typename Colour>
 FIBITMAP* Indexed(unsigned width, unsigned height, unsigned bpp, Colour colours) {
-  FIBITMAP* image = FreeImage_Allocate(width, height, bpp);
+  FIBITMAP* image = FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), static_cast<int>(bpp));
   RGBQUAD* palette = FreeImage_GetPalette(image);
   for (unsigned i = 0; i < (1u << bpp); ++i) palette[i] = colours(i);
   for (unsigned y = 0; y < height; ++y) {
@@ -216,7 +216,7 @@ std::vector<Chunk> OtherChunks(const std::string& png) {
   std::vector<Chunk> chunks;
   for (size_t at = 8; at + 12 <= png.size();) {
     const auto* p = reinterpret_cast<const uint8_t*>(png.data() + at);
-    const size_t length = size_t{p[0]} << 24 | p[1] << 16 | p[2] << 8 | p[3];
+    const size_t length = size_t{p[0]} << 24 | size_t{p[1]} << 16 | size_t{p[2]} << 8 | size_t{p[3]};
     Chunk chunk{png.substr(at + 4, 4), png.substr(at + 8, length)};
     if (chunk.type != "IDAT") chunks.push_back(chunk);
     at += 12 + length;

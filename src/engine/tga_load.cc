@@ -24,7 +24,7 @@ bool AllAlphaZero(FIBITMAP* image) {
   const unsigned width = FreeImage_GetWidth(image);
   const unsigned height = FreeImage_GetHeight(image);
   for (unsigned y = 0; y < height; ++y) {
-    const BYTE* line = FreeImage_GetScanLine(image, y);
+    const BYTE* line = FreeImage_GetScanLine(image, static_cast<int>(y));
     for (unsigned x = 0; x < width; ++x) {
       if (line[4 * x + FI_RGBA_ALPHA] != 0) return false;
     }
@@ -36,7 +36,7 @@ void MakeOpaque(FIBITMAP* image) {
   const unsigned width = FreeImage_GetWidth(image);
   const unsigned height = FreeImage_GetHeight(image);
   for (unsigned y = 0; y < height; ++y) {
-    BYTE* line = FreeImage_GetScanLine(image, y);
+    BYTE* line = FreeImage_GetScanLine(image, static_cast<int>(y));
     for (unsigned x = 0; x < width; ++x) line[4 * x + FI_RGBA_ALPHA] = 0xFF;
   }
 }

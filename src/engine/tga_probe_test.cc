@@ -159,7 +159,7 @@ TEST_F(TgaInspectTest, MalformedFilesFail) {
   for (uint32_t at : {uint32_t(withArea.size() - fixture::kTgaFooterSize - 1), uint32_t(withArea.size() - 8),
                       uint32_t{100000}}) {
     cases.push_back({"postage stamp outside the data", with(withArea, [&](Bytes& b) {
-                       for (int i = 0; i < 4; ++i) b[stampOffsetAt + i] = static_cast<uint8_t>(at >> (8 * i));
+                       for (size_t i = 0; i < 4; ++i) b[stampOffsetAt + i] = static_cast<uint8_t>(at >> (8 * i));
                      })});
   }
   Bytes tiny(colour.begin(), colour.begin() + 18);

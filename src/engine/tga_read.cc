@@ -46,7 +46,8 @@ class Reader {
 // Stored pixels one at a time, raw or run-length encoded.
 class PixelStream {
  public:
-  PixelStream(Reader& reader, int bytes, bool rle) : reader_(reader), bytes_(bytes), rle_(rle) {}
+  PixelStream(Reader& reader, int bytes, bool rle)
+      : reader_(reader), bytes_(static_cast<size_t>(bytes)), rle_(rle) {}
 
   bool Next(uint8_t* pixel) {
     if (!rle_) return reader_.Read(pixel, bytes_);
@@ -67,7 +68,7 @@ class PixelStream {
 
  private:
   Reader& reader_;
-  int bytes_;
+  size_t bytes_;
   bool rle_;
   int left_ = 0;
   bool repeat_ = false;
@@ -81,7 +82,7 @@ RGBQUAD Colour(const uint8_t* p, int bits) {
   RGBQUAD c{};
   c.rgbReserved = 0xFF;
   if (bits == 15 || bits == 16) {
-    unsigned v = p[0] | (p[1] << 8);
+    const auto v = static_cast<unsigned>(p[0] | (p[1] << 8));
     c.rgbRed = Expand5((v >> 10) & 0x1F);
     c.rgbGreen = Expand5((v >> 5) & 0x1F);
     c.rgbBlue = Expand5(v & 0x1F);
@@ -98,11 +99,12 @@ RGBQUAD Colour(const uint8_t* p, int bits) {
 bool ReadColorMap(std::FILE* file, const TgaInfo& info, std::vector<RGBQUAD>& map) {
   const size_t first = info.colorMapFirst;
   map.assign(first + info.colorMapLength, RGBQUAD{0, 0, 0, 0xFF});
-  std::vector<uint8_t> raw(size_t{info.colorMapLength} * info.colorMapEntryBytes);
+  const auto entryBytes = static_cast<size_t>(info.colorMapEntryBytes);
+  std::vector<uint8_t> raw(size_t{info.colorMapLength} * entryBytes);
   Reader reader(file, info.colorMapOffset, info.pixelDataOffset);
   if (!reader.Read(raw.data(), raw.size())) return false;
   for (size_t i = 0; i < info.colorMapLength; ++i) {
-    map[first + i] = Colour(raw.data() + i * info.colorMapEntryBytes, info.colorMapEntryBits);
+    map[first + i] = Colour(raw.data() + i * entryBytes, info.colorMapEntryBits);
   }
   return true;
 }
@@ -156,14 +158,17 @@ FIBITMAP* ReadTarga(std::FILE* file, const TgaInfo& info) {
   PixelStream stream(reader, info.bytesPerPixel, info.rle);
   const RGBQUAD black{0, 0, 0, 0xFF};
   uint8_t pixel[4] = {};
-  for (unsigned row = 0; row < info.height; ++row) {
-    BYTE* line = FreeImage_GetScanLine(image, info.topToBottom ? info.height - 1 - row : row);
-    for (unsigned column = 0; column < info.width; ++column) {
+  const unsigned width = info.width;
+  const unsigned height = info.height;
+  const auto outBytes = static_cast<unsigned>(outBpp / 8);
+  for (unsigned row = 0; row < height; ++row) {
+    BYTE* line = FreeImage_GetScanLine(image, static_cast<int>(info.topToBottom ? height - 1 - row : row));
+    for (unsigned column = 0; column < width; ++column) {
       if (!stream.Next(pixel)) {
         FreeImage_Unload(image);
         return nullptr;
       }
-      const unsigned x = info.rightToLeft ? info.width - 1 - column : column;
+      const unsigned x = info.rightToLeft ? width - 1 - column : column;
       if (outBpp == 8) {
         line[x] = pixel[0];
       } else if (outBpp == 16) {
@@ -172,14 +177,14 @@ FIBITMAP* ReadTarga(std::FILE* file, const TgaInfo& info) {
       } else {
         RGBQUAD c{};
         if (info.colorMapped) {
-          const unsigned index = pixel[0] | (pixel[1] << 8);
+          const auto index = static_cast<unsigned>(pixel[0] | (pixel[1] << 8));
           c = index < map.size() ? map[index] : black;
         } else if (info.grey) {
           c = RGBQUAD{pixel[0], pixel[0], pixel[0], pixel[1]};
         } else {
           c = Colour(pixel, depth);
         }
-        BYTE* out = line + x * (outBpp / 8);
+        BYTE* out = line + x * outBytes;
         out[FI_RGBA_BLUE] = c.rgbBlue;
         out[FI_RGBA_GREEN] = c.rgbGreen;
         out[FI_RGBA_RED] = c.rgbRed;

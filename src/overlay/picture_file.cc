@@ -110,7 +110,7 @@ bool ReadJpeg(FILE* file, uint64_t maxPixels, Picture& out) {
         out.pixels = std::move(*image);
         image.reset();
         out.hasAlpha = false;
-        row.resize(static_cast<size_t>(width) * components);
+        row.resize(static_cast<size_t>(width) * static_cast<size_t>(components));
         // Adobe writes CMYK inverted.
         const bool inverted = info.saw_Adobe_marker;
         while (info.output_scanline < info.output_height) {
@@ -118,7 +118,7 @@ bool ReadJpeg(FILE* file, uint64_t maxPixels, Picture& out) {
           JSAMPROW line = row.data();
           jpeg_read_scanlines(&info, &line, 1);
           for (int x = 0; x < width; ++x) {
-            const JSAMPLE* p = &row[static_cast<size_t>(x) * components];
+            const JSAMPLE* p = &row[static_cast<size_t>(x) * static_cast<size_t>(components)];
             Rgba& pixel = out.pixels.At(x, y);
             if (cmyk) {
               const int k = inverted ? p[3] : 255 - p[3];

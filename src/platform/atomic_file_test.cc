@@ -80,7 +80,7 @@ TEST(FileReplacement, NewFileGetsTheModeOfAnyNewFileAndOldFileKeepsItsOwn) {
     EXPECT_EQ(ReadAll(dir.File("new.png")), "abc");
     EXPECT_EQ(ModeOf(dir.File("new.png")), NewFileMode(dir.path()));
 
-    for (mode_t mode : {0600, 0640, 0755}) {
+    for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0755}}) {
       WriteText(dir.File("old.png"), "old", mode);
       ASSERT_TRUE(ReplaceFileContents(dir.File("old.png"), "newer"));
       EXPECT_EQ(ReadAll(dir.File("old.png")), "newer");

@@ -329,8 +329,9 @@ TEST_F(MainWindowTest, MenusToolbarAndFieldButtonsInTheirOrder) {
   const QList<QAction*> titles = w.menuBar()->actions();
   ASSERT_EQ(titles.size(), static_cast<qsizetype>(menus.size()));
   for (size_t m = 0; m < menus.size(); ++m) {
-    EXPECT_EQ(titles[m]->text(), menus[m].first);
-    const QList<QAction*> items = titles[m]->menu()->actions();
+    const auto at = static_cast<qsizetype>(m);
+    EXPECT_EQ(titles[at]->text(), menus[m].first);
+    const QList<QAction*> items = titles[at]->menu()->actions();
     ASSERT_EQ(items.size(), static_cast<qsizetype>(menus[m].second.size())) << m;
     for (qsizetype i = 0; i < items.size(); ++i) {
       const Item& want = menus[m].second[static_cast<size_t>(i)];

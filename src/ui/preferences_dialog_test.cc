@@ -370,7 +370,7 @@ TEST_F(PreferencesDialogTest, OkDerivesColorCorrection) {
 
 // Each steering control and what it enables or shows.
 TEST_F(PreferencesDialogTest, DependenciesFollowTheirSteeringControl) {
-  enum What { Enabled, Shown };
+  enum What { Enabled, Visible };
   struct Case {
     SettingName setting;
     int value;                                // check box 0/1 or list position
@@ -401,17 +401,17 @@ TEST_F(PreferencesDialogTest, DependenciesFollowTheirSteeringControl) {
     cases.push_back({setting::kDoImageThreshold, v, setting::kImageThreshold, {}, Enabled, v == 1});
     cases.push_back(
         {setting::kDoImageDither, v, setting::kImageDitherAlgorithm, {}, Enabled, v == 1});
-    cases.push_back({setting::kDoFrame, v, {}, "frame", Shown, v == 1});
+    cases.push_back({setting::kDoFrame, v, {}, "frame", Visible, v == 1});
   }
   for (int v : {0, 1, 2}) {
-    cases.push_back({setting::kDoWatermark, v, {}, "text", Shown, v == 1});
-    cases.push_back({setting::kDoWatermark, v, {}, "image", Shown, v == 2});
+    cases.push_back({setting::kDoWatermark, v, {}, "text", Visible, v == 1});
+    cases.push_back({setting::kDoWatermark, v, {}, "image", Visible, v == 2});
     cases.push_back({setting::kFileTimestamp, v, setting::kCustomTimestamp, {}, Enabled, v == 2});
   }
   // The size lists hold only "Fixed", so the scale rows stay hidden.
-  cases.push_back({setting::kTextSize, 0, setting::kTextScale, {}, Shown, false});
+  cases.push_back({setting::kTextSize, 0, setting::kTextScale, {}, Visible, false});
   cases.push_back(
-      {setting::kWatermarkImageSize, 0, setting::kWatermarkImageScale, {}, Shown, false});
+      {setting::kWatermarkImageSize, 0, setting::kWatermarkImageScale, {}, Visible, false});
 
   Open();
   for (const Case& c : cases) {

@@ -53,7 +53,7 @@ class StoppedWhileWriting : public FileSafetyTest {
     fixture::TgaSpec big;
     big.width = 1500;
     big.height = 1000;
-    big.pixels.assign(size_t(big.width) * big.height, fixture::Rgba{1, 2, 3});
+    big.pixels.assign(size_t(big.width) * size_t(big.height), fixture::Rgba{1, 2, 3});
     EXPECT_TRUE(fixture::WriteTga(File("in/big.tga"), big));
     WritePicture("in/small.tga");
     fs::create_directories(File("out"));

@@ -14,13 +14,13 @@ void Put16(std::vector<uint8_t>& out, unsigned value) {
 }
 
 void Put32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(value >> (8 * i));
+  for (unsigned i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 // A colour as 15/16/24/32-bit Targa bytes (B, G, R order).
 void PutColour(std::vector<uint8_t>& out, Rgba c, int bits) {
   if (bits == 15 || bits == 16) {
-    unsigned v = ((c.r >> 3) << 10) | ((c.g >> 3) << 5) | (c.b >> 3);
+    auto v = static_cast<unsigned>(((c.r >> 3) << 10) | ((c.g >> 3) << 5) | (c.b >> 3));
     if (c.a >= 128) v |= 0x8000;
     Put16(out, v);
     return;
@@ -115,7 +115,8 @@ std::vector<uint8_t> EncodeTga(const TgaSpec& desc) {
     row.clear();
     for (int fileColumn = 0; fileColumn < width; ++fileColumn) {
       const int x = desc.rightToLeft ? width - 1 - fileColumn : fileColumn;
-      row.push_back(PixelBytes(desc, static_cast<size_t>(y) * width + x));
+      row.push_back(PixelBytes(desc, static_cast<size_t>(y) * static_cast<size_t>(width) +
+                                         static_cast<size_t>(x)));
     }
     if (!IsRle(desc)) {
       for (const auto& pixel : row) out.insert(out.end(), pixel.begin(), pixel.end());
@@ -172,7 +173,7 @@ RgbaImage BitmapToRgba(FIBITMAP* image) {
   result.height = FreeImage_GetHeight(rgba);
   result.pixels.resize(size_t{result.width} * result.height);
   for (unsigned y = 0; y < result.height; ++y) {
-    const BYTE* line = FreeImage_GetScanLine(rgba, result.height - 1 - y);
+    const BYTE* line = FreeImage_GetScanLine(rgba, static_cast<int>(result.height - 1 - y));
     for (unsigned x = 0; x < result.width; ++x) {
       const BYTE* p = line + 4 * x;
       result.pixels[size_t{y} * result.width + x] =
