@@ -117,20 +117,32 @@ TEST_F(BatchTest, CounterFollowsInputOrderWithManyWorkersAndSkipsFailures) {
   EXPECT_TRUE(r.err.starts_with("rondix: in/3.tga: not a valid TGA file: ")) << r.err;
 
   // A watermark with the counter waits for the files before it, so text and name agree:
-  // the same bytes as with one worker.
+  // the same bytes as with one worker. The pictures are all alike, so only the drawn
+  // number tells the outputs apart.
+  fixture::TgaSpec plain;
+  plain.width = 96;
+  plain.height = 40;
+  plain.pixels.assign(size_t{96} * 40, fixture::Rgba{200, 220, 240});
+  MakeFolder("alike");
+  for (int n = 1; n <= 6; ++n) {
+    ASSERT_TRUE(fixture::WriteTga(File("alike/" + std::to_string(n) + ".tga"), plain));
+  }
+  WriteText("alike/3.tga", "damaged");
   for (const char* jobs : {"1", "3"}) {
     MakeFolder(std::string("marked") + jobs);
-    ProgramResult marked = Run({"-q", "-i", "in", "-o", std::string("marked") + jobs,
+    ProgramResult marked = Run({"-q", "-i", "alike", "-o", std::string("marked") + jobs,
                                 std::string("--jobs=") + jobs, "--filename-mask=%n%.%ext%",
-                                "--wm-text=%n%", "--wm-font=DejaVu Sans"});
+                                "--wm-text=%n%", "--wm-font=DejaVu Sans", "--wm-font-size=10"});
     EXPECT_EQ(marked.status, 1);
   }
   const std::vector<std::string> marked = FilesBelow(File("marked1"));
-  EXPECT_EQ(marked.size(), 6u);
+  EXPECT_EQ(marked, (std::vector<std::string>{"00001.png", "00002.png", "00003.png", "00004.png",
+                                              "00005.png"}));
   EXPECT_EQ(FilesBelow(File("marked3")), marked);
   for (const std::string& name : marked) {
     EXPECT_EQ(ReadAll(File("marked3/" + name)), ReadAll(File("marked1/" + name))) << name;
   }
+  EXPECT_NE(ReadAll(File("marked1/00001.png")), ReadAll(File("marked1/00002.png")));
 }
 
 TEST_F(BatchTest, PixelsAndDebugLinesAreThoseOfOneFileRuns) {
