@@ -48,8 +48,8 @@ void TgaSeeds() {
     uint8_t mapBits;
   } kinds[] = {
       {"tc15", 2, 15, 0}, {"tc16", 2, 16, 0}, {"tc24", 2, 24, 0},  {"tc32", 2, 32, 0},
-      {"grey8", 3, 8, 0}, {"grey16", 3, 16, 0}, {"cm8-24", 1, 8, 24}, {"cm8-15", 1, 8, 15},
-      {"cm16-32", 1, 16, 32},
+      {"grey8", 3, 8, 0}, {"grey16", 3, 16, 0}, {"mapped8-24", 1, 8, 24}, {"mapped8-15", 1, 8, 15},
+      {"mapped16-32", 1, 16, 32},
   };
   for (const Kind& k : kinds) {
     for (int variant = 0; variant < 4; ++variant) {  // raw, RLE, RLE across rows, top-right

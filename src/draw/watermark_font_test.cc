@@ -41,12 +41,12 @@ TEST(WatermarkFont, EveryOfferedFamilyDrawsInEveryStyle) {
       if (row.family == family) standIn = row.standIn;
     }
     for (int style = 0; style < 4; ++style) {
-      WatermarkFontSpec spec;
-      spec.family = family;
-      spec.sizePoints = 14;
-      spec.bold = style & 1;
-      spec.italic = style & 2;
-      std::unique_ptr<WatermarkFont, FontDeleter> font(LoadWatermarkFont(spec));
+      WatermarkFontSpec wanted;
+      wanted.family = family;
+      wanted.sizePoints = 14;
+      wanted.bold = style & 1;
+      wanted.italic = style & 2;
+      std::unique_ptr<WatermarkFont, FontDeleter> font(LoadWatermarkFont(wanted));
       ASSERT_NE(font, nullptr) << family << " style " << style;
       EXPECT_TRUE(font->installedFamily == family || font->installedFamily == standIn)
           << family << " -> " << font->installedFamily;
@@ -66,11 +66,11 @@ TEST(WatermarkFont, EveryOfferedFamilyDrawsInEveryStyle) {
 }
 
 TEST(WatermarkFont, NamesThatOnlyReachTheFallbackAreRefused) {
-  WatermarkFontSpec spec;
-  spec.sizePoints = 12;
+  WatermarkFontSpec wanted;
+  wanted.sizePoints = 12;
   for (const char* family : {"No Such Family Qwzx", "sans-serif", ""}) {
-    spec.family = family;
-    EXPECT_EQ(LoadWatermarkFont(spec), nullptr) << family;
+    wanted.family = family;
+    EXPECT_EQ(LoadWatermarkFont(wanted), nullptr) << family;
   }
 }
 

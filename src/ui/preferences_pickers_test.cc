@@ -20,11 +20,11 @@ TEST(PreferencesPickers, EveryFamilyTheFontPickerOffersLoads) {
   const QStringList families = QFontDatabase::families();
   ASSERT_FALSE(families.isEmpty());
   for (const QString& family : families) {
-    WatermarkFontSpec spec;
-    spec.family = PickedFamily(QFont(family)).toStdString();
-    spec.sizePoints = 12;
-    WatermarkFont* font = LoadWatermarkFont(spec);
-    EXPECT_NE(font, nullptr) << family.toStdString() << " -> " << spec.family;
+    WatermarkFontSpec wanted;
+    wanted.family = PickedFamily(QFont(family)).toStdString();
+    wanted.sizePoints = 12;
+    WatermarkFont* font = LoadWatermarkFont(wanted);
+    EXPECT_NE(font, nullptr) << family.toStdString() << " -> " << wanted.family;
     FreeWatermarkFont(font);
   }
 }
