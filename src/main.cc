@@ -9,26 +9,24 @@
 
 namespace {
 
-// The frame and watermark steps, from the drawing module, loaded on first use.
-const rondix::OverlaySteps* LoadOverlaySteps() {
-  static const rondix::OverlaySteps* const steps = [] {
-    std::string error;
-    using Get = const rondix::OverlaySteps* (*)();
-    auto get = reinterpret_cast<Get>(
-        rondix::ModuleSymbol(rondix::kOverlayModule, rondix::kOverlayStepsSymbol, error));
-    if (get == nullptr) rondix::PrintLine(stderr, "rondix: cannot load the drawing module: " + error);
-    return get != nullptr ? get() : nullptr;
-  }();
-  return steps;
+// What a module's entry function gives; null, with a line on standard error, when the module
+// cannot be loaded. `what` names the module for that line.
+template <typename Entry>
+const Entry* LoadModuleEntry(const char* module, const char* symbol, const char* what) {
+  std::string error;
+  using Get = const Entry* (*)();
+  auto get = reinterpret_cast<Get>(rondix::ModuleSymbol(module, symbol, error));
+  if (get == nullptr) {
+    rondix::PrintLine(stderr, std::string("rondix: cannot load the ") + what + " module: " + error);
+  }
+  return get != nullptr ? get() : nullptr;
 }
 
-const rondix::DesktopEntry* LoadDesktop() {
-  std::string error;
-  using Get = const rondix::DesktopEntry* (*)();
-  auto get = reinterpret_cast<Get>(
-      rondix::ModuleSymbol(rondix::kDesktopModule, rondix::kDesktopEntrySymbol, error));
-  if (get == nullptr) rondix::PrintLine(stderr, "rondix: cannot load the desktop module: " + error);
-  return get != nullptr ? get() : nullptr;
+// The frame and watermark steps, from the drawing module, loaded on first use.
+const rondix::OverlaySteps* LoadOverlaySteps() {
+  static const rondix::OverlaySteps* const steps = LoadModuleEntry<rondix::OverlaySteps>(
+      rondix::kOverlayModule, rondix::kOverlayStepsSymbol, "drawing");
+  return steps;
 }
 
 }  // namespace
@@ -41,7 +39,8 @@ int main(int argc, char** argv) {
       rondix::StartUp(params, process, console, &LoadOverlaySteps);
   if (outcome.next == rondix::FrontEndNext::Exit) return outcome.exitStatus;
 
-  const rondix::DesktopEntry* desktop = LoadDesktop();
+  const rondix::DesktopEntry* desktop = LoadModuleEntry<rondix::DesktopEntry>(
+      rondix::kDesktopModule, rondix::kDesktopEntrySymbol, "desktop");
   if (desktop == nullptr) return 1;
   switch (outcome.next) {
     case rondix::FrontEndNext::Exit:

@@ -35,12 +35,19 @@ bool ListFolder(const std::string& folder, std::vector<std::string>& names, int&
 }  // namespace
 
 bool InputGatherer::AddFile(const std::string& path, const std::string& relativeSubfolder) {
-  ++found_;
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0) {
-    notes_.push_back(path + ": " + std::strerror(errno));
+  const bool looked = stat(path.c_str(), &st) == 0;
+  return AddLookedAt(path, relativeSubfolder, looked ? &st : nullptr, errno);
+}
+
+bool InputGatherer::AddLookedAt(const std::string& path, const std::string& relativeSubfolder,
+                                const struct stat* looked, int error) {
+  ++found_;
+  if (looked == nullptr) {
+    notes_.push_back(path + ": " + std::strerror(error));
     return false;
   }
+  const struct stat& st = *looked;
   if (!S_ISREG(st.st_mode)) {
     notes_.push_back(path + ": skipped: not a regular file");
     return false;
@@ -80,9 +87,12 @@ int32_t InputGatherer::AddFolder(std::string folder) {
     for (auto name = names.rbegin(); name != names.rend(); ++name) {
       const std::string path = current + *name;
       struct stat entry {};
-      if (stat(path.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode)) {
+      const bool looked = stat(path.c_str(), &entry) == 0;
+      const int statError = errno;
+      if (looked && S_ISDIR(entry.st_mode)) {
         pending.emplace_back(path + "/", relative + *name + "/");
-      } else if (Accepted(path, project_.state) && AddFile(path, relative)) {
+      } else if (Accepted(path, project_.state) &&
+                 AddLookedAt(path, relative, looked ? &entry : nullptr, statError)) {
         ++added;
       }
     }

@@ -6,6 +6,7 @@
 // are walked once each, so a symbolic link that loops back ends there. Anything skipped
 // is reported as a note ("PATH: reason") for the caller to show; nothing here prints.
 #pragma once
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -37,6 +38,10 @@ class InputGatherer {
   using FileId = std::pair<dev_t, ino_t>;
 
   bool AddFile(const std::string& path, const std::string& relativeSubfolder);
+  // The same for a file already looked at: `st` is its stat, or null when stat failed with
+  // `error`.
+  bool AddLookedAt(const std::string& path, const std::string& relativeSubfolder,
+                   const struct stat* st, int error);
   int32_t AddFolder(std::string folder);
 
   Project& project_;

@@ -7,21 +7,10 @@
 #include <cstring>
 
 #include "engine/png_writer.h"
+#include "engine/stdio_io.h"
 
 namespace rondix {
 namespace {
-
-// FreeImage I/O on a stdio stream, so the encoder writes into the file we created.
-unsigned ReadProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
-  return static_cast<unsigned>(std::fread(buffer, size, count, static_cast<FILE*>(handle)));
-}
-unsigned WriteProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
-  return static_cast<unsigned>(std::fwrite(buffer, size, count, static_cast<FILE*>(handle)));
-}
-int SeekProc(fi_handle handle, long offset, int origin) {
-  return std::fseek(static_cast<FILE*>(handle), offset, origin);
-}
-long TellProc(fi_handle handle) { return std::ftell(static_cast<FILE*>(handle)); }
 
 std::string SystemError(int error) { return std::strerror(error != 0 ? error : EIO); }
 
@@ -54,7 +43,7 @@ PendingOutput WriteOutputFile(FIBITMAP* image, int32_t format, const std::string
     error = SystemError(out->error());
     return {};
   }
-  FreeImageIO io{ReadProc, WriteProc, SeekProc, TellProc};
+  FreeImageIO io = StdioIo();
   errno = 0;
   if (FreeImage_SaveToHandle(static_cast<FREE_IMAGE_FORMAT>(format), image, &io,
                              static_cast<fi_handle>(file), flags) == FALSE) {

@@ -99,6 +99,13 @@ bool ApplyFileDate(const SettingsStore& settings, const std::string& inputPath,
   }
 }
 
+void WaitsForEarlierFiles(FileContext& ctx) {
+  const SettingsStore& settings = ctx.settings;
+  ctx.watermarkWaits = settings.Int(setting::kDoWatermark) == 1 &&
+                       NeedsEarlierFiles(settings.Text(setting::kWatermarkText));
+  ctx.nameWaits = NeedsEarlierFiles(settings.Text(setting::kFilenameMask));
+}
+
 ConvertedFile ConvertOneFile(const FileJob& job, const FileContext& ctx) {
   const SettingsStore& settings = ctx.settings;
   ConvertedFile result;
@@ -145,10 +152,7 @@ ConvertedFile ConvertOneFile(const FileJob& job, const FileContext& ctx) {
   if (ctx.overlays != nullptr) {
     const OverlaySteps& overlays = *ctx.overlays;
     steps.Run("frame", [&](FIBITMAP* b) { return overlays.drawFrame(b, width, height, settings); });
-    if (settings.Int(setting::kDoWatermark) == 1 &&
-        NeedsEarlierFiles(settings.Text(setting::kWatermarkText))) {
-      awaitEarlier();
-    }
+    if (ctx.watermarkWaits) awaitEarlier();
     steps.Run("watermark", [&](FIBITMAP* b) {
       return overlays.drawWatermark(b, width, height, settings, ctx.font, facts);
     });
@@ -164,7 +168,7 @@ ConvertedFile ConvertOneFile(const FileJob& job, const FileContext& ctx) {
   out.finalWidth = width;
   out.finalHeight = height;
 
-  if (NeedsEarlierFiles(settings.Text(setting::kFilenameMask))) awaitEarlier();
+  if (ctx.nameWaits) awaitEarlier();
   const bool keepSubfolders = settings.Int(setting::kKeepSubfolders) == 1;
   std::string folder = ctx.besideInputs ? InputFileFolder(job.inputPath, ctx.workingFolder)
                                         : facts.currentOutputFolder;
@@ -264,6 +268,11 @@ int32_t ConvertFiles(RunContext& ctx) {
   std::atomic<int> inFlight{0};
   const auto encoderThreads = [&] { return std::max(1, cores - inFlight.load() + 1); };
 
+  // What every file of the run reads; each file adds its own wait for the earlier ones.
+  FileContext shared{ctx.settings, ctx.overlays, ctx.font, run, ctx.besideInputs,
+                     ctx.workingFolder, ctx.createSubfolders, encoderThreads, {}};
+  WaitsForEarlierFiles(shared);
+
   std::atomic<size_t> next{0};
   const auto work = [&] {
     while (progress.running.load() != 0) {
@@ -277,13 +286,12 @@ int32_t ConvertFiles(RunContext& ctx) {
           progress.currentFile = jobs[index].inputPath;
           progress.lastFileTime = lastFileTime.load();
         }
-        FileContext fileCtx{ctx.settings, ctx.overlays, ctx.font, run, ctx.besideInputs,
-                            ctx.workingFolder, ctx.createSubfolders, encoderThreads,
-                            [&, index](ProjectState& facts) {
-                              order.WaitForEarlier(index);
-                              facts.fileCounter = state.fileCounter;
-                              facts.randomValue = state.randomValue;
-                            }};
+        FileContext fileCtx = shared;
+        fileCtx.awaitEarlier = [&, index](ProjectState& facts) {
+          order.WaitForEarlier(index);
+          facts.fileCounter = state.fileCounter;
+          facts.randomValue = state.randomValue;
+        };
         const int64_t begun = MonotonicMillis();
         ++inFlight;
         ConvertedFile file = ConvertOneFile(jobs[index], fileCtx);

@@ -40,7 +40,14 @@ struct FileContext {
   // Waits until every earlier file of the run is settled and gives `facts` the counter and
   // random value they leave. Empty when the file stands alone.
   std::function<void(ProjectState& facts)> awaitEarlier;
+  // Where the file waits for the earlier ones: the text watermark or the name holds a token
+  // that depends on them (WaitsForEarlierFiles).
+  bool watermarkWaits = false;
+  bool nameWaits = false;
 };
+
+// Sets the two waits of `ctx` from its settings; once for a run, since they hold for every file.
+void WaitsForEarlierFiles(FileContext& ctx);
 
 struct ConvertedFile {
   FileOutcome outcome;

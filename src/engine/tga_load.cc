@@ -3,22 +3,11 @@
 #include <cstdio>
 
 #include "engine/regular_file.h"
+#include "engine/stdio_io.h"
 #include "engine/tga_read.h"
 
 namespace rondix {
 namespace {
-
-// FreeImage's I/O on our own FILE*, so it decodes exactly the file we inspected.
-unsigned DLL_CALLCONV ReadProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
-  return static_cast<unsigned>(std::fread(buffer, size, count, static_cast<std::FILE*>(handle)));
-}
-unsigned DLL_CALLCONV WriteProc(void*, unsigned, unsigned, fi_handle) { return 0; }
-int DLL_CALLCONV SeekProc(fi_handle handle, long offset, int origin) {
-  return fseeko(static_cast<std::FILE*>(handle), offset, origin);
-}
-long DLL_CALLCONV TellProc(fi_handle handle) {
-  return static_cast<long>(ftello(static_cast<std::FILE*>(handle)));
-}
 
 bool AllAlphaZero(FIBITMAP* image) {
   const unsigned width = FreeImage_GetWidth(image);
@@ -76,7 +65,7 @@ LoadedTarga LoadTargaFile(const std::string& path, uint64_t maxPixels) {
   if (info.ok && info.decoder == TgaDecoder::Own) {
     image = ReadTarga(file, info);
   } else if (info.ok && fseeko(file, 0, SEEK_SET) == 0) {
-    FreeImageIO io{ReadProc, WriteProc, SeekProc, TellProc};
+    FreeImageIO io = StdioIo();
     image = FreeImage_LoadFromHandle(FIF_TARGA, &io, static_cast<fi_handle>(file), 0);
   }
   std::fclose(file);

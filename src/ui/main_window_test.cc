@@ -29,6 +29,7 @@
 #include <map>
 #include <memory>
 
+#include "support/solid_picture.h"
 #include "support/qt_app.h"
 #include "support/tga_writer.h"
 #include "ui/image_sets.h"
@@ -392,19 +393,8 @@ TEST_F(MainWindowTest, WindowShortcutsRunTheirCommands) {
   EXPECT_FALSE(w.isVisible());
 }
 
-std::string SolidPng(QColor colour, int side) {
-  QImage image(side, side, QImage::Format_ARGB32);
-  image.fill(colour);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return {bytes.constData(), static_cast<size_t>(bytes.size())};
-}
-
-bool IsSolid(const QImage& image, QColor colour, int side) {
-  return image.size() == QSize(side, side) && image.pixel(side / 2, side / 2) == colour.rgba();
-}
+using fixture::IsSolid;
+using fixture::SolidPng;
 
 TEST_F(MainWindowTest, RefreshFollowsTheIconSizeOrTheTheme) {
   ScratchFolder gfx;

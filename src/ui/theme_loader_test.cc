@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/solid_picture.h"
 #include "support/tga_writer.h"
 #include "ui/handdrawn_theme.h"
 #include "ui/icon_art.h"
@@ -18,19 +19,8 @@
 namespace rondix {
 namespace {
 
-std::string SolidPng(QColor colour, int side) {
-  QImage image(side, side, QImage::Format_ARGB32);
-  image.fill(colour);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return {bytes.constData(), static_cast<size_t>(bytes.size())};
-}
-
-bool IsSolid(const QImage& image, QColor colour, int side) {
-  return image.size() == QSize(side, side) && image.pixel(side / 2, side / 2) == colour.rgba();
-}
+using fixture::IsSolid;
+using fixture::SolidPng;
 
 class ThemeLoaderTest : public ::testing::Test {
  protected:
