@@ -78,10 +78,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.pelloran.com/rondix/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Fonts for the window and for text watermarks (Arial's stand-in); xdg-open for the manual
-# and web links. Libraries come from shlibdeps.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, xdg-utils")
+# The offered watermark fonts need their stand-ins (Arial: Liberation Sans; Tahoma and
+# Verdana: DejaVu Sans), and the default font is Arial, so both are dependencies; xdg-open
+# for the manual and web links. Libraries come from shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "convert Truevision Targa (TGA) pictures to PNG
 rondix (Pelloran TGA to PNG) converts TGA pictures into PNG files, one at a
 time or whole folders of them on every processor core. On the way a picture

@@ -3,6 +3,8 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -29,12 +31,12 @@ void ApplyRendering(cairo_font_options_t* options, TextRendering rendering) {
   }
 }
 
-// A one-line layout of `text` in the watermark font, set up for drawing on `cr`.
-// The caller unrefs it.
-PangoLayout* MakeLayout(cairo_t* cr, const WatermarkFont& font, std::string_view text,
-                        TextRendering rendering) {
-  if (!font.fontMap || !font.description) return nullptr;
-  PangoContext* context = pango_font_map_create_context(font.fontMap);
+// A one-line layout of `text` in the watermark font, set up for drawing on `cr`, made
+// from `map`, which the caller holds until it has unref'd the layout.
+PangoLayout* MakeLayout(cairo_t* cr, PangoFontMap* map, const WatermarkFont& font,
+                        std::string_view text, TextRendering rendering) {
+  if (!map || !font.description) return nullptr;
+  PangoContext* context = pango_font_map_create_context(map);
   if (!context) return nullptr;
   pango_cairo_context_set_resolution(context, 96.0);
   cairo_font_options_t* options = cairo_font_options_create();
@@ -74,6 +76,36 @@ TextExtent LogicalExtent(PangoLayout* layout, TextRendering rendering) {
   pango_layout_get_extents(layout, nullptr, &logical);
   return {static_cast<double>(logical.width) / PANGO_SCALE,
           static_cast<double>(logical.height) / PANGO_SCALE};
+}
+
+// The layout's ink rectangle in whole pixels, rounded outwards.
+InkBox LayoutInk(PangoLayout* layout) {
+  PangoRectangle ink{};
+  pango_layout_get_pixel_extents(layout, &ink, nullptr);
+  if (ink.width <= 0 || ink.height <= 0) return {};
+  return {ink.x, ink.y, ink.x + ink.width, ink.y + ink.height};
+}
+
+// Runs `use` with a layout of `text` made on a 1x1 scratch surface; false when drawing
+// cannot start.
+template <typename Use>
+bool WithScratchLayout(const WatermarkFont& font, std::string_view text, TextRendering rendering,
+                       Use use) {
+  // The layout sees the same font options as when it is drawn.
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  bool made = false;
+  if (cairo_status(cr) == CAIRO_STATUS_SUCCESS) {
+    const FontMapPool::Lease map = font.maps.Take();
+    if (PangoLayout* layout = MakeLayout(cr, map.get(), font, text, rendering)) {
+      use(layout);
+      g_object_unref(layout);
+      made = true;
+    }
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return made;
 }
 
 }  // namespace
@@ -133,7 +165,8 @@ void Canvas::FillPath(const PathFigures& path, Rgba colour) {
 bool Canvas::DrawText(const WatermarkFont& font, std::string_view text, double x, double y,
                       Rgba colour, TextRendering rendering) {
   cairo_t* cr = cairo_.get();
-  PangoLayout* layout = MakeLayout(cr, font, text, rendering);
+  const FontMapPool::Lease map = font.maps.Take();
+  PangoLayout* layout = MakeLayout(cr, map.get(), font, text, rendering);
   if (!layout) return false;
   // Underline and strike-through are boxes: keep them as sharp as the glyphs.
   cairo_set_antialias(cr, rendering == TextRendering::Raster ? CAIRO_ANTIALIAS_NONE
@@ -172,21 +205,61 @@ std::optional<RgbaImage> Canvas::ToStraight() const {
   return image;
 }
 
-std::optional<TextExtent> MeasureText(const WatermarkFont& font, std::string_view text,
-                                      TextRendering rendering) {
-  // The layout sees the same font options as when it is drawn.
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-  cairo_t* cr = cairo_create(surface);
-  std::optional<TextExtent> extent;
-  if (cairo_status(cr) == CAIRO_STATUS_SUCCESS) {
-    if (PangoLayout* layout = MakeLayout(cr, font, text, rendering)) {
-      extent = LogicalExtent(layout, rendering);
-      g_object_unref(layout);
+InkBox Canvas::Touched() const {
+  cairo_surface_t* surface = surface_.get();
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  InkBox box{width_, height_, 0, 0};
+  for (int row = 0; row < height_; ++row) {
+    const auto* line = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(row) * static_cast<size_t>(stride));
+    for (int col = 0; col < width_; ++col) {
+      if ((line[col] >> 24) == 0) continue;
+      box.left = std::min(box.left, col);
+      box.right = std::max(box.right, col + 1);
+      box.top = std::min(box.top, row);
+      box.bottom = row + 1;
     }
   }
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
+  return box.empty() ? InkBox{} : box;
+}
+
+std::optional<TextExtent> MeasureText(const WatermarkFont& font, std::string_view text,
+                                      TextRendering rendering) {
+  std::optional<TextExtent> extent;
+  WithScratchLayout(font, text, rendering,
+                    [&](PangoLayout* layout) { extent = LogicalExtent(layout, rendering); });
   return extent;
+}
+
+std::optional<InkBox> MeasureInk(const WatermarkFont& font, std::string_view text,
+                                 TextRendering rendering) {
+  InkBox guess;
+  if (!WithScratchLayout(font, text, rendering,
+                         [&](PangoLayout* layout) { guess = LayoutInk(layout); })) {
+    return std::nullopt;
+  }
+  if (guess.empty()) return InkBox{};
+  // Room for a glyph moved to a whole pixel and for its smoothed edge.
+  constexpr int64_t kSlack = 2;
+  const int64_t width = int64_t{guess.right} - guess.left + 2 * kSlack;
+  const int64_t height = int64_t{guess.bottom} - guess.top + 2 * kSlack;
+  std::optional<Canvas> canvas;
+  if (width <= INT32_MAX && height <= INT32_MAX && width * height <= (int64_t{1} << 26)) {
+    canvas = Canvas::Create(0, 0, static_cast<int>(width), static_cast<int>(height));
+  }
+  // Too big to draw twice: the layout's own rectangle is as near as it gets.
+  if (!canvas) return guess;
+  const int originX = static_cast<int>(kSlack - guess.left);
+  const int originY = static_cast<int>(kSlack - guess.top);
+  if (!canvas->DrawText(font, text, originX, originY, {0, 0, 0, 255}, rendering)) return guess;
+  InkBox drawn = canvas->Touched();
+  if (drawn.empty()) return InkBox{};
+  drawn.left -= originX;
+  drawn.right -= originX;
+  drawn.top -= originY;
+  drawn.bottom -= originY;
+  return drawn;
 }
 
 }  // namespace rondix

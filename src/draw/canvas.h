@@ -21,8 +21,18 @@ enum class TextRendering : uint8_t {
   Antialiased,  // smooth outlines, fractional metrics
 };
 
+// The pixels the glyphs of one line touch, from the top-left of its logical box; empty (all
+// 0) when nothing is drawn.
+struct InkBox {
+  int left = 0;
+  int top = 0;
+  int right = 0;   // one past the last column
+  int bottom = 0;  // one past the last row
+  bool empty() const { return right <= left || bottom <= top; }
+};
+
 // Logical size of one line: its advance width and its line height, in pixels. Raster
-// sizes are whole numbers.
+// sizes are whole numbers. The ink may reach past the logical box (an overhanging glyph).
 struct TextExtent {
   double width = 0;
   double height = 0;
@@ -51,6 +61,9 @@ class Canvas {
   // The pixels with straight alpha; nothing when memory runs out.
   std::optional<RgbaImage> ToStraight() const;
 
+  // The smallest box around every pixel drawn on so far, in canvas pixels from its corner.
+  InkBox Touched() const;
+
  private:
   struct SurfaceDeleter {
     void operator()(cairo_surface_t* s) const;
@@ -71,5 +84,11 @@ class Canvas {
 // Measures one line of text on a scratch surface; nothing when drawing cannot start.
 std::optional<TextExtent> MeasureText(const WatermarkFont& font, std::string_view text,
                                       TextRendering rendering);
+
+// The pixels one line touches when drawn at a whole-pixel origin, found by drawing it: Cairo
+// puts smooth glyphs on whole pixels, so the layout's own ink rectangle can be a pixel off.
+// Nothing when drawing cannot start.
+std::optional<InkBox> MeasureInk(const WatermarkFont& font, std::string_view text,
+                                 TextRendering rendering);
 
 }  // namespace rondix

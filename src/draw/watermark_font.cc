@@ -30,7 +30,6 @@ WatermarkFont* LoadWatermarkFont(const WatermarkFontSpec& desc) {
   auto* font = new WatermarkFont;
   font->desc = desc;
   font->installedFamily = resolved->family;
-  font->fontMap = pango_cairo_font_map_new();
   font->description = pango_font_description_new();
   pango_font_description_set_family(font->description, resolved->family.c_str());
   pango_font_description_set_weight(font->description,
@@ -41,9 +40,9 @@ WatermarkFont* LoadWatermarkFont(const WatermarkFontSpec& desc) {
 
   // Loading one face proves the font can be drawn with.
   bool loaded = false;
-  if (font->fontMap) {
-    PangoContext* context = pango_font_map_create_context(font->fontMap);
-    PangoFont* face = pango_font_map_load_font(font->fontMap, context, font->description);
+  if (const FontMapPool::Lease map = font->maps.Take(); map.get() != nullptr) {
+    PangoContext* context = pango_font_map_create_context(map.get());
+    PangoFont* face = pango_font_map_load_font(map.get(), context, font->description);
     loaded = face != nullptr;
     if (face) g_object_unref(face);
     g_object_unref(context);
@@ -62,7 +61,6 @@ WatermarkFont* LoadWatermarkFont(const SettingsStore& settings) {
 void FreeWatermarkFont(WatermarkFont* font) {
   if (!font) return;
   if (font->description) pango_font_description_free(font->description);
-  if (font->fontMap) g_object_unref(font->fontMap);
   delete font;
 }
 

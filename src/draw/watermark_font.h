@@ -1,11 +1,11 @@
-// The font of a text watermark. The driver of a run loads it before the worker starts and
-// frees it after the worker has ended; the worker only draws and measures with it.
+// The font of a text watermark. The driver of a run loads it before the workers start and
+// frees it after they have ended; the workers only draw and measure with it, side by side.
 #pragma once
 #include <string>
 
 #include "core/settings.h"
+#include "draw/font_map_pool.h"
 
-typedef struct _PangoFontMap PangoFontMap;
 typedef struct _PangoFontDescription PangoFontDescription;
 
 namespace rondix {
@@ -26,10 +26,10 @@ WatermarkFontSpec WatermarkFontSpecFrom(const SettingsStore& settings);
 struct WatermarkFont {
   WatermarkFontSpec desc;
   std::string installedFamily;  // what fontconfig resolved the family to
-  // Owned. A font map of its own, so the worker does not depend on per-thread defaults;
-  // the driver and the worker never use it at the same time.
-  PangoFontMap* fontMap = nullptr;
-  PangoFontDescription* description = nullptr;
+  // Font maps of its own, one per caller drawing at that moment, so the workers neither
+  // share one nor depend on per-thread defaults.
+  FontMapPool maps;
+  PangoFontDescription* description = nullptr;  // owned; only read after loading
 };
 
 // Nothing (null) when the family is not available (see platform/fonts.h), the size is not

@@ -123,6 +123,32 @@ FIBITMAP* BuildOverlay(int kind, const WatermarkContext& ctx, int width, int hei
   return nullptr;
 }
 
+// The logical measure can leave a glyph outside the box (smooth text measured hinted, a last
+// glyph that overhangs its advance); then the box grows on that side, moving the lines with
+// it, so that it holds every drawn pixel with the padding outside.
+// `leftPadding` is 0 where the alignment puts lines at 0.
+void HoldInk(TextBoxLayout& box, const std::vector<InkBox>& inks, int padding, int leftPadding) {
+  int64_t shiftX = 0, shiftY = 0, growX = 0, growY = 0;
+  for (size_t i = 0; i < inks.size(); ++i) {
+    if (inks[i].empty()) continue;
+    const int64_t x = box.lines[i].x;
+    const int64_t y = box.lines[i].y;
+    shiftX = std::max(shiftX, leftPadding - (x + inks[i].left));
+    shiftY = std::max(shiftY, padding - (y + inks[i].top));
+    growX = std::max(growX, x + inks[i].right + padding - box.width);
+    growY = std::max(growY, y + inks[i].bottom + padding - box.height);
+  }
+  const auto fit = [](int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  box.width = fit(box.width + shiftX + growX);
+  box.height = fit(box.height + shiftY + growY);
+  for (TextBoxLine& line : box.lines) {
+    line.x = fit(line.x + shiftX);
+    line.y = fit(line.y + shiftY);
+  }
+}
+
 }  // namespace
 
 OverlayPosition PlaceOverlay(int position, int areaWidth, int areaHeight, int ow, int oh,
@@ -176,6 +202,9 @@ TextBoxLayout LayOutTextBox(const WatermarkFont& font, const std::string& text,
   TextBoxLayout box;
   box.width = innerWidth + 2 * style.padding;
   box.height = innerHeight + 2 * style.padding;
+  const TextRendering drawnWith =
+      style.antialiased ? TextRendering::Antialiased : TextRendering::Raster;
+  std::vector<InkBox> inks;
   for (size_t i = 0; i < lines.size(); ++i) {
     TextBoxLine line{lines[i], style.padding, style.padding + static_cast<int>(i) * lineStep};
     if (breaks > 0) {
@@ -191,8 +220,11 @@ TextBoxLayout LayOutTextBox(const WatermarkFont& font, const std::string& text,
         default: line.x = 0; break;
       }
     }
+    inks.push_back(MeasureInk(font, lines[i], drawnWith).value_or(InkBox{}));
     box.lines.push_back(std::move(line));
   }
+  const bool atZero = breaks > 0 && (style.alignment < 0 || style.alignment > 2);
+  HoldInk(box, inks, style.padding, atZero ? 0 : style.padding);
   return box;
 }
 

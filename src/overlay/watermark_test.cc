@@ -257,7 +257,9 @@ TEST_F(WatermarkTest, LineBreaksInAnyCaseAndAlignments) {
     EXPECT_EQ(box.width, boxWidth);
     EXPECT_EQ(box.lines[1].x, c.expectedX) << c.alignment;
   }
-  // Antialiased lines are placed by their smooth width, rounded; the box keeps its raster size.
+  // Antialiased lines are placed by their smooth width, rounded; the box keeps its raster size
+  // except where smooth glyphs would reach past it: then it grows by a pixel or two and every
+  // line moves with it (here the long line, placed by its wider smooth width, at the right).
   style.antialiased = true;
   const TextExtent rasterLine = *MeasureText(*font, "iiiiiiiiii", TextRendering::Raster);
   const TextExtent smoothLine = *MeasureText(*font, "iiiiiiiiii", TextRendering::Antialiased);
@@ -267,8 +269,11 @@ TEST_F(WatermarkTest, LineBreaksInAnyCaseAndAlignments) {
   for (const Case& c : {Case{0, 2}, Case{1, (smoothSpare + 1) / 2}, Case{2, smoothSpare - 2}}) {
     style.alignment = c.alignment;
     const TextBoxLayout box = LayOutTextBox(*font, "Wider line%eol%iiiiiiiiii", style);
-    EXPECT_EQ(box.width, boxWidth);
-    EXPECT_EQ(box.lines[1].x, c.expectedX) << "antialiased " << c.alignment;
+    const int grown = box.width - boxWidth;
+    EXPECT_GE(grown, 0) << "antialiased " << c.alignment;
+    EXPECT_LE(grown, 2) << "antialiased " << c.alignment;
+    EXPECT_EQ(box.lines[1].x, c.expectedX + (c.alignment == 2 ? grown : 0))
+        << "antialiased " << c.alignment;
   }
   style.antialiased = false;
   // A single line always starts at the padding.
