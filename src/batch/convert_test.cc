@@ -252,6 +252,7 @@ TEST_P(StopQuestion, AnswersDecideWhetherTheRunStops) {
   f.ShowFolder(QString::fromStdString(dir.path() + "/"));
   f.log.answer = stop;
   bool workerRunningWhenAsked = false;
+  bool pausedWhileAsked = false;
 
   // The worker is held in the middle of its file while the window is closed and the
   // question is answered, and only let go afterwards.
@@ -264,13 +265,17 @@ TEST_P(StopQuestion, AnswersDecideWhetherTheRunStops) {
     if (const char* out = std::getenv("RONDIX_SCREENSHOT_DIR")) {
       w.grab().save(QString::fromUtf8(out) + "/progress-running.png");
     }
-    f.log.onQuestion = [&] { workerRunningWhenAsked = w.workerActive(); };
+    f.log.onQuestion = [&] {
+      workerRunningWhenAsked = w.workerActive();
+      pausedWhileAsked = w.runPaused();
+    };
     w.close();
     hold.Release();
   });
 
   ASSERT_EQ(f.log.questions, std::vector<std::string>{"Do you want to break the conversion?"});
   EXPECT_TRUE(workerRunningWhenAsked);
+  EXPECT_TRUE(pausedWhileAsked);
   if (stop) {
     EXPECT_EQ(shown.title, "Conversion stopped (1/1)");
     EXPECT_EQ(shown.fileLabel, "Conversion stopped");

@@ -212,6 +212,9 @@ void ProgressWindow::ShowResult() {
     SetStatus(ctx_, stoppedText);
     setWindowTitle(QStr(stoppedText + " " + count));
     fileLabel_->setText(QStr(stoppedText));
+    // What was done, not the estimate from before the question: nothing more will run.
+    bar_->setValue(settled_.load());
+    timeLabel_->setText(QStr(Substitute(Text(ctx_, "Dialog", "Time Remaining"), "00:00:00", {}, {}, {})));
   } else {
     const std::string complete = Text(ctx_, "Msg", "Conversion complete");
     SetStatus(ctx_, complete);
@@ -227,6 +230,11 @@ void ProgressWindow::ShowResult() {
   failedButton_->setVisible(!failures_.empty());
 }
 
+bool ProgressWindow::runPaused() {
+  std::lock_guard<std::mutex> guard(progress_.lock);
+  return progress_.paused;
+}
+
 void ProgressWindow::ShowFailedFiles() {
   if (failedDialog_ == nullptr) {
     std::lock_guard<std::mutex> guard(failuresLock_);
@@ -238,8 +246,9 @@ void ProgressWindow::ShowFailedFiles() {
 void ProgressWindow::CloseRequest() {
   if (closing_) return;
   if (workerActive_ && !ConversionEnded(worker_)) {
-    // The worker goes on with its file while the question is open; it takes no lock the
-    // question needs, and a stop only takes effect between files anyway.
+    // While the question is open the files in hand finish and no new one starts; the
+    // workers take no lock the question needs.
+    PauseConversion(progress_);
     asking_ = true;
     const bool stop = ctx_.dialogs.question &&
                       ctx_.dialogs.question(this, Text(ctx_, "Msg", "Warning"),
@@ -248,6 +257,8 @@ void ProgressWindow::CloseRequest() {
     if (stop) {
       stopped_ = true;
       StopConversion(progress_);
+    } else {
+      ResumeConversion(progress_);
     }
     return;
   }

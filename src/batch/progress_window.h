@@ -1,7 +1,7 @@
 // The modal window of a desktop run: starts the workers (one per processor), polls their
 // progress every 15 ms, shows the most recently started file, the count and the time left,
-// asks before stopping, and shows the result until the user closes it; when files failed it
-// offers their list with the reasons.
+// asks before stopping (no new file starts while it asks), and shows the result until the
+// user closes it; when files failed it offers their list with the reasons.
 #pragma once
 #include <QDialog>
 
@@ -63,6 +63,8 @@ class ProgressWindow : public QDialog {
   FailedFilesDialog* failedFilesDialog() const { return failedDialog_; }
   int characterWidth() const { return charWidth_; }
   bool workerActive() const { return workerActive_; }
+  // True while the stop question holds the run: no new file starts.
+  bool runPaused();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -86,7 +88,7 @@ class ProgressWindow : public QDialog {
   int32_t lastStarted_ = 0;
   bool stopped_ = false;
   bool closing_ = false;
-  bool asking_ = false;  // the stop question is open: the poll waits for the answer
+  bool asking_ = false;  // the stop question is open: the run and the poll wait for the answer
   int charWidth_ = 7;
   int longestFileText_ = 40;
   int64_t startedAt_ = 0;  // clock at the start of the run

@@ -23,8 +23,27 @@ void StartConversion(RunContext& ctx, ConversionWorker& worker) {
 bool ConversionEnded(const ConversionWorker& worker) { return worker.ended.load(); }
 
 void StopConversion(ConversionProgress& progress) {
-  std::lock_guard<std::mutex> guard(progress.lock);
-  progress.running = 0;
+  {
+    std::lock_guard<std::mutex> guard(progress.lock);
+    progress.running = 0;
+  }
+  progress.changed.notify_all();
+}
+
+void PauseConversion(ConversionProgress& progress) {
+  {
+    std::lock_guard<std::mutex> guard(progress.lock);
+    progress.paused = true;
+  }
+  progress.changed.notify_all();
+}
+
+void ResumeConversion(ConversionProgress& progress) {
+  {
+    std::lock_guard<std::mutex> guard(progress.lock);
+    progress.paused = false;
+  }
+  progress.changed.notify_all();
 }
 
 int32_t FinishConversion(RunContext& ctx, ConversionWorker& worker) {

@@ -28,8 +28,13 @@ void StartConversion(RunContext& ctx, ConversionWorker& worker);
 // True once ConvertFiles has returned; for drivers that poll.
 bool ConversionEnded(const ConversionWorker& worker);
 
-// Asks the worker to stop after the file it is working on.
+// Asks the workers to stop after the files they are working on.
 void StopConversion(ConversionProgress& progress);
+
+// While paused, the files in hand go on to their end and no new file starts; a stop ends
+// the pause too.
+void PauseConversion(ConversionProgress& progress);
+void ResumeConversion(ConversionProgress& progress);
 
 // Waits for the worker to end and returns the number of files converted.
 int32_t FinishConversion(RunContext& ctx, ConversionWorker& worker);

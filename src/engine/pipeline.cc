@@ -279,13 +279,19 @@ int32_t ConvertFiles(RunContext& ctx) {
       const size_t index = next.fetch_add(1);
       if (index >= total) break;
       order.WaitToStart(index);
-      if (progress.running.load() != 0) {
-        {
-          std::lock_guard<std::mutex> guard(progress.lock);
+      bool begin = false;
+      {
+        std::unique_lock<std::mutex> guard(progress.lock);
+        progress.changed.wait(guard, [&] { return !progress.paused || progress.running == 0; });
+        if (progress.running.load() != 0) {
+          begin = true;
+          ++progress.converting;
           progress.filesStarted = ++started;
           progress.currentFile = jobs[index].inputPath;
           progress.lastFileTime = lastFileTime.load();
         }
+      }
+      if (begin) {
         FileContext fileCtx = shared;
         fileCtx.awaitEarlier = [&, index](ProjectState& facts) {
           order.WaitForEarlier(index);
@@ -298,6 +304,11 @@ int32_t ConvertFiles(RunContext& ctx) {
         --inFlight;
         file.outcome.milliseconds = MonotonicMillis() - begun;
         files[index] = std::move(file);
+        {
+          std::lock_guard<std::mutex> guard(progress.lock);
+          --progress.converting;
+        }
+        progress.changed.notify_all();
       }
       order.Finish(index);
     }

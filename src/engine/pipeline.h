@@ -59,8 +59,9 @@ struct ConvertedFile {
 ConvertedFile ConvertOneFile(const FileJob& job, const FileContext& ctx);
 
 // Converts every InputList entry in map order with ctx.jobs workers while progress.running
-// is not 0; a stop lets the files in progress finish and starts no more. Updates the
-// progress record under its lock and sets filesConverted at the end. Returns 0.
+// is not 0; a stop lets the files in progress finish and starts no more, and so does a pause
+// until it ends. Updates the progress record under its lock and sets filesConverted at the
+// end. Returns 0.
 int32_t ConvertFiles(RunContext& ctx);
 
 // True when a text holds a token whose value depends on the files before ("%n%", "%rnd%").

@@ -265,6 +265,55 @@ TEST_F(PipelineTest, StopLetsTheCurrentFileFinish) {
   EXPECT_EQ(progress.filesStarted, 2);
 }
 
+// The stop question's pause: the files in hand end, no other starts; then a stop or a resume.
+class PauseTest : public PipelineTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PauseTest, FilesInHandFinishAndNoOtherStartsUntilTheAnswer) {
+  const bool stop = GetParam();
+  constexpr int kFiles = 40;
+  for (int i = 0; i < kFiles; ++i) {
+    WriteSolidTga(in + std::to_string(100 + i) + ".tga", 3, 2, {1, 2, 3});
+    AddInput(in + std::to_string(100 + i) + ".tga");
+  }
+  RunContext ctx = Context();
+  ctx.printLine = nullptr;
+  ctx.jobs = 3;
+  // Asked while the first file is settled: at most the order's window has started by then.
+  ctx.onSettled = [&](const FileOutcome&, const RunTally& tally) {
+    if (tally.settled == 1) PauseConversion(progress);
+  };
+  ConversionWorker worker;
+  StartConversion(ctx, worker);
+  int32_t startedWhilePaused = 0;
+  {
+    std::unique_lock<std::mutex> guard(progress.lock);
+    progress.changed.wait(guard, [&] { return progress.paused && progress.converting == 0; });
+    startedWhilePaused = progress.filesStarted;
+  }
+  ASSERT_GE(startedWhilePaused, 1);
+  ASSERT_LT(startedWhilePaused, kFiles);
+  if (stop) {
+    StopConversion(progress);
+  } else {
+    ResumeConversion(progress);
+  }
+  const int32_t converted = FinishConversion(ctx, worker);
+  std::lock_guard<std::mutex> guard(progress.lock);
+  if (stop) {
+    EXPECT_EQ(progress.filesStarted, startedWhilePaused);  // none began during the pause
+    EXPECT_EQ(converted, startedWhilePaused);
+    int written = 0;
+    for (const auto& entry : fs::directory_iterator(out)) written += entry.is_regular_file();
+    EXPECT_EQ(written, startedWhilePaused);
+  } else {
+    EXPECT_EQ(progress.filesStarted, kFiles);
+    EXPECT_EQ(converted, kFiles);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(StopAndResume, PauseTest, ::testing::Bool(),
+                         [](const auto& param) { return param.param ? "Stop" : "Resume"; });
+
 TEST_F(PipelineTest, PollingDriverSeesTheEnd) {
   WriteSolidTga(in + "a.tga", 2, 2, {1, 2, 3});
   AddInput(in + "a.tga");

@@ -1,6 +1,7 @@
 // What the worker of a run shares with its driver, and the records it works on.
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -13,8 +14,9 @@
 
 namespace rondix {
 
-// Progress of a run. The three progress fields and filesConverted are read and written
-// under `lock`; the driver clears `running` (under the lock) to stop after the current file.
+// Progress of a run. The progress fields, filesConverted, `paused` and `converting` are read
+// and written under `lock`; the driver clears `running` (under the lock) to stop after the
+// files in hand, and sets `paused` to let those finish without starting another.
 struct ConversionProgress {
   std::mutex lock;
   int32_t filesStarted = 0;
@@ -22,6 +24,10 @@ struct ConversionProgress {
   int64_t lastFileTime = 0;  // ms of the previous file; >= 1000 on success, 0 on failure
   int32_t filesConverted = 0;
   std::atomic<int8_t> running{0};
+  bool paused = false;
+  int32_t converting = 0;  // files started and not yet converted
+  // Told when `paused` or `running` changes and when a file's conversion ends.
+  std::condition_variable changed;
 
   // Back to the start values of a run: nothing started, running.
   void Reset() {
@@ -31,6 +37,8 @@ struct ConversionProgress {
     lastFileTime = 0;
     filesConverted = 0;
     running = 1;
+    paused = false;
+    converting = 0;
   }
 };
 

@@ -145,6 +145,38 @@ TEST_F(BatchTest, CounterFollowsInputOrderWithManyWorkersAndSkipsFailures) {
   EXPECT_NE(ReadAll(File("marked1/00001.png")), ReadAll(File("marked1/00002.png")));
 }
 
+// A text without a counter lets every worker draw at once: the same bytes as one worker.
+TEST_F(BatchTest, TextWatermarkDrawnOnEveryWorkerIsThatOfOneWorker) {
+  MakeFolder("in");
+  for (int n = 0; n < 40; ++n) {
+    fixture::TgaSpec desc;
+    desc.width = 180 + n % 5;
+    desc.height = 40;
+    desc.pixels.assign(size_t{180 + static_cast<size_t>(n % 5)} * 40,
+                       fixture::Rgba{static_cast<uint8_t>(n * 6), 220, 240});
+    ASSERT_TRUE(fixture::WriteTga(File("in/" + std::to_string(n) + ".tga"), desc));
+  }
+  for (const char* font : {"--wm-font=Verdana", "--wm-font=Arial"}) {
+    for (const char* jobs : {"1", "4"}) {
+      const std::string out = std::string("out") + jobs + font;
+      MakeFolder(out);
+      ProgramResult r = Run({"-q", "-i", "in", "-o", out, std::string("--jobs=") + jobs,
+                             "--wm-text=Pelloran TGA to PNG %width%", font,
+                             "--wm-text-antialiasing", "--fr-solid-left=3",
+                             "--fr-solid-top=3"});
+      EXPECT_EQ(r.status, 0) << font << " " << jobs << ": " << r.err;
+    }
+    const std::string one = std::string("out1") + font;
+    const std::string four = std::string("out4") + font;
+    const std::vector<std::string> written = FilesBelow(File(one));
+    EXPECT_EQ(written.size(), 40u);
+    EXPECT_EQ(FilesBelow(File(four)), written);
+    for (const std::string& name : written) {
+      EXPECT_EQ(ReadAll(File(four + "/" + name)), ReadAll(File(one + "/" + name))) << name;
+    }
+  }
+}
+
 TEST_F(BatchTest, PixelsAndDebugLinesAreThoseOfOneFileRuns) {
   std::vector<std::string> names;
   for (int n = 1; n <= 6; ++n) {
