@@ -30,6 +30,7 @@ demo: build
 bench: build
 	./bench/run "$(BUILD)"
 	./bench/batch "$(BUILD)"
+	./bench/watermark "$(BUILD)"
 
 # The prefix is given at install time, so a tree configured with another one installs here
 # too; the program finds its files relative to its own folder.
