@@ -69,8 +69,8 @@ TSAN_ENV = G_SLICE=always-malloc \
   TSAN_OPTIONS="suppressions=$(CURDIR)/tests/sanitizers/tsan.supp halt_on_error=1"
 tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRONDIX_SANITIZE=thread
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target overlay_test engine_test
-	cd $(TSAN_BUILD) && $(TSAN_ENV) ./overlay_test && $(TSAN_ENV) ./engine_test
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target overlay_test run_test
+	cd $(TSAN_BUILD) && $(TSAN_ENV) ./overlay_test && $(TSAN_ENV) ./run_test
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD) $(TSAN_BUILD) $(DEMO_OUT)

@@ -26,10 +26,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/byte_sink.h"
-#include "engine/png_filter.h"
-#include "engine/png_rows.h"
-#include "engine/png_writer.h"
+#include "png/byte_sink.h"
+#include "png/png_filter.h"
+#include "png/png_rows.h"
+#include "png/png_writer.h"
 
 using namespace rondix;
 

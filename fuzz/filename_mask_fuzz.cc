@@ -6,7 +6,7 @@
 
 #include "core/project.h"
 #include "core/settings.h"
-#include "engine/filename_mask.h"
+#include "run/filename_mask.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "engine/tga_load.h"
-#include "engine/tga_probe.h"
-#include "engine/tga_read.h"
+#include "tga/tga_load.h"
+#include "tga/tga_probe.h"
+#include "tga/tga_read.h"
 #include "fuzz/check.h"
 #include "fuzz/memory_file.h"
 

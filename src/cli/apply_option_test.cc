@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/settings_table.h"
-#include "engine/output_encoding.h"
+#include "run/output_encoding.h"
 
 namespace rondix {
 namespace {

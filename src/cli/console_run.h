@@ -6,7 +6,7 @@
 #include "cli/apply_option.h"
 #include "cli/console_io.h"
 #include "core/project.h"
-#include "engine/overlay_steps.h"
+#include "run/overlay_steps.h"
 #include "core/settings.h"
 #include "storage/string_table.h"
 

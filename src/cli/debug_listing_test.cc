@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "core/formats.h"
-#include "engine/output_encoding.h"
+#include "run/output_encoding.h"
 
 namespace rondix {
 namespace {

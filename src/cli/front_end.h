@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/console_io.h"
-#include "engine/overlay_steps.h"
+#include "run/overlay_steps.h"
 #include "cli/parameters.h"
 #include "core/project.h"
 #include "core/settings.h"

@@ -7,7 +7,7 @@
 
 #include "cli/console_run.h"
 #include "cli/help_text.h"
-#include "engine/pipeline.h"
+#include "run/pipeline.h"
 
 namespace rondix {
 namespace {

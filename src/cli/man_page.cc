@@ -7,7 +7,7 @@
 #include "core/formats.h"
 #include "core/product.h"
 #include "core/text.h"
-#include "engine/filename_mask.h"
+#include "run/filename_mask.h"
 
 namespace rondix {
 namespace {

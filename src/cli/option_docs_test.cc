@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "core/keywords.h"
-#include "engine/filename_mask.h"
+#include "run/filename_mask.h"
 
 namespace rondix {
 namespace {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/file_outcome.h"
+#include "run/file_outcome.h"
 
 namespace rondix {
 

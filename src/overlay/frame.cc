@@ -8,8 +8,8 @@
 #include "draw/canvas.h"
 #include "draw/freeimage_layer.h"
 #include "draw/svg_path.h"
-#include "engine/color_parse.h"
-#include "engine/image_handover.h"
+#include "image/color_parse.h"
+#include "image/image_handover.h"
 #include "overlay/layer_composite.h"
 
 namespace rondix {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/bitmap_test_util.h"
-#include "engine/color_parse.h"
+#include "image/bitmap_test_util.h"
+#include "image/color_parse.h"
 
 namespace rondix {
 namespace {

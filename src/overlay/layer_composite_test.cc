@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/bitmap_test_util.h"
+#include "image/bitmap_test_util.h"
 
 namespace rondix {
 namespace {

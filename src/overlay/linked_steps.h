@@ -1,7 +1,7 @@
 // The overlay steps of this build, linked in: for the desktop program, the drawing module
 // and tests.
 #pragma once
-#include "engine/overlay_steps.h"
+#include "run/overlay_steps.h"
 
 namespace rondix {
 

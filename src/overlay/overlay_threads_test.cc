@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/bitmap_test_util.h"
+#include "image/bitmap_test_util.h"
 #include "overlay/frame.h"
 #include "overlay/watermark.h"
 #include "support/tga_writer.h"

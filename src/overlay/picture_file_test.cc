@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/bitmap_test_util.h"
+#include "image/bitmap_test_util.h"
 #include "support/tga_writer.h"
 
 namespace rondix {

@@ -7,13 +7,13 @@
 #include "core/text.h"
 #include "draw/freeimage_layer.h"
 #include "draw/rgba_image.h"
-#include "engine/color_parse.h"
-#include "engine/filename_mask.h"
-#include "engine/image_handover.h"
+#include "image/color_parse.h"
+#include "run/filename_mask.h"
+#include "image/image_handover.h"
 #include "overlay/layer_composite.h"
-#include "engine/output_encoding.h"
+#include "run/output_encoding.h"
 #include "overlay/picture_file.h"
-#include "engine/tga_probe.h"
+#include "image/pixel_limit.h"
 
 namespace rondix {
 namespace {

@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
-#include "engine/bitmap_test_util.h"
-#include "engine/conversion_run.h"
-#include "engine/output_encoding.h"
+#include "image/bitmap_test_util.h"
+#include "run/conversion_run.h"
+#include "run/output_encoding.h"
 #include "overlay/linked_steps.h"
 #include "support/tga_writer.h"
 

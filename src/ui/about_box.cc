@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "batch/batch_context.h"
+#include "desktop/batch_context.h"
 #include "core/product.h"
 #include "ui/about_banner.h"
 

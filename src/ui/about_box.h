@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "batch/dialogs.h"
+#include "desktop/dialogs.h"
 #include "storage/string_table.h"
 
 class QPushButton;

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "batch/batch_context.h"
+#include "desktop/batch_context.h"
 #include "core/web_links.h"
 
 namespace rondix {

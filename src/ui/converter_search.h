@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "batch/dialogs.h"
+#include "desktop/dialogs.h"
 #include "core/project.h"
 #include "storage/string_table.h"
 

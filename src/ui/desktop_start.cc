@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/dialogs.h"
+#include "desktop/dialogs.h"
 #include "cli/front_end.h"
 #include "platform/instance_handover.h"
 #include "platform/console.h"

@@ -23,10 +23,10 @@
 
 #include <algorithm>
 
-#include "batch/convert.h"
-#include "batch/desktop_texts.h"
-#include "batch/input_choice.h"
-#include "batch/input_selection.h"
+#include "desktop/convert.h"
+#include "desktop/desktop_texts.h"
+#include "desktop/input_choice.h"
+#include "desktop/input_selection.h"
 #include "core/formats.h"
 #include "core/product.h"
 #include "core/text.h"

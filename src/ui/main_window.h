@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_context.h"
-#include "batch/dialogs.h"
+#include "desktop/batch_context.h"
+#include "desktop/dialogs.h"
 #include "core/project.h"
 #include "core/settings.h"
 #include "storage/string_table.h"

@@ -13,10 +13,10 @@
 
 #include <algorithm>
 
-#include "batch/dialogs.h"
+#include "desktop/dialogs.h"
 #include "core/formats.h"
 #include "core/text.h"
-#include "engine/color_parse.h"
+#include "image/color_parse.h"
 #include "storage/config_file.h"
 #include "ui/preferences_values.h"
 #include "ui/wheel_guard.h"

@@ -15,7 +15,7 @@
 
 #include "core/formats.h"
 #include "core/text.h"
-#include "engine/color_parse.h"
+#include "image/color_parse.h"
 #include "ui/preferences_controls.h"
 #include "ui/preferences_values.h"
 

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "core/text.h"
-#include "engine/color_parse.h"
+#include "image/color_parse.h"
 
 namespace rondix {
 namespace {

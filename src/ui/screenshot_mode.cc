@@ -14,8 +14,8 @@
 
 #include <cstdlib>
 
-#include "batch/batch_context.h"
-#include "batch/dialogs.h"
+#include "desktop/batch_context.h"
+#include "desktop/dialogs.h"
 #include "core/product.h"
 #include "platform/paths.h"
 #include "storage/string_table.h"

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "batch/batch_context.h"
+#include "desktop/batch_context.h"
 #include "core/web_links.h"
 #include "platform/open_external.h"
 

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "batch/batch_context.h"
+#include "desktop/batch_context.h"
 #include "core/product.h"
 #include "core/web_links.h"
 #include "update/http_fetch.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "batch/dialogs.h"
+#include "desktop/dialogs.h"
 #include "core/settings.h"
 #include "storage/string_table.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_context.h"
-#include "batch/input_choice.h"
-#include "batch/input_selection.h"
+#include "desktop/batch_context.h"
+#include "desktop/input_choice.h"
+#include "desktop/input_selection.h"
 #include "core/project.h"
 #include "core/settings.h"
 #include "storage/string_table.h"

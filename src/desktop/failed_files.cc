@@ -1,0 +1,38 @@
+#include "desktop/failed_files.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "desktop/batch_context.h"
+#include "desktop/desktop_texts.h"
+
+namespace rondix {
+
+FailedFilesDialog::FailedFilesDialog(QWidget* parent, const std::vector<std::string>& lines)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+  setWindowTitle(QStr(kFailedFilesTitle));
+  list_ = new QPlainTextEdit(this);
+  list_->setReadOnly(true);
+  list_->setLineWrapMode(QPlainTextEdit::NoWrap);  // one file a line, however long
+  QString text;
+  for (const std::string& line : lines) text += QStr(line) + QLatin1Char('\n');
+  text.chop(1);
+  list_->setPlainText(text);
+  close_ = new QPushButton(QStr(kCloseButton), this);
+  close_->setDefault(true);
+  connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(close_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(list_, 1);
+  layout->addLayout(buttons);
+  resize(520, 240);
+}
+
+}  // namespace rondix

@@ -1,0 +1,146 @@
+#include "desktop/input_choice.h"
+
+#include <QEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <algorithm>
+
+#include "desktop/input_selection.h"
+#include "core/input_gathering.h"
+#include "core/project.h"
+#include "core/text.h"
+
+namespace rondix {
+namespace {
+
+// The tooltip lists the inputs, but not thousands of them.
+constexpr size_t kTooltipPaths = 25;
+
+std::string AsFolder(std::string path) {
+  if (!path.ends_with('/')) path += '/';
+  return path;
+}
+
+void Gather(Project& project, const std::vector<std::string>& paths) {
+  InputGatherer gatherer(project);
+  for (const std::string& path : paths) gatherer.Add(path);
+}
+
+void ShowSummary(BatchContext& ctx) {
+  QLineEdit* field = ctx.form.inputField;
+  if (field == nullptr) return;
+  const std::vector<std::string>& paths = ctx.choice.paths;
+  field->setText(QStr(InputSummary(paths)));
+  field->setCursorPosition(0);
+  field->setReadOnly(true);
+  std::string tip;
+  for (size_t i = 0; i < paths.size() && i < kTooltipPaths; ++i) tip += (i ? "\n" : "") + paths[i];
+  if (paths.size() > kTooltipPaths) tip += "\n...";
+  field->setToolTip(QStr(tip));
+}
+
+// Any edit of the summary first turns the field into an empty path field, then goes on as
+// typed; moving the cursor, selecting and copying leave the summary alone.
+class SummaryGuard : public QObject {
+ public:
+  SummaryGuard(BatchContext& ctx, QObject* parent) : QObject(parent), ctx_(ctx) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (ShowsInputSummary(ctx_) && Edits(event)) ForgetInputChoice(ctx_);
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  static bool Edits(QEvent* event) {
+    if (event->type() == QEvent::InputMethod) {
+      return !static_cast<QInputMethodEvent*>(event)->commitString().isEmpty();
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Paste)) return true;
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) return true;
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString text = key->text();
+    return !text.isEmpty() && text.at(0).isPrint();
+  }
+
+  BatchContext& ctx_;
+};
+
+}  // namespace
+
+std::string InputSummary(const std::vector<std::string>& paths) {
+  if (paths.empty()) return {};
+  if (paths.size() == 1) return paths.front();
+  return paths.front() + " (+" + std::to_string(paths.size() - 1) + " more)";
+}
+
+bool ShowsInputSummary(const BatchContext& ctx) { return ctx.choice.paths.size() > 1; }
+
+int ChooseInputs(BatchContext& ctx, const std::vector<std::string>& paths) {
+  std::vector<std::string> taken;
+  for (const std::string& path : paths) {
+    if (!IsFolder(path) && !IsAcceptedInputFile(path, ctx.project.state)) continue;
+    if (std::find(taken.begin(), taken.end(), path) == taken.end()) taken.push_back(path);
+  }
+  if (taken.empty()) return 0;
+
+  ForgetInputChoice(ctx);
+  const std::string& first = taken.front();
+  const bool firstIsFolder = IsFolder(first);
+  if (taken.size() == 1 && !firstIsFolder) {
+    AddInputFileShown(ctx, first);  // the single-file way, field and output folder included
+    return 1;
+  }
+
+  ctx.project.inputs.clear();
+  Gather(ctx.project, taken);
+  if (taken.size() == 1) {
+    if (ctx.form.inputField != nullptr) ctx.form.inputField->setText(QStr(first));
+  } else {
+    ctx.choice.paths = taken;
+    ShowSummary(ctx);
+  }
+  OfferOutputFolder(ctx, firstIsFolder ? AsFolder(first) : FolderPart(first));
+  return static_cast<int>(taken.size());
+}
+
+void ForgetInputChoice(BatchContext& ctx) {
+  const bool wasSummary = ShowsInputSummary(ctx);
+  ctx.choice.paths.clear();
+  QLineEdit* field = ctx.form.inputField;
+  if (field == nullptr) return;
+  if (wasSummary) field->clear();
+  field->setReadOnly(false);
+  field->setToolTip({});
+}
+
+void GuardInputSummary(BatchContext& ctx) {
+  if (ctx.form.inputField != nullptr) {
+    ctx.form.inputField->installEventFilter(new SummaryGuard(ctx, ctx.form.inputField));
+  }
+}
+
+void RebuildInputList(BatchContext& ctx) {
+  ProjectState& state = ctx.project.state;
+  ctx.project.inputs.clear();
+  if (ShowsInputSummary(ctx)) {
+    state.currentInputPath = ctx.choice.paths.front();
+    Gather(ctx.project, ctx.choice.paths);
+    return;
+  }
+  // The field's text as it is now, so a path typed by hand converts too.
+  state.currentInputPath = ctx.form.inputField != nullptr
+                               ? std::string(TrimBlanks(Utf8(ctx.form.inputField->text())))
+                               : std::string();
+  if (IsAcceptedInputFile(state.currentInputPath, state)) {
+    ctx.project.inputs.emplace(state.currentInputPath, InputEntry{});
+  } else if (IsFolder(state.currentInputPath)) {
+    Gather(ctx.project, {state.currentInputPath});
+  }
+}
+
+}  // namespace rondix

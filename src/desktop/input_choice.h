@@ -1,0 +1,38 @@
+// Many inputs on the desktop: the files and folders that pickers, drops, the command line
+// and a second start hand over. One file keeps the single-file way (Add input file: the
+// field shows its path and stays editable); one folder shows its path too; several show a
+// summary that cannot be edited in place: typing into it starts a new single path.
+// Convert rebuilds the input list from whatever the field stands for.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "desktop/batch_context.h"
+
+namespace rondix {
+
+// The first path and how many more there are: "/pics/a.tga (+4 more)".
+std::string InputSummary(const std::vector<std::string>& paths);
+
+// True while the field shows a summary of several inputs.
+bool ShowsInputSummary(const BatchContext& ctx);
+
+// Takes `paths` (absolute) as the new input, in their order. Folders are always taken; files
+// only when Add input file would take them, and the others are dropped silently. One file
+// goes through Add input file; otherwise the field shows the folder or the summary, and when
+// the output folder list shows nothing the first input's folder becomes the output folder.
+// Returns how many paths were taken; with none, nothing changes.
+int ChooseInputs(BatchContext& ctx, const std::vector<std::string>& paths);
+
+// Leaves the summary (the field becomes an editable, empty path field).
+void ForgetInputChoice(BatchContext& ctx);
+
+// Makes any edit of a summary in the input field start from an empty path field.
+void GuardInputSummary(BatchContext& ctx);
+
+// Convert's rebuild of the InputList: the summary's inputs, or the field's one path (a file
+// as Add input file takes it, or every accepted file below a folder). Sets the current
+// input path to the field's trimmed text, or to the first input of a summary.
+void RebuildInputList(BatchContext& ctx);
+
+}  // namespace rondix

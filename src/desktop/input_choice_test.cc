@@ -1,0 +1,256 @@
+#include "desktop/input_choice.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <set>
+
+#include "desktop/convert.h"
+#include "desktop/failed_files.h"
+#include "desktop/progress_window.h"
+#include "support/batch_form.h"
+#include "support/tga_writer.h"
+
+namespace rondix {
+namespace {
+
+using fixture::BatchForm;
+using fixture::ScratchFolder;
+
+fixture::TgaSpec Pixel() {
+  fixture::TgaSpec desc;
+  desc.width = 2;
+  desc.height = 1;
+  desc.pixels = {{1, 2, 3}, {4, 5, 6}};
+  return desc;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> Inputs(const Project& project) {
+  std::vector<std::string> paths;
+  for (const auto& [path, entry] : project.inputs)
+    paths.push_back(path + "|" + entry.relativeSubfolder);
+  return paths;
+}
+
+void Type(QWidget* field, Qt::Key key, const QString& text = {},
+          Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QApplication::sendEvent(field, &press);
+}
+
+// What the progress window showed at its end, and the list of failed files if it offered one.
+struct Ended {
+  std::string title;
+  std::string fileLabel;
+  bool failedButtonShown = false;
+  std::string failedList;
+  std::set<std::string> timeLabels;  // every time text seen while running
+  bool fixedWithCloseBoxOnly = false;
+};
+
+Ended ConvertToTheEnd(BatchForm& f) {
+  Ended ended;
+  fixture::Repeater driver([&] {
+    auto* w = qobject_cast<ProgressWindow*>(QApplication::activeModalWidget());
+    if (w == nullptr) return false;
+    ended.timeLabels.insert(w->timeLabel()->text().toStdString());
+    ended.fixedWithCloseBoxOnly = fixture::FixedWithCloseBoxOnly(*w);
+    if (!w->okButton()->isEnabled()) return false;
+    ended.title = w->windowTitle().toStdString();
+    ended.fileLabel = w->fileLabel()->text().toStdString();
+    ended.failedButtonShown = w->failedButton()->isVisible();
+    if (ended.failedButtonShown) {
+      w->failedButton()->click();
+      FailedFilesDialog* list = w->failedFilesDialog();
+      if (list != nullptr) {
+        ended.failedList = list->list()->toPlainText().toStdString();
+        if (const char* dir = std::getenv("RONDIX_SCREENSHOT_DIR")) {
+          w->grab().save(QString::fromUtf8(dir) + "/progress-failed.png");
+          list->grab().save(QString::fromUtf8(dir) + "/failed-files.png");
+        }
+        list->closeButton()->click();
+      }
+    }
+    w->okButton()->click();
+    return true;
+  });
+  Convert(f.ctx);
+  return ended;
+}
+
+TEST(ChooseInputs, SeveralFilesShowASummaryOneFileStaysAPath) {
+  ScratchFolder dir;
+  for (const char* name : {"a.tga", "b.tga", "c.tga"})
+    ASSERT_TRUE(fixture::WriteTga(dir.File(name), Pixel()));
+  ASSERT_TRUE(fixture::WriteTga(dir.File("d.png"), Pixel()));
+  BatchForm f;
+  f.folders->addItem(QString());  // a fresh start's empty item
+
+  // Three picked files (and one the program does not read): a summary, all three listed.
+  f.log.pickedFiles = {
+      QString::fromStdString(dir.File("a.tga")), QString::fromStdString(dir.File("d.png")),
+      QString::fromStdString(dir.File("b.tga")), QString::fromStdString(dir.File("c.tga"))};
+  SelectInputFile(f.ctx);
+  EXPECT_TRUE(ShowsInputSummary(f.ctx));
+  EXPECT_EQ(f.input->text().toStdString(), dir.File("a.tga") + " (+2 more)");
+  EXPECT_TRUE(f.input->isReadOnly());
+  EXPECT_EQ(Inputs(f.project),
+            (std::vector<std::string>{dir.File("a.tga|"), dir.File("b.tga|"), dir.File("c.tga|")}));
+  EXPECT_EQ(f.folders->currentText().toStdString(), dir.path() + "/");
+
+  // One picked file afterwards is the single-file way again.
+  f.log.pickedFiles = {QString::fromStdString(dir.File("b.tga"))};
+  SelectInputFile(f.ctx);
+  EXPECT_FALSE(ShowsInputSummary(f.ctx));
+  EXPECT_FALSE(f.input->isReadOnly());
+  EXPECT_EQ(f.input->text().toStdString(), dir.File("b.tga"));
+  EXPECT_EQ(Inputs(f.project), std::vector<std::string>{dir.File("b.tga|")});
+
+  // Nothing usable changes nothing.
+  EXPECT_EQ(ChooseInputs(f.ctx, {dir.File("d.png"), dir.File("gone.tga")}), 0);
+  EXPECT_EQ(f.input->text().toStdString(), dir.File("b.tga"));
+}
+
+TEST(ChooseInputs, EditingTheSummaryStartsANewPath) {
+  ScratchFolder dir;
+  for (const char* name : {"a.tga", "b.tga"})
+    ASSERT_TRUE(fixture::WriteTga(dir.File(name), Pixel()));
+  BatchForm f;
+  const auto choose = [&] {
+    ASSERT_EQ(ChooseInputs(f.ctx, {dir.File("a.tga"), dir.File("b.tga")}), 2);
+    ASSERT_TRUE(ShowsInputSummary(f.ctx));
+  };
+
+  choose();
+  // Moving, selecting and copying leave the summary alone.
+  Type(f.input, Qt::Key_End);
+  Type(f.input, Qt::Key_Left, {}, Qt::ShiftModifier);
+  Type(f.input, Qt::Key_C, QStringLiteral("\x03"), Qt::ControlModifier);
+  EXPECT_TRUE(ShowsInputSummary(f.ctx));
+
+  // Typing replaces the list with the typed path.
+  Type(f.input, Qt::Key_Slash, QStringLiteral("/"));
+  EXPECT_FALSE(ShowsInputSummary(f.ctx));
+  EXPECT_FALSE(f.input->isReadOnly());
+  EXPECT_EQ(f.input->text(), "/");
+
+  // So does deleting; and New-like clearing through ForgetInputChoice.
+  choose();
+  Type(f.input, Qt::Key_Backspace);
+  EXPECT_EQ(f.input->text(), "");
+  EXPECT_FALSE(ShowsInputSummary(f.ctx));
+
+  // Convert then takes the typed path alone.
+  choose();
+  Type(f.input, Qt::Key_A, QStringLiteral("a"));
+  f.input->setText(QString::fromStdString(dir.File("b.tga")));
+  f.ShowFolder(QString::fromStdString(dir.path() + "/"));
+  const Ended ended = ConvertToTheEnd(f);
+  EXPECT_EQ(ended.title, "Conversion complete (1/1)");
+  EXPECT_TRUE(Exists(dir.File("b.png")));
+  EXPECT_FALSE(Exists(dir.File("a.png")));
+}
+
+TEST(ChooseInputs, AFolderKeepsItsSubfoldersBelowTheOutputFolder) {
+  ScratchFolder dir;
+  ASSERT_EQ(mkdir(dir.File("in").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(dir.File("in/sub").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(dir.File("out").c_str(), 0755), 0);
+  ASSERT_TRUE(fixture::WriteTga(dir.File("in/top.tga"), Pixel()));
+  ASSERT_TRUE(fixture::WriteTga(dir.File("in/sub/low.tga"), Pixel()));
+  ASSERT_TRUE(fixture::WriteTga(dir.File("in/sub/skip.txt"), Pixel()));
+  BatchForm f;
+  f.folders->addItem(QString());
+
+  f.log.pickedFolder = QString::fromStdString(dir.File("in"));
+  SelectInputFolder(f.ctx);
+  EXPECT_EQ(f.log.lastFolderTitle, "Select Input Folder");
+  EXPECT_EQ(f.input->text().toStdString(), dir.File("in"));
+  EXPECT_FALSE(f.input->isReadOnly());  // one folder is a path like one file
+  EXPECT_EQ(Inputs(f.project),
+            (std::vector<std::string>{dir.File("in/sub/low.tga|sub/"), dir.File("in/top.tga|")}));
+  EXPECT_EQ(f.folders->currentText().toStdString(), dir.File("in/"));
+
+  f.ShowFolder(QString::fromStdString(dir.File("out")));
+  const Ended ended = ConvertToTheEnd(f);
+  EXPECT_EQ(ended.title, "Conversion complete (2/2)");
+  EXPECT_EQ(ended.fileLabel, "Files converted: 2 of 2");
+  EXPECT_FALSE(ended.failedButtonShown);
+  EXPECT_TRUE(Exists(dir.File("out/top.png")));
+  EXPECT_TRUE(Exists(dir.File("out/sub/low.png")));
+}
+
+// Large enough that the window usually sees the run between its files.
+fixture::TgaSpec Noise() {
+  fixture::TgaSpec desc;
+  desc.width = desc.height = 600;
+  desc.pixels.resize(size_t(desc.width) * size_t(desc.height));
+  uint32_t x = 99;
+  for (auto& p : desc.pixels) {
+    x = x * 1664525u + 1013904223u;
+    p = {uint8_t(x >> 24), uint8_t(x >> 16), uint8_t(x >> 8)};
+  }
+  return desc;
+}
+
+TEST(ConvertMany, FailedFilesAreOfferedWithTheirReasons) {
+  ScratchFolder dir;
+  const std::vector<std::string> good = {"a.tga", "b.tga", "c.tga", "e.tga", "f.tga"};
+  for (const std::string& name : good) ASSERT_TRUE(fixture::WriteTga(dir.File(name), Noise()));
+  ASSERT_TRUE(fixture::WriteFileBytes(dir.File("d.tga"), std::vector<uint8_t>(40, 0xEE)));
+  ASSERT_EQ(mkdir(dir.File("out").c_str(), 0755), 0);
+  BatchForm f;
+  // The time so far is 6 s at every look after the start: the time left can only be 6 s
+  // per settled file times the files left.
+  bool started = false;
+  f.ctx.clock = [&]() -> int64_t {
+    if (!started) return started = true, 0;
+    return 6000;
+  };
+  std::vector<std::string> all;
+  for (const char* name : {"a.tga", "b.tga", "c.tga", "d.tga", "e.tga", "f.tga"})
+    all.push_back(dir.File(name));
+  ASSERT_EQ(ChooseInputs(f.ctx, all), 6);
+  f.ShowFolder(QString::fromStdString(dir.File("out/")));
+
+  const Ended ended = ConvertToTheEnd(f);
+  EXPECT_EQ(ended.title, "Conversion complete (6/6)");
+  EXPECT_EQ(ended.fileLabel, "Files converted: 5 of 6");
+  EXPECT_TRUE(ended.fixedWithCloseBoxOnly);
+  EXPECT_TRUE(ended.failedButtonShown);
+  EXPECT_TRUE(ended.failedList.starts_with(dir.File("d.tga") + ": ")) << ended.failedList;
+  EXPECT_EQ(ended.failedList.find('\n'), std::string::npos);  // the only failure
+  for (const std::string& name : good) {
+    EXPECT_TRUE(Exists(dir.File("out/" + name.substr(0, 1) + ".png"))) << name;
+  }
+  const std::set<std::string> possible = {"Time Remaining: Unknown",  "Time Remaining: 00:00:30",
+                                          "Time Remaining: 00:00:12", "Time Remaining: 00:00:06",
+                                          "Time Remaining: 00:00:03", "Time Remaining: 00:00:01",
+                                          "Time Remaining: 00:00:00"};
+  for (const std::string& text : ended.timeLabels) EXPECT_TRUE(possible.count(text)) << text;
+}
+
+TEST(TimeLeftMs, ElapsedPerSettledFileTimesTheFilesLeft) {
+  EXPECT_EQ(TimeLeftMs(5000, 0, 10), std::nullopt);
+  EXPECT_EQ(TimeLeftMs(6000, 4, 10), 9000);
+  EXPECT_EQ(TimeLeftMs(100, 1, 3), 200);  // no one-second floor per file
+  EXPECT_EQ(TimeLeftMs(7000, 3, 4), 2333);
+  EXPECT_EQ(TimeLeftMs(1000, 5, 5), 0);
+  // Centuries of run time over a million files do not overflow.
+  EXPECT_EQ(TimeLeftMs(int64_t(1) << 44, 1000, 1'000'000), 17574593858371584);
+}
+
+}  // namespace
+}  // namespace rondix

@@ -1,0 +1,205 @@
+#include "png/png_bands.h"
+
+#include <libdeflate.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "png/deflate_join.h"
+#include "png/png_chunks.h"
+#include "png/side_by_side.h"
+
+namespace rondix {
+namespace {
+
+constexpr size_t kBandBytes = size_t{8} << 20;
+// Up to this much data zlib is tried as well: a few milliseconds at most, and libdeflate's
+// blocks cost a few bytes more on tiny pictures.
+constexpr size_t kSmallData = size_t{64} << 10;
+
+// Rows [begin, end) of one pass; a band may run over the end of a pass into the next.
+struct Segment {
+  size_t pass;
+  unsigned begin;
+  unsigned end;
+};
+
+struct Band {
+  std::vector<Segment> segments;
+  size_t bytes = 0;  // filtered, with the filter type bytes
+};
+
+std::vector<Band> CutBands(const PngRows& rows) {
+  std::vector<Band> bands(1);
+  for (size_t p = 0; p < rows.Passes().size(); ++p) {
+    const PngPass& pass = rows.Passes()[p];
+    const size_t rowBytes = pass.rowBytes + 1;
+    for (unsigned y = 0; y < pass.height;) {
+      if (bands.back().bytes >= kBandBytes) bands.emplace_back();
+      Band& band = bands.back();
+      const size_t wanted = (kBandBytes - band.bytes + rowBytes - 1) / rowBytes;
+      const unsigned take = static_cast<unsigned>(std::min<size_t>(pass.height - y, wanted));
+      band.segments.push_back({p, y, y + take});
+      band.bytes += take * rowBytes;
+      y += take;
+    }
+  }
+  return bands;
+}
+
+void PutBigEndian(uint8_t* at, uint32_t value) {
+  at[0] = static_cast<uint8_t>(value >> 24);
+  at[1] = static_cast<uint8_t>(value >> 16);
+  at[2] = static_cast<uint8_t>(value >> 8);
+  at[3] = static_cast<uint8_t>(value);
+}
+
+// The zlib header: deflate with a 32 KiB window, FLEVEL from the level, FCHECK making the
+// two bytes a multiple of 31.
+void PutZlibHeader(uint8_t* at, int level) {
+  const int flevel = level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
+  const int flg = flevel << 6;
+  at[0] = 0x78;
+  at[1] = static_cast<uint8_t>(flg + 31 - (0x78 * 256 + flg) % 31);
+}
+
+// Raw deflate by zlib into `out`; 0 when it does not fit or fails.
+size_t ZlibRawDeflate(const uint8_t* data, size_t size, int level, int strategy, uint8_t* out,
+                      size_t capacity) {
+  z_stream z{};
+  if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, strategy) != Z_OK) return 0;
+  z.next_in = const_cast<Bytef*>(data);
+  z.avail_in = static_cast<uInt>(size);
+  z.next_out = out;
+  z.avail_out = static_cast<uInt>(capacity);
+  const bool done = deflate(&z, Z_FINISH) == Z_STREAM_END;
+  const size_t written = z.total_out;
+  deflateEnd(&z);
+  return done ? written : 0;
+}
+
+void FilterSegment(const PngRows& rows, const Segment& segment, const PngLayout& layout,
+                   PngFilter filter, uint8_t* out, std::vector<uint8_t>& scratch) {
+  const PngPass& pass = rows.Passes()[segment.pass];
+  std::vector<uint8_t> raw(pass.rowBytes), prior(pass.rowBytes);
+  RowFilter filterRow(filter, pass.rowBytes, layout.FilterBytes());
+  // The row above the segment, which the filters look at.
+  if (segment.begin > 0) rows.Row(segment.pass, segment.begin - 1, prior.data(), scratch.data());
+  for (unsigned y = segment.begin; y < segment.end; ++y, out += pass.rowBytes + 1) {
+    rows.Row(segment.pass, y, raw.data(), scratch.data());
+    filterRow.Filter(raw.data(), y > 0 ? prior.data() : nullptr, out);
+    raw.swap(prior);
+  }
+}
+
+// One thread's tools, kept from band to band.
+class Worker {
+ public:
+  explicit Worker(int level) : compressor_(libdeflate_alloc_compressor(level)) {}
+  ~Worker() {
+    if (compressor_ != nullptr) libdeflate_free_compressor(compressor_);
+  }
+  Worker(const Worker&) = delete;
+  Worker& operator=(const Worker&) = delete;
+
+  // Filters and compresses a band into out(), after a zlib header when it is the first
+  // band; leaves 4 bytes of room after it for the checksum when it is the last.
+  void Compress(const PngRows& rows, const PngLayout& layout, const BandCompression& how,
+                const Band& band, bool first, bool last) {
+    ok_ = false;
+    size_ = 0;
+    if (compressor_ == nullptr || !Reserve(filtered_, filteredRoom_, band.bytes)) return;
+    scratch_.resize(rows.FullRowBytes());
+    uint8_t* at = filtered_.get();
+    for (const Segment& segment : band.segments) {
+      FilterSegment(rows, segment, layout, how.filter, at, scratch_);
+      at += size_t{segment.end - segment.begin} * (rows.Passes()[segment.pass].rowBytes + 1);
+    }
+    adler_ = libdeflate_adler32(1, filtered_.get(), band.bytes);
+
+    const size_t head = first ? 2 : 0;
+    const size_t bound = libdeflate_deflate_compress_bound(compressor_, band.bytes);
+    const size_t room = head + bound + 16;  // joining adds at most 5 bytes, the end 4
+    if (!Reserve(out_, outRoom_, room)) return;
+    if (first) PutZlibHeader(out_.get(), how.libdeflateLevel);
+    size_t size = libdeflate_deflate_compress(compressor_, filtered_.get(), band.bytes,
+                                              out_.get() + head, bound);
+    if (size == 0) return;
+    if (first && last && band.bytes <= kSmallData) {
+      // With FreeImage's own strategy: Z_FILTERED from 16 bits a pixel.
+      const int strategy = layout.PixelBits() >= 16 ? Z_FILTERED : Z_DEFAULT_STRATEGY;
+      std::unique_ptr<uint8_t[]> other(new (std::nothrow) uint8_t[bound]);
+      const size_t otherSize = other ? ZlibRawDeflate(filtered_.get(), band.bytes, how.zlibLevel,
+                                                      strategy, other.get(), bound)
+                                     : 0;
+      if (otherSize > 0 && otherSize < size) {
+        std::copy_n(other.get(), otherSize, out_.get() + head);
+        size = otherSize;
+      }
+    }
+    if (!last && !MakeJoinable(out_.get() + head, size, room - head - 4)) return;
+    size_ = head + size;
+    ok_ = true;
+  }
+
+  bool ok() const { return ok_; }
+  uint8_t* out() { return out_.get(); }
+  size_t size() const { return size_; }
+  uint32_t adler() const { return adler_; }
+
+ private:
+  static bool Reserve(std::unique_ptr<uint8_t[]>& buffer, size_t& room, size_t wanted) {
+    if (room >= wanted) return true;
+    buffer.reset(new (std::nothrow) uint8_t[wanted]);
+    room = buffer ? wanted : 0;
+    return buffer != nullptr;
+  }
+
+  libdeflate_compressor* compressor_;
+  std::unique_ptr<uint8_t[]> filtered_, out_;
+  size_t filteredRoom_ = 0, outRoom_ = 0;
+  std::vector<uint8_t> scratch_;
+  size_t size_ = 0;
+  uint32_t adler_ = 1;
+  bool ok_ = false;
+};
+
+}  // namespace
+
+bool WriteBandedIdat(const PngRows& rows, const PngLayout& layout, const BandCompression& how,
+                     int threads, ByteSink& sink) {
+  const std::vector<Band> bands = CutBands(rows);
+  const size_t cores = threads > 1 ? static_cast<size_t>(threads) : 1;
+  std::vector<std::unique_ptr<Worker>> workers;
+  for (size_t i = 0; i < std::min(cores, bands.size()); ++i) {
+    workers.push_back(std::make_unique<Worker>(how.libdeflateLevel));
+  }
+  uint32_t adler = 1;
+  // Rounds of one band per worker; each round is written out in order before the next.
+  for (size_t first = 0; first < bands.size(); first += workers.size()) {
+    const size_t count = std::min(workers.size(), bands.size() - first);
+    SideBySide(count, [&](size_t i) {
+      const size_t b = first + i;
+      workers[i]->Compress(rows, layout, how, bands[b], b == 0, b + 1 == bands.size());
+    });
+    for (size_t i = 0; i < count; ++i) {
+      Worker& worker = *workers[i];
+      if (!worker.ok()) return false;
+      const size_t b = first + i;
+      adler = static_cast<uint32_t>(
+          adler32_combine(adler, worker.adler(), static_cast<z_off_t>(bands[b].bytes)));
+      size_t size = worker.size();
+      if (b + 1 == bands.size()) {
+        PutBigEndian(worker.out() + size, adler);
+        size += 4;
+      }
+      if (!WriteIdatChunks(sink, worker.out(), size)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace rondix

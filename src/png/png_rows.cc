@@ -1,0 +1,168 @@
+#include "png/png_rows.h"
+
+#include <png.h>
+
+#include <cstring>
+
+namespace rondix {
+namespace {
+
+struct Adam7Step {
+  unsigned x0, y0, dx, dy;
+};
+constexpr Adam7Step kAdam7[7] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                 {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+constexpr Adam7Step kWhole = {0, 0, 1, 1};
+
+unsigned Spread(unsigned size, unsigned start, unsigned step) {
+  return size > start ? (size - start + step - 1) / step : 0;
+}
+
+}  // namespace
+
+std::optional<PngLayout> PngLayoutOf(FIBITMAP* image, bool interlaced) {
+  PngLayout layout;
+  layout.width = FreeImage_GetWidth(image);
+  layout.height = FreeImage_GetHeight(image);
+  layout.interlaced = interlaced;
+  if (layout.width == 0 || layout.height == 0) return std::nullopt;
+  const FREE_IMAGE_TYPE type = FreeImage_GetImageType(image);
+  if (type == FIT_RGB16) {
+    layout.colorType = PNG_COLOR_TYPE_RGB;
+    layout.bitDepth = 16;
+    layout.channels = 3;
+    return layout;
+  }
+  const unsigned bpp = FreeImage_GetBPP(image);
+  if (type != FIT_BITMAP || !(bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24 || bpp == 32)) {
+    return std::nullopt;
+  }
+  // Only a palette bitmap carries a transparency table.
+  const bool transparent =
+      FreeImage_IsTransparent(image) != FALSE && FreeImage_GetTransparencyCount(image) > 0;
+  switch (FreeImage_GetColorType(image)) {
+    case FIC_MINISWHITE:
+    case FIC_MINISBLACK:
+      if (!transparent) {
+        layout.colorType = PNG_COLOR_TYPE_GRAY;
+        layout.bitDepth = static_cast<int>(bpp);
+        layout.invert = FreeImage_GetColorType(image) == FIC_MINISWHITE;
+        return layout;
+      }
+      [[fallthrough]];  // a grey picture with transparency keeps its palette
+    case FIC_PALETTE:
+      layout.colorType = PNG_COLOR_TYPE_PALETTE;
+      layout.bitDepth = static_cast<int>(bpp);
+      layout.transparencyTable = transparent;
+      return layout;
+    case FIC_RGBALPHA:
+      layout.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+      layout.channels = 4;
+      return layout;
+    case FIC_RGB:
+      layout.colorType = PNG_COLOR_TYPE_RGB;
+      layout.channels = 3;
+      layout.dropAlpha = bpp == 32;
+      return layout;
+    default:
+      return std::nullopt;
+  }
+}
+
+PngRows::PngRows(FIBITMAP* image, const PngLayout& layout) : image_(image), layout_(layout) {
+  const int count = layout.interlaced ? 7 : 1;
+  for (int p = 0; p < count; ++p) {
+    const Adam7Step& s = layout.interlaced ? kAdam7[p] : kWhole;
+    PngPass pass;
+    pass.width = Spread(layout.width, s.x0, s.dx);
+    pass.height = Spread(layout.height, s.y0, s.dy);
+    if (pass.width == 0 || pass.height == 0) continue;
+    pass.rowBytes = layout.RowBytes(pass.width);
+    passes_.push_back(pass);
+    passIndex_.push_back(static_cast<uint8_t>(p));
+  }
+}
+
+size_t PngRows::FilteredBytes() const {
+  size_t total = 0;
+  for (const PngPass& pass : passes_) total += size_t{pass.height} * (pass.rowBytes + 1);
+  return total;
+}
+
+void PngRows::FullRow(unsigned y, uint8_t* out) const {
+  const BYTE* line = FreeImage_GetScanLine(image_, static_cast<int>(layout_.height - 1 - y));
+  const unsigned width = layout_.width;
+  if (layout_.bitDepth == 16) {
+    const auto* pixels = reinterpret_cast<const FIRGB16*>(line);
+    for (unsigned x = 0; x < width; ++x, out += 6) {
+      const WORD samples[3] = {pixels[x].red, pixels[x].green, pixels[x].blue};
+      for (int c = 0; c < 3; ++c) {
+        out[2 * c] = static_cast<uint8_t>(samples[c] >> 8);
+        out[2 * c + 1] = static_cast<uint8_t>(samples[c]);
+      }
+    }
+    return;
+  }
+  switch (layout_.colorType) {
+    case PNG_COLOR_TYPE_RGB:
+      if (layout_.dropAlpha) {
+        for (unsigned x = 0; x < width; ++x, line += 4, out += 3) {
+          out[0] = line[FI_RGBA_RED];
+          out[1] = line[FI_RGBA_GREEN];
+          out[2] = line[FI_RGBA_BLUE];
+        }
+      } else {
+        for (unsigned x = 0; x < width; ++x, line += 3, out += 3) {
+          out[0] = line[FI_RGBA_RED];
+          out[1] = line[FI_RGBA_GREEN];
+          out[2] = line[FI_RGBA_BLUE];
+        }
+      }
+      return;
+    case PNG_COLOR_TYPE_RGB_ALPHA:
+      for (unsigned x = 0; x < width; ++x, line += 4, out += 4) {
+        out[0] = line[FI_RGBA_RED];
+        out[1] = line[FI_RGBA_GREEN];
+        out[2] = line[FI_RGBA_BLUE];
+        out[3] = line[FI_RGBA_ALPHA];
+      }
+      return;
+    default: {
+      const size_t bytes = layout_.RowBytes(width);
+      if (!layout_.invert) {
+        std::memcpy(out, line, bytes);
+      } else {
+        for (size_t i = 0; i < bytes; ++i) out[i] = static_cast<uint8_t>(~line[i]);
+      }
+    }
+  }
+}
+
+void PngRows::Row(size_t p, unsigned y, uint8_t* out, uint8_t* scratch) const {
+  if (!layout_.interlaced) {
+    FullRow(y, out);
+    return;
+  }
+  const Adam7Step& s = kAdam7[passIndex_[p]];
+  FullRow(s.y0 + y * s.dy, scratch);
+  const unsigned width = passes_[p].width;
+  const unsigned bits = layout_.PixelBits();
+  if (bits >= 8) {
+    const unsigned bytes = bits / 8;
+    for (unsigned i = 0; i < width; ++i) {
+      std::memcpy(out + size_t{i} * bytes, scratch + size_t{s.x0 + i * s.dx} * bytes, bytes);
+    }
+    return;
+  }
+  // 1, 2 or 4 bits a pixel, leftmost pixel in the high bits.
+  std::memset(out, 0, passes_[p].rowBytes);
+  const unsigned mask = (1u << bits) - 1;
+  for (unsigned i = 0; i < width; ++i) {
+    const size_t from = size_t{s.x0 + i * s.dx} * bits;
+    const unsigned value = (scratch[from / 8] >> (8 - bits - from % 8)) & mask;
+    const size_t to = size_t{i} * bits;
+    out[to / 8] |= static_cast<uint8_t>(value << (8 - bits - to % 8));
+  }
+}
+
+}  // namespace rondix

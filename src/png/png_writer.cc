@@ -1,0 +1,197 @@
+#include "png/png_writer.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <span>
+#include <vector>
+
+#include "png/png_bands.h"
+#include "png/png_chunks.h"
+#include "png/png_filter.h"
+#include "png/png_filter_pick.h"
+#include "png/png_rows.h"
+
+namespace rondix {
+namespace {
+
+// What each level of the save flags does; chosen by measurement (bench/png_levels).
+struct PngLevel {
+  bool stored;
+  int libdeflateLevel;
+  int zlibLevel;  // FreeImage's own, tried as well on small pictures
+  // Grey and RGB of 8 bits or more get the candidate that suits the picture best (see
+  // PickFilter); palettes and small depths are never filtered, as libpng does.
+  std::span<const PngFilter> filters;
+  int trialLevel;
+};
+
+constexpr PngFilter kFilters[] = {PngFilter::Up, PngFilter::Sub, PngFilter::None, PngFilter::Paeth,
+                                  PngFilter::Adaptive};
+constexpr PngFilter kAllFilters[] = {PngFilter::Up,      PngFilter::Sub,   PngFilter::None,
+                                     PngFilter::Average, PngFilter::Paeth, PngFilter::Adaptive};
+
+constexpr PngLevel kStored = {true, 0, 0, {}, 0};
+constexpr PngLevel kFast = {false, 1, 1, kFilters, 1};
+constexpr PngLevel kDefault = {false, 6, 6, kFilters, 3};
+constexpr PngLevel kBest = {false, 10, 9, kAllFilters, 6};
+
+// As FreeImage reads the flags: a zlib level 1 to 9 first, then "no compression", else 6.
+const PngLevel& LevelOf(int32_t flags) {
+  const int32_t level = flags & 0x0F;
+  if (level == 1) return kFast;
+  if (level >= 7 && level <= 9) return kBest;
+  if (level >= 2 && level <= 6) return kDefault;
+  return (flags & PNG_Z_NO_COMPRESSION) != 0 ? kStored : kDefault;
+}
+
+// ---- Header chunks through libpng ----
+
+struct HeaderWrite {
+  ByteSink* sink;
+  std::jmp_buf failed;
+};
+
+void PngWriteData(png_structp png, png_bytep data, size_t size) {
+  auto* header = static_cast<HeaderWrite*>(png_get_io_ptr(png));
+  if (!header->sink->Write(data, size)) png_error(png, "write failed");
+}
+void PngFlush(png_structp) {}
+[[noreturn]] void PngFailure(png_structp png, png_const_charp) {
+  std::longjmp(static_cast<HeaderWrite*>(png_get_error_ptr(png))->failed, 1);
+}
+void PngWarning(png_structp, png_const_charp) {}
+
+void SetTexts(png_structp png, png_infop info, FIBITMAP* image) {
+  // FreeImage writes its comments, then XMP, as uncompressed iTXt.
+  FITAG* tag = nullptr;
+  FIMETADATA* found = FreeImage_FindFirstMetadata(FIMD_COMMENTS, image, &tag);
+  if (found != nullptr) {
+    do {
+      png_text text{};
+      text.compression = PNG_ITXT_COMPRESSION_NONE;
+      text.key = const_cast<char*>(FreeImage_GetTagKey(tag));
+      text.text = static_cast<char*>(const_cast<void*>(FreeImage_GetTagValue(tag)));
+      text.text_length = text.itxt_length = FreeImage_GetTagLength(tag);
+      png_set_text(png, info, &text, 1);
+    } while (FreeImage_FindNextMetadata(found, &tag));
+    FreeImage_FindCloseMetadata(found);
+  }
+  static char xmpKey[] = "XML:com.adobe.xmp";
+  tag = nullptr;
+  FreeImage_GetMetadata(FIMD_XMP, image, xmpKey, &tag);
+  if (tag != nullptr && FreeImage_GetTagLength(tag) > 0) {
+    png_text text{};
+    text.compression = PNG_ITXT_COMPRESSION_NONE;
+    text.key = xmpKey;
+    text.text = static_cast<char*>(const_cast<void*>(FreeImage_GetTagValue(tag)));
+    text.text_length = text.itxt_length = FreeImage_GetTagLength(tag);
+    png_set_text(png, info, &text, 1);
+  }
+}
+
+// Signature, IHDR and the ancillary chunks FreeImage sets. Plain data only between setjmp
+// and the libpng calls, since a libpng failure jumps back.
+bool WriteHeader(FIBITMAP* image, const PngLayout& layout, ByteSink& sink) {
+  HeaderWrite header{&sink, {}};
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &header, PngFailure, PngWarning);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(header.failed) != 0) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &header, PngWriteData, PngFlush);
+  png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, layout.colorType,
+               layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+  if (layout.colorType == PNG_COLOR_TYPE_PALETTE) {
+    png_color palette[256];
+    const RGBQUAD* entries = FreeImage_GetPalette(image);
+    const int count = 1 << layout.bitDepth;
+    for (int i = 0; i < count; ++i) {
+      palette[i] = {entries[i].rgbRed, entries[i].rgbGreen, entries[i].rgbBlue};
+    }
+    png_set_PLTE(png, info, palette, count);
+    if (layout.transparencyTable) {
+      png_set_tRNS(png, info, FreeImage_GetTransparencyTable(image),
+                   static_cast<int>(FreeImage_GetTransparencyCount(image)), nullptr);
+    }
+  }
+  FIICCPROFILE* profile = FreeImage_GetICCProfile(image);
+  if (profile != nullptr && profile->size > 0 && profile->data != nullptr) {
+    png_set_iCCP(png, info, "Embedded Profile", 0, static_cast<png_const_bytep>(profile->data),
+                 profile->size);
+  }
+  if (FreeImage_HasBackgroundColor(image)) {
+    RGBQUAD colour{};
+    FreeImage_GetBackgroundColor(image, &colour);
+    png_color_16 background{};
+    background.red = colour.rgbRed;
+    background.green = colour.rgbGreen;
+    background.blue = colour.rgbBlue;
+    background.index = colour.rgbReserved;
+    png_set_bKGD(png, info, &background);
+  }
+  const unsigned xRes = FreeImage_GetDotsPerMeterX(image);
+  const unsigned yRes = FreeImage_GetDotsPerMeterY(image);
+  if (xRes > 0 && yRes > 0) png_set_pHYs(png, info, xRes, yRes, PNG_RESOLUTION_METER);
+  SetTexts(png, info, image);
+  png_write_info(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+// ---- Picture data ----
+
+bool WriteStored(const PngRows& rows, ByteSink& sink) {
+  StoredIdatStream idat(sink);
+  std::vector<uint8_t> scratch(rows.FullRowBytes());
+  std::vector<uint8_t> spill(rows.FullRowBytes() + 1);
+  for (size_t p = 0; p < rows.Passes().size(); ++p) {
+    const PngPass& pass = rows.Passes()[p];
+    const size_t need = pass.rowBytes + 1;
+    for (unsigned y = 0; y < pass.height; ++y) {
+      // Straight into the block when the row fits, else through `spill` across two blocks.
+      size_t got = 0;
+      uint8_t* out = idat.Space(need, got);
+      const bool direct = got == need;
+      if (!direct) out = spill.data();
+      out[0] = static_cast<uint8_t>(PngFilter::None);
+      rows.Row(p, y, out + 1, scratch.data());
+      if (!(direct ? idat.Commit(need) : idat.Append(out, need))) return false;
+    }
+  }
+  return idat.Finish();
+}
+
+bool WriteCompressed(const PngRows& rows, const PngLayout& layout, const PngLevel& level,
+                     int threads, ByteSink& sink) {
+  const bool smallSamples = layout.colorType == PNG_COLOR_TYPE_PALETTE || layout.bitDepth < 8;
+  const PngFilter filter =
+      smallSamples ? PngFilter::None : PickFilter(rows, layout, level.filters, level.trialLevel);
+  return WriteBandedIdat(rows, layout, {filter, level.libdeflateLevel, level.zlibLevel}, threads,
+                         sink);
+}
+
+}  // namespace
+
+bool WritePng(FIBITMAP* image, int32_t flags, ByteSink& sink, int threads) {
+  if (image == nullptr || !FreeImage_HasPixels(image)) return false;
+  const std::optional<PngLayout> layout = PngLayoutOf(image, (flags & PNG_INTERLACED) != 0);
+  if (!layout) return false;
+  const PngLevel& level = LevelOf(flags);
+  if (!WriteHeader(image, *layout, sink)) return false;
+  const PngRows rows(image, *layout);
+  const bool written =
+      level.stored ? WriteStored(rows, sink) : WriteCompressed(rows, *layout, level, threads, sink);
+  return written && WriteIend(sink);
+}
+
+bool WritePngToFd(FIBITMAP* image, int32_t flags, int fd, int threads) {
+  FdSink sink(fd);
+  const bool written = WritePng(image, flags, sink, threads);
+  return sink.Finish() && written;
+}
+
+}  // namespace rondix

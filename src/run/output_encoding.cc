@@ -1,0 +1,170 @@
+#include "run/output_encoding.h"
+
+#include <array>
+#include <charconv>
+
+#include "core/formats.h"
+#include "image/image_handover.h"
+
+namespace rondix {
+namespace {
+
+constexpr BitDepthKeyRow kBitDepthKeys[] = {
+    {"bmp", setting::kBmpBpp},     {"dds", setting::kDdsBpp},     {"exr", setting::kExrBpp},
+    {"gif", setting::kGifBpp},     {"hdr", setting::kHdrBpp},     {"ico", setting::kIcoBpp},
+    {"j2k", setting::kJ2kBpp},     {"jng", setting::kJngBpp},     {"jp2", setting::kJp2Bpp},
+    {"jpg", setting::kJpgBpp},     {"jxr", setting::kJxrBpp},     {"pbm", setting::kPbmBpp},
+    {"pcx", setting::kPcxBpp},     {"pfm", setting::kPfmBpp},     {"pgm", setting::kPgmBpp},
+    {"png", setting::kPngBpp},     {"ppm", setting::kPpmBpp},     {"psd", setting::kPsdBpp},
+    {"tga", setting::kTgaBpp},     {"tiff", setting::kTiffBpp},   {"wbmp", setting::kWbmpBpp},
+    {"webp", setting::kWebpBpp},   {"xpm", setting::kXpmBpp},
+};
+
+// How one "Output" setting contributes to the save flags of its format.
+enum class FlagRule : uint8_t {
+  Always,         // flags[0], whatever is stored
+  Choice,         // flags[stored value] for 0..count-1; anything else adds nothing
+  Value,          // the stored value itself (a quality)
+  ValueUnless100, // the stored value, but 100 gives flags[0] (lossless)
+  NonZero,        // flags[0] when the stored value is not 0
+};
+
+struct SaveFlagPart {
+  std::string_view extension;
+  SettingName setting;  // unused by Always
+  FlagRule rule;
+  std::array<int32_t, 9> flags;
+  int count = 0;
+};
+
+// The parts of one format are or-ed together; formats not listed save with 0.
+constexpr SaveFlagPart kSaveFlagParts[] = {
+    {"bmp", setting::kBmpCompression, FlagRule::Choice, {0, BMP_SAVE_RLE}, 2},
+    {"exr", setting::kExrCompression, FlagRule::Choice,
+     {EXR_NONE, EXR_ZIP, EXR_PIZ, EXR_PXR24, EXR_B44}, 5},
+    {"jpg", setting::kJpgQuality, FlagRule::Value, {}, 0},
+    {"jpg", setting::kJpgChroma, FlagRule::Choice,
+     {JPEG_SUBSAMPLING_444, JPEG_SUBSAMPLING_422, JPEG_SUBSAMPLING_420, JPEG_SUBSAMPLING_411},
+     4},
+    {"jpg", setting::kJpgSaveAs, FlagRule::Choice,
+     {0, JPEG_BASELINE, JPEG_OPTIMIZE, JPEG_PROGRESSIVE}, 4},
+    {"jxr", {}, FlagRule::Always, {JXR_LOSSLESS}, 1},
+    {"png", setting::kPngCompression, FlagRule::Choice,
+     {PNG_Z_NO_COMPRESSION, PNG_Z_BEST_SPEED, PNG_Z_DEFAULT_COMPRESSION, PNG_Z_BEST_COMPRESSION},
+     4},
+    {"png", setting::kPngInterlaced, FlagRule::NonZero, {PNG_INTERLACED}, 1},
+    {"tga", setting::kTgaCompression, FlagRule::Choice, {0, TARGA_SAVE_RLE}, 2},
+    {"tiff", setting::kTiffCompression, FlagRule::Choice,
+     {TIFF_NONE, TIFF_CCITTFAX3, TIFF_CCITTFAX4, TIFF_PACKBITS, TIFF_DEFLATE, TIFF_ADOBE_DEFLATE,
+      TIFF_LZW, TIFF_JPEG, TIFF_LOGLUV},
+     9},
+    {"tiff", setting::kTiffColorMode, FlagRule::Choice, {0, TIFF_CMYK}, 2},
+    {"webp", setting::kWebpQuality, FlagRule::ValueUnless100, {WEBP_LOSSLESS}, 1},
+};
+
+int32_t PartFlags(const SaveFlagPart& part, const SettingsStore& settings) {
+  if (part.rule == FlagRule::Always) return part.flags[0];
+  const int32_t stored = settings.Int(part.setting);
+  switch (part.rule) {
+    case FlagRule::Choice:
+      return stored >= 0 && stored < part.count ? part.flags[static_cast<size_t>(stored)] : 0;
+    case FlagRule::Value:
+      return stored;
+    case FlagRule::ValueUnless100:
+      return stored == 100 ? part.flags[0] : stored;
+    case FlagRule::NonZero:
+      return stored != 0 ? part.flags[0] : 0;
+    case FlagRule::Always:
+      break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::span<const BitDepthKeyRow> BitDepthKeys() { return kBitDepthKeys; }
+
+SettingName BitDepthKey(std::string_view extension) {
+  for (const BitDepthKeyRow& row : kBitDepthKeys) {
+    if (row.extension == extension) return row.setting;
+  }
+  return {};
+}
+
+void PrepareOutputFormat(const std::string& extension, const SettingsStore& settings,
+                         ProjectState& state) {
+  const OutputFormat* format = FindOutputFormat(extension);
+  state.outputExtension = extension;
+  state.outputFormatId = format ? format->freeImageFormat : FIF_UNKNOWN;
+  state.targetBitsPerPixel = settings.Int(BitDepthKey(extension));
+  state.saveFlags = SaveFlags(extension, settings);
+  state.automaticDepth = state.targetBitsPerPixel == 0 ? 1 : 0;
+}
+
+int32_t SaveFlags(const std::string& extension, const SettingsStore& settings) {
+  int32_t flags = 0;
+  for (const SaveFlagPart& part : kSaveFlagParts) {
+    if (part.extension == extension) flags |= PartFlags(part, settings);
+  }
+  return flags;
+}
+
+int32_t AutoBitDepth(const std::string& extension, int32_t bitsPerPixel) {
+  const OutputFormat* format = FindOutputFormat(extension);
+  if (!format) return bitsPerPixel;
+  std::string_view rest = format->bitDepths;
+  int32_t field = bitsPerPixel;
+  while (!rest.empty()) {
+    const size_t comma = rest.find(',');
+    const std::string_view piece = rest.substr(0, comma);
+    field = 0;
+    std::from_chars(piece.data(), piece.data() + piece.size(), field);
+    if (field >= bitsPerPixel) return field;
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  }
+  return field;  // none was large enough: the last one
+}
+
+FIBITMAP* ConvertForOutput(FIBITMAP* image, ProjectState& state) {
+  if (!image) return nullptr;
+  if (state.automaticDepth == 1) {
+    state.targetBitsPerPixel = AutoBitDepth(state.outputExtension, state.loadedBitsPerPixel);
+  }
+  const int32_t target = state.targetBitsPerPixel;
+  const unsigned depth = FreeImage_GetBPP(image);
+  if (depth == static_cast<unsigned>(target)) return image;
+
+  const std::string& ext = state.outputExtension;
+  switch (target) {
+    case 96:
+      return Replaced(image, FreeImage_ConvertToRGBF(image));
+    case 48:
+      return Replaced(image, FreeImage_ConvertToRGB16(image));
+    case 32:
+      return Replaced(image, FreeImage_ConvertTo32Bits(image));
+    case 24:
+      return Replaced(image, FreeImage_ConvertTo24Bits(image));
+    case 16:
+      if (depth > 32) image = ConvertedTo24Bits(image);
+      if (!image) return nullptr;
+      if (ext == "ico" || ext == "tga") return Replaced(image, FreeImage_ConvertTo16Bits555(image));
+      return Replaced(image, FreeImage_ConvertTo16Bits565(image));
+    case 8:
+      // These writers take grey 8-bit images; the others get a quantised palette.
+      if (ext == "j2k" || ext == "jp2" || ext == "jpg" || ext == "jxr") {
+        return Replaced(image, FreeImage_ConvertTo8Bits(image));
+      }
+      if (depth != 24) image = ConvertedTo24Bits(image);
+      if (!image) return nullptr;
+      return Replaced(image, FreeImage_ColorQuantizeEx(image, FIQ_WUQUANT, 256, 0, nullptr));
+    case 4:
+      return Replaced(image, FreeImage_ConvertTo4Bits(image));
+    case 1:
+      return Replaced(image, FreeImage_Dither(image, FID_FS));
+    default:
+      FreeImage_Unload(image);
+      return nullptr;
+  }
+}
+
+}  // namespace rondix

@@ -1,0 +1,69 @@
+#include "run/output_file.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "png/png_writer.h"
+#include "image/stdio_io.h"
+
+namespace rondix {
+namespace {
+
+std::string SystemError(int error) { return std::strerror(error != 0 ? error : EIO); }
+
+}  // namespace
+
+bool PendingOutput::Commit(std::string& error) {
+  if (!replacement_) return false;
+  const bool ok = replacement_->Commit();
+  if (!ok) error = SystemError(replacement_->error());
+  replacement_.reset();
+  return ok;
+}
+
+PendingOutput WriteOutputFile(FIBITMAP* image, int32_t format, const std::string& path,
+                              int32_t flags, int threads, std::string& error) {
+  if (image == nullptr) return {};
+  auto out = std::make_unique<FileReplacement>(path);
+  if (format == FIF_PNG) {
+    errno = 0;
+    if (!out->ok() || !WritePngToFd(image, flags, out->fd(), threads) || fsync(out->fd()) != 0) {
+      error = out->error() != 0 ? SystemError(out->error())
+              : errno != 0      ? SystemError(errno)
+                                : "the picture cannot be written as PNG";
+      return {};
+    }
+    return PendingOutput(std::move(out));
+  }
+  std::FILE* file = out->Stream();
+  if (file == nullptr) {
+    error = SystemError(out->error());
+    return {};
+  }
+  FreeImageIO io = StdioIo();
+  errno = 0;
+  if (FreeImage_SaveToHandle(static_cast<FREE_IMAGE_FORMAT>(format), image, &io,
+                             static_cast<fi_handle>(file), flags) == FALSE) {
+    error = errno != 0 ? SystemError(errno) : "the encoder could not write the file";
+    return {};
+  }
+  // Flushed here, on the worker, so putting the file in place later is only a rename; errors
+  // such as a full disk may only show when the data leaves the buffers.
+  if (std::fflush(file) != 0 || std::ferror(file) || fsync(out->fd()) != 0) {
+    error = SystemError(errno);
+    return {};
+  }
+  return PendingOutput(std::move(out));
+}
+
+bool SaveImageReplacing(FIBITMAP* image, int32_t format, const std::string& path, int32_t flags,
+                        int threads) {
+  std::string error;
+  PendingOutput pending = WriteOutputFile(image, format, path, flags, threads, error);
+  return pending && pending.Commit(error);
+}
+
+}  // namespace rondix

@@ -1,0 +1,38 @@
+#include "run/run_order.h"
+
+#include <algorithm>
+
+namespace rondix {
+
+RunOrder::RunOrder(size_t files, size_t window, Settle settle)
+    : finished_(files, false), window_(std::max<size_t>(window, 1)), settle_(std::move(settle)) {}
+
+void RunOrder::WaitToStart(size_t index) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return index < settled_ + window_; });
+}
+
+void RunOrder::WaitForEarlier(size_t index) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return settled_ >= index; });
+}
+
+void RunOrder::Finish(size_t index) {
+  std::lock_guard lock(mutex_);
+  if (index >= finished_.size()) return;
+  finished_[index] = true;
+  bool moved = false;
+  while (settled_ < finished_.size() && finished_[settled_]) {
+    if (settle_) settle_(settled_);
+    ++settled_;
+    moved = true;
+  }
+  if (moved) changed_.notify_all();
+}
+
+size_t RunOrder::settled() const {
+  std::lock_guard lock(mutex_);
+  return settled_;
+}
+
+}  // namespace rondix

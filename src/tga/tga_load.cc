@@ -1,0 +1,90 @@
+#include "tga/tga_load.h"
+
+#include <cstdio>
+
+#include "tga/regular_file.h"
+#include "image/stdio_io.h"
+#include "tga/tga_read.h"
+
+namespace rondix {
+namespace {
+
+bool AllAlphaZero(FIBITMAP* image) {
+  const unsigned width = FreeImage_GetWidth(image);
+  const unsigned height = FreeImage_GetHeight(image);
+  for (unsigned y = 0; y < height; ++y) {
+    const BYTE* line = FreeImage_GetScanLine(image, static_cast<int>(y));
+    for (unsigned x = 0; x < width; ++x) {
+      if (line[4 * x + FI_RGBA_ALPHA] != 0) return false;
+    }
+  }
+  return true;
+}
+
+void MakeOpaque(FIBITMAP* image) {
+  const unsigned width = FreeImage_GetWidth(image);
+  const unsigned height = FreeImage_GetHeight(image);
+  for (unsigned y = 0; y < height; ++y) {
+    BYTE* line = FreeImage_GetScanLine(image, static_cast<int>(y));
+    for (unsigned x = 0; x < width; ++x) line[4 * x + FI_RGBA_ALPHA] = 0xFF;
+  }
+}
+
+}  // namespace
+
+void ApplyTgaAlpha(FIBITMAP* image, TgaAlpha alpha) {
+  if (!image || FreeImage_GetImageType(image) != FIT_BITMAP) return;
+  const unsigned bpp = FreeImage_GetBPP(image);
+  if (alpha == TgaAlpha::Ignore) {
+    if (bpp == 32) MakeOpaque(image);
+    if (bpp == 8 && FreeImage_IsTransparent(image))
+      FreeImage_SetTransparencyTable(image, nullptr, 0);
+  } else if (alpha == TgaAlpha::Undeclared) {
+    // Writers that leave the attribute bits at 0 either fill the fourth byte with zeros
+    // (taken as alpha, the picture would vanish) or still store a real alpha in it.
+    if (bpp == 32 && AllAlphaZero(image)) MakeOpaque(image);
+  }
+}
+
+FIBITMAP* LoadTarga(const std::string& path) { return LoadTarga(path, MaxPixelsFromEnvironment()); }
+
+FIBITMAP* LoadTarga(const std::string& path, uint64_t maxPixels) {
+  return LoadTargaFile(path, maxPixels).image;
+}
+
+LoadedTarga LoadTargaFile(const std::string& path, uint64_t maxPixels) {
+  LoadedTarga result;
+  std::FILE* file = OpenRegularFile(path);
+  if (!file) {
+    result.reason = "cannot open the file";
+    return result;
+  }
+  const TgaInfo info = InspectTarga(file, maxPixels);
+  result.inspected = info.ok;
+  FIBITMAP* image = nullptr;
+  if (info.ok && info.decoder == TgaDecoder::Own) {
+    image = ReadTarga(file, info);
+  } else if (info.ok && fseeko(file, 0, SEEK_SET) == 0) {
+    FreeImageIO io = StdioIo();
+    image = FreeImage_LoadFromHandle(FIF_TARGA, &io, static_cast<fi_handle>(file), 0);
+  }
+  std::fclose(file);
+  if (!info.ok) {
+    result.reason = "not a valid TGA file: " + info.failReason;
+    return result;
+  }
+  if (!image) {
+    result.reason = "the TGA decoder could not read it";
+    return result;
+  }
+  if (FreeImage_GetWidth(image) != info.width || FreeImage_GetHeight(image) != info.height) {
+    FreeImage_Unload(image);
+    result.reason = "the decoded size differs from the header";
+    return result;
+  }
+  ApplyTgaAlpha(image, info.alpha);
+  result.image = image;
+  return result;
+}
+
+}  // namespace rondix
