@@ -10,14 +10,20 @@ namespace rondix {
 
 FrontEndOutcome StartUp(Parameters params, Process& process, const ConsoleIo& console,
                         OverlayLoader overlays, std::FILE* errors) {
+  FrontEndContext ctx{process.settings, process.project, console, RunningProgramName(),
+                      std::move(overlays)};
+  // Conversions and commands run side by side (build systems, parallel, cluster workers):
+  // outputs are replaced atomically and config.ini is the desktop's alone. Only the desktop
+  // keeps one window per user.
+  const std::optional<std::vector<std::string>> files = DesktopStartInputs(params);
+  if (!files) return CommandLineFrontEnd(params, ctx);
+
   const std::string title = TitleText();
   process.lockPath = LockFilePath(title);
   process.lock = AcquireInstanceLockAt(process.lockPath);
-  if (process.lock.status() == LockStatus::Busy) {
-    const std::optional<std::vector<std::string>> files = DesktopStartInputs(params);
-    if (files && HandOverToRunningInstance(HandOverSocketPath(process.lockPath), *files)) {
-      return {FrontEndNext::Exit, kExitSuccess, {}};
-    }
+  if (process.lock.status() == LockStatus::Busy &&
+      HandOverToRunningInstance(HandOverSocketPath(process.lockPath), *files)) {
+    return {FrontEndNext::Exit, kExitSuccess, {}};
   }
   if (!process.lock.held()) {
     PrintLine(errors, process.lock.status() == LockStatus::Busy
@@ -26,8 +32,6 @@ FrontEndOutcome StartUp(Parameters params, Process& process, const ConsoleIo& co
                                 LockFilePath(title));
     return {FrontEndNext::Exit, kExitLocked, {}};
   }
-  FrontEndContext ctx{process.settings, process.project, console, RunningProgramName(),
-                      std::move(overlays)};
   return CommandLineFrontEnd(params, ctx);
 }
 

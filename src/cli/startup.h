@@ -21,11 +21,11 @@ struct Process {
   std::string lockPath;  // where the lock is; the desktop listens for later starts beside it
 };
 
-// Takes the lock before any parameter is looked at. When another instance holds it, a start
-// that would open the desktop hands its files to the running window and ends with status 0;
-// when that fails, or for any other start, or when the lock cannot be taken, writes one line
-// to `errors` and ends with status 3. Otherwise runs the front end and returns what it
-// decided.
+// A start that would open the desktop takes the lock first. When another instance holds it,
+// the start hands its files to the running window and ends with status 0; when that fails,
+// or when the lock cannot be taken, writes one line to `errors` and ends with status 3.
+// Every other start (conversions, commands, option errors) takes no lock. Otherwise runs the
+// front end and returns what it decided.
 // `overlays` gives the frame and watermark steps to a run that needs them.
 FrontEndOutcome StartUp(Parameters params, Process& process, const ConsoleIo& console,
                         OverlayLoader overlays = {}, std::FILE* errors = stderr);

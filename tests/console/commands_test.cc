@@ -117,25 +117,20 @@ TEST_F(CommandsTest, WithoutAnInputOptionTheDesktopWouldStart) {
   }
 }
 
-TEST_F(CommandsTest, SecondInstanceIsRefused) {
-  // The first instance holds the lock while it waits for a key after its error line.
+TEST_F(CommandsTest, ConversionsAndCommandsRunSideBySide) {
+  // The first one waits for a key after its error line, still running.
   Program first({"-p", "-i"}, scratch_.path(), xdg_, /*holdInput=*/true);
   ASSERT_TRUE(first.WaitForOutput("Error: Incorrect number of parameters\n"));
+  WritePicture("a.tga");
 
-  for (const auto& args : std::vector<std::vector<std::string>>{{"-v"}, {"-i", "a.tga"}, {}}) {
-    ProgramResult second = Run(args);
-    EXPECT_EQ(second.status, 3);
-    EXPECT_EQ(second.out, "");
-    EXPECT_EQ(second.err, "Pelloran TGA to PNG 2.9 is already running.\n");
-  }
-
-  // Another runtime folder is another lock.
-  std::string otherXdg = File("other");
-  mkdir(otherXdg.c_str(), 0700);
-  EXPECT_EQ(RunProgram({"-v"}, scratch_.path(), otherXdg).status, 0);
+  ProgramResult version = Run({"-v"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.err, "");
+  ProgramResult conversion = Run({"-q", "-i", "a.tga"});
+  EXPECT_EQ(conversion.status, 0) << conversion.err;
+  EXPECT_TRUE(Exists(File("a.png")));
 
   EXPECT_EQ(first.Finish().status, 2);
-  EXPECT_EQ(Run({"-v"}).status, 0);  // released when the first one ended
 }
 
 // Stands in for a running desktop: holds the lock and listens beside it, as the window does.
@@ -223,13 +218,18 @@ TEST_F(CommandsTest, ASecondDesktopStartHandsItsFilesOver) {
     EXPECT_EQ(window.Serve([&] { handed = Run({}); }), std::string(1, '\0'));
     EXPECT_EQ(handed.status, 0);
 
-    // Starts that would not open the desktop are refused as before.
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"-v"}, {"-i", "a.tga"}, {"a.tga", "--input=a.tga"}, {"--profile=missing.ini"}}) {
-      EXPECT_EQ(window.Serve([&] { handed = Run(args); }), "") << args[0];
-      EXPECT_EQ(handed.status, 3) << args[0];
-      EXPECT_EQ(handed.err, "Pelloran TGA to PNG 2.9 is already running.\n") << args[0];
+    // Starts that would not open the desktop neither hand over nor wait: they run.
+    struct Start {
+      std::vector<std::string> args;
+      int status;
+    };
+    for (const Start& start : {Start{{"-v"}, 0}, Start{{"--profile=missing.ini"}, 2},
+                               Start{{"-q", "a.tga", "--input=a.tga"}, 0}}) {
+      EXPECT_EQ(window.Serve([&] { handed = Run(start.args); }), "") << start.args[0];
+      EXPECT_EQ(handed.status, start.status) << start.args[0] << handed.err;
+      EXPECT_EQ(handed.err.find("already running"), std::string::npos) << start.args[0];
     }
+    EXPECT_TRUE(Exists(File("a.png")));
 
     // A window that no longer listens (its socket left behind) is not reached.
     window.Close();
@@ -237,7 +237,6 @@ TEST_F(CommandsTest, ASecondDesktopStartHandsItsFilesOver) {
     EXPECT_EQ(handed.status, 3);
     EXPECT_EQ(handed.err, "Pelloran TGA to PNG 2.9 is already running.\n");
   }
-  EXPECT_FALSE(Exists(File("a.png")));
 }
 
 }  // namespace
