@@ -116,9 +116,10 @@ it was.
 An output name that is a symbolic link is followed: the link stays and its target
 receives the picture.
 .PP
-Only one rondix of a version runs at a time.
-A second start that would open the desktop hands its files to the running window;
-any other second start ends with status 3.
+Conversions and commands take no lock: any number may run at once.
+Only one desktop window of a version is open at a time: a second start that would
+open the desktop hands its files to the open window, or ends with status 3 when it
+cannot.
 .SH COMMANDS
 These are recognised only as the first parameter.
 .TP
@@ -223,7 +224,8 @@ A check failed or a file was not converted.
 An option error.
 .TP
 .B 3
-Another rondix of the same version is running.
+A start that would open the desktop found another window of the same version that
+could not take its files.
 .TP
 .B 128+N
 The run was ended by signal N (2 for Ctrl+C); files already written stay, the one
@@ -238,7 +240,7 @@ or
 when it is unset.
 .TP
 .B XDG_RUNTIME_DIR
-Folder of the lock that keeps to one running rondix
+Folder of the lock that keeps to one desktop window
 .RI ( /tmp
 when unset).
 .TP
