@@ -54,6 +54,14 @@ void StoreOptionValue(const OptionDef& def, std::string_view value, SettingsStor
 }
 
 OptionResult ApplyOption(OptionContext& ctx, std::string_view name, int index) {
+  if (ctx.params[static_cast<size_t>(index)] == kEndOfOptions) {
+    // Every later word is an input, also one that begins with "-" (a glob gave "-x.tga").
+    ctx.project.consoleRun = 1;
+    for (size_t later = static_cast<size_t>(index) + 1; later < ctx.params.size(); ++later) {
+      ctx.project.commandLineInputs.push_back({ctx.params[later], true});
+    }
+    return {static_cast<int>(ctx.params.size()), {}};
+  }
   const OptionDef* def = FindOption(name);
   if (def == nullptr) {
     // A plain word may name an input; the run decides once it knows it is a console run.

@@ -39,6 +39,8 @@ inline constexpr std::string_view kIncorrectParameters = "Incorrect number of pa
 inline constexpr std::string_view kInvalidProfile = "Invalid profile file";
 inline constexpr std::string_view kInvalidJobs = "Invalid jobs value";
 inline constexpr int32_t kMaxJobs = 1024;
+// Ends the options: every later word is an input that must exist, as after "-i".
+inline constexpr std::string_view kEndOfOptions = "--";
 
 // The "--jobs" value, or 0 when it is not a number from 1 to kMaxJobs.
 int32_t ParseJobs(std::string_view value);

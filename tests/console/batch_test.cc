@@ -145,6 +145,20 @@ TEST_F(BatchTest, CounterFollowsInputOrderWithManyWorkersAndSkipsFailures) {
   EXPECT_NE(ReadAll(File("marked1/00001.png")), ReadAll(File("marked1/00002.png")));
 }
 
+TEST_F(BatchTest, DoubleDashEndsTheOptions) {
+  WriteNumbered("-x.tga", 1);
+  WriteNumbered("a.tga", 2);
+  MakeFolder("out");
+  // What `rondix -o out -- *.tga` gets from the shell; without "--" the name is an unknown option.
+  ProgramResult r = Run({"-q", "-o", "out", "--", "-x.tga", "a.tga"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(FilesBelow(File("out")), (std::vector<std::string>{"-x.png", "a.png"}));
+  // After "--" every word is an input that must exist, as after "-i".
+  ProgramResult missing = Run({"-q", "-o", "out", "--", "a.tga", "-v"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.Lines(), std::vector<std::string>{"Error: Invalid input file"});
+}
+
 // A text without a counter lets every worker draw at once: the same bytes as one worker.
 TEST_F(BatchTest, TextWatermarkDrawnOnEveryWorkerIsThatOfOneWorker) {
   MakeFolder("in");
