@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <set>
 
 namespace rondix {
 namespace {
@@ -32,67 +35,104 @@ bool ListFolder(const std::string& folder, std::vector<std::string>& names, int&
   return error == 0;
 }
 
-}  // namespace
-
-bool InputGatherer::AddFile(const std::string& path, const std::string& relativeSubfolder) {
-  struct stat st {};
-  const bool looked = stat(path.c_str(), &st) == 0;
-  return AddLookedAt(path, relativeSubfolder, looked ? &st : nullptr, errno);
+// The folder resolved, every link and "." and ".." in it; nothing when it cannot be.
+std::optional<std::string> CanonicalFolder(const std::string& folder, int& error) {
+  char* resolved = realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+  if (resolved == nullptr) {
+    error = errno;
+    return std::nullopt;
+  }
+  std::string canonical = resolved;
+  std::free(resolved);
+  if (!canonical.ends_with('/')) canonical += '/';
+  return canonical;
 }
 
-bool InputGatherer::AddLookedAt(const std::string& path, const std::string& relativeSubfolder,
-                                const struct stat* looked, int error) {
+// A file's folder resolved, its own name kept: a link to a file stays an input of its own.
+std::optional<std::string> CanonicalFile(const std::string& path, int& error) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::optional<std::string> canonical = CanonicalFolder(folder, error);
+  if (!canonical) return std::nullopt;
+  return *canonical + name;
+}
+
+}  // namespace
+
+bool InputGatherer::AddFile(const std::string& key, const std::string& shown) {
+  struct stat st {};
+  const bool looked = stat(key.c_str(), &st) == 0;
+  return AddLookedAt(key, shown, "", looked ? &st : nullptr, errno);
+}
+
+bool InputGatherer::AddLookedAt(const std::string& key, const std::string& shown,
+                                const std::string& relativeSubfolder, const struct stat* looked,
+                                int error) {
   ++found_;
   if (looked == nullptr) {
-    notes_.push_back(path + ": " + std::strerror(error));
+    notes_.push_back(shown + ": " + std::strerror(error));
     return false;
   }
   const struct stat& st = *looked;
   if (!S_ISREG(st.st_mode)) {
-    notes_.push_back(path + ": skipped: not a regular file");
+    notes_.push_back(shown + ": skipped: not a regular file");
     return false;
   }
   if (st.st_size == 0) {
-    notes_.push_back(path + ": skipped: empty file");
+    notes_.push_back(shown + ": skipped: empty file");
     return false;
   }
-  if (!files_.insert({st.st_dev, st.st_ino}).second) return false;
-  return project_.inputs.emplace(path, InputEntry{1, relativeSubfolder}).second;
+  InputEntry entry{1, relativeSubfolder, shown == key ? std::string() : shown};
+  auto [at, added] = project_.inputs.emplace(key, entry);
+  // Met again from a folder further out: that folder's subfolder and spelling win.
+  if (!added && relativeSubfolder.size() > at->second.relativeSubfolder.size()) {
+    at->second = std::move(entry);
+  }
+  return added;
 }
 
-int32_t InputGatherer::AddFolder(std::string folder) {
-  if (!folder.ends_with('/')) folder += '/';
+int32_t InputGatherer::AddFolder(const std::string& canonical, std::string shown) {
+  if (!shown.ends_with('/')) shown += '/';
   int32_t added = 0;
-  // Walked with a stack of (folder, relative subfolder): depth is not bounded by ours.
-  std::vector<std::pair<std::string, std::string>> pending{{folder, ""}};
+  // Loops are a matter of one walk: a folder named again, or inside another named one, is
+  // walked again and finds its files once more.
+  std::set<FileId> folders;
+  struct Pending {
+    std::string key, shown, relative;
+  };
+  // Walked with a stack: depth is not bounded by ours.
+  std::vector<Pending> pending{{canonical, shown, ""}};
   while (!pending.empty()) {
-    auto [current, relative] = std::move(pending.back());
+    Pending current = std::move(pending.back());
     pending.pop_back();
     struct stat st {};
-    if (stat(current.c_str(), &st) != 0) {
-      notes_.push_back(current + ": " + std::strerror(errno));
+    if (stat(current.key.c_str(), &st) != 0) {
+      notes_.push_back(current.shown + ": " + std::strerror(errno));
       continue;
     }
-    if (!folders_.insert({st.st_dev, st.st_ino}).second) {
-      notes_.push_back(current + ": skipped: folder already visited (a link loop?)");
+    if (!folders.insert({st.st_dev, st.st_ino}).second) {
+      notes_.push_back(current.shown + ": skipped: folder already visited (a link loop?)");
       continue;
     }
     std::vector<std::string> names;
     int error = 0;
-    if (!ListFolder(current, names, error)) {
-      notes_.push_back(current + ": skipped: " + std::strerror(error));
+    if (!ListFolder(current.key, names, error)) {
+      notes_.push_back(current.shown + ": skipped: " + std::strerror(error));
       if (names.empty()) continue;
     }
     std::sort(names.begin(), names.end());
     for (auto name = names.rbegin(); name != names.rend(); ++name) {
-      const std::string path = current + *name;
+      const std::string key = current.key + *name;
+      const std::string path = current.shown + *name;
       struct stat entry {};
-      const bool looked = stat(path.c_str(), &entry) == 0;
+      const bool looked = stat(key.c_str(), &entry) == 0;
       const int statError = errno;
       if (looked && S_ISDIR(entry.st_mode)) {
-        pending.emplace_back(path + "/", relative + *name + "/");
-      } else if (Accepted(path, project_.state) &&
-                 AddLookedAt(path, relative, looked ? &entry : nullptr, statError)) {
+        pending.push_back({key + "/", path + "/", current.relative + *name + "/"});
+      } else if (Accepted(key, project_.state) &&
+                 AddLookedAt(key, path, current.relative, looked ? &entry : nullptr,
+                             statError)) {
         ++added;
       }
     }
@@ -101,12 +141,26 @@ int32_t InputGatherer::AddFolder(std::string folder) {
 }
 
 int32_t InputGatherer::Add(const std::string& path) {
-  if (IsFolder(path)) return AddFolder(path);
+  int error = 0;
+  if (IsFolder(path)) {
+    const std::optional<std::string> canonical = CanonicalFolder(path, error);
+    if (!canonical) {
+      notes_.push_back(path + ": " + std::strerror(error));
+      return 0;
+    }
+    return AddFolder(*canonical, path);
+  }
   if (!Accepted(path, project_.state)) {
     notes_.push_back(path + ": skipped: not a TGA file name");
     return 0;
   }
-  return AddFile(path, "") ? 1 : 0;
+  const std::optional<std::string> canonical = CanonicalFile(path, error);
+  if (!canonical) {
+    ++found_;
+    notes_.push_back(path + ": " + std::strerror(error));
+    return 0;
+  }
+  return AddFile(*canonical, path) ? 1 : 0;
 }
 
 }  // namespace rondix

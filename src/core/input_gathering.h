@@ -1,16 +1,19 @@
 // Gathering many inputs into one InputList: files, and folders with every accepted file
 // below them. Unlike Add input file, nothing already in the list is dropped.
 //
-// Each file is taken once, however it was reached (twice on the command line, through a
-// folder and by name, through a link): files are told apart by device and inode. Folders
-// are walked once each, so a symbolic link that loops back ends there. Anything skipped
-// is reported as a note ("PATH: reason") for the caller to show; nothing here prints.
+// Every input is first resolved to one canonical full path (its folders resolved, a file's
+// own name kept, so a link to a file stays a file of its own): the same file or folder named
+// twice, or a folder and its subfolder, gives each file once, with the subfolder it has
+// below the outermost named folder that holds it. Files reached by distinct paths (hard
+// links, links to files) are each an input at their own path. Within one folder walk,
+// folders are told apart by device and inode, so a link that loops back ends there.
+// Anything skipped is reported as a note ("PATH: reason") for the caller to show; nothing
+// here prints.
 #pragma once
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,7 +31,8 @@ class InputGatherer {
   // number of new entries.
   int32_t Add(const std::string& path);
 
-  // Files with an accepted extension met so far, whether added, repeated or skipped.
+  // Files with an accepted extension met so far, whether added, repeated or skipped: a
+  // folder that adds nothing new still finds the files it holds.
   int32_t found() const { return found_; }
 
   // Why things were left out, in the order they were met.
@@ -37,16 +41,15 @@ class InputGatherer {
  private:
   using FileId = std::pair<dev_t, ino_t>;
 
-  bool AddFile(const std::string& path, const std::string& relativeSubfolder);
+  // `key` is the canonical path, `shown` the spelled one.
+  bool AddFile(const std::string& key, const std::string& shown);
   // The same for a file already looked at: `st` is its stat, or null when stat failed with
   // `error`.
-  bool AddLookedAt(const std::string& path, const std::string& relativeSubfolder,
-                   const struct stat* st, int error);
-  int32_t AddFolder(std::string folder);
+  bool AddLookedAt(const std::string& key, const std::string& shown,
+                   const std::string& relativeSubfolder, const struct stat* st, int error);
+  int32_t AddFolder(const std::string& canonical, std::string shown);
 
   Project& project_;
-  std::set<FileId> files_;
-  std::set<FileId> folders_;
   std::vector<std::string> notes_;
   int32_t found_ = 0;
 };

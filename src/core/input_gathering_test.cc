@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,57 @@ TEST_F(InputGatheringTest, EachFileOnceHoweverItIsReached) {
   EXPECT_EQ(gatherer.Add(root + "in"), 1);    // only b is new
   EXPECT_EQ(gatherer.Add(root + "link"), 0);  // the same folder through a link
   EXPECT_EQ(project.inputs.size(), 2u);
+}
+
+TEST_F(InputGatheringTest, AFolderAndItsSubfolderGiveEachFileOnceBelowTheOuterFolder) {
+  Write("tex/a.tga");
+  Write("tex/big/b.tga");
+  // Either order, and the folder named again: the outer folder's subfolders win, and a walk
+  // that finds nothing new still finds files.
+  for (const std::vector<std::string>& order :
+       {std::vector<std::string>{"tex", "tex/big"}, {"tex/big", "tex", "tex/./"}}) {
+    ResetProject(project);
+    InputGatherer gatherer(project);
+    for (const std::string& name : order) {
+      const int32_t before = gatherer.found();
+      gatherer.Add(root + name);
+      EXPECT_GT(gatherer.found(), before) << name;
+    }
+    EXPECT_EQ(Entries(), (std::map<std::string, std::string>{{"tex/a.tga", ""},
+                                                            {"tex/big/b.tga", "big/"}}))
+        << order[0];
+    EXPECT_TRUE(gatherer.notes().empty()) << gatherer.notes()[0];
+  }
+}
+
+TEST_F(InputGatheringTest, FilesReachedByDistinctPathsAreEachAnInput) {
+  Write("in/a.tga");
+  ASSERT_EQ(link((root + "in/a.tga").c_str(), (root + "in/hard.tga").c_str()), 0);
+  fs::create_symlink(root + "in/a.tga", root + "in/soft.tga");
+  InputGatherer gatherer(project);
+  EXPECT_EQ(gatherer.Add(root + "in"), 3);
+  EXPECT_EQ(gatherer.Add(root + "in/soft.tga"), 0);  // named again: the same path
+  EXPECT_EQ(Entries(), (std::map<std::string, std::string>{
+                           {"in/a.tga", ""}, {"in/hard.tga", ""}, {"in/soft.tga", ""}}));
+}
+
+TEST_F(InputGatheringTest, InputsAreKeptInTheOrderOfTheirCanonicalPaths) {
+  Write("a.tga");
+  Write("sub/b.tga");
+  Write("sub2/c.tga");
+  const std::string cwd = fs::current_path();
+  fs::current_path(root + "sub");
+  InputGatherer gatherer(project);
+  gatherer.Add(".");   // sub, spelled from inside it
+  gatherer.Add("..");  // its parent: sub's file now below it
+  fs::current_path(cwd);
+  std::vector<std::string> order;
+  for (const auto& [key, entry] : project.inputs) {
+    order.push_back(key.substr(root.size()) + " " + entry.relativeSubfolder + " " +
+                    entry.shownPath);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"a.tga  ../a.tga", "sub/b.tga sub/ ../sub/b.tga",
+                                             "sub2/c.tga sub2/ ../sub2/c.tga"}));
 }
 
 TEST_F(InputGatheringTest, LinkLoopsAndSpecialFilesEndWithANote) {

@@ -11,6 +11,9 @@ namespace rondix {
 struct InputEntry {
   int32_t marker = 1;
   std::string relativeSubfolder;  // below the folder given as input, ending with "/"; else empty
+  // The path as the user spelled it (the named folder and the names below it), for the
+  // lines shown and names made; empty when it is the key itself.
+  std::string shownPath;
 };
 
 // A path from the command line: after "-i" (named), or a plain parameter.
@@ -19,7 +22,8 @@ struct CommandLineInput {
   bool named = false;
 };
 
-// Keyed by full path, so each path occurs once.
+// Keyed by full path, so each path occurs once; gathered inputs are keyed by their canonical
+// path (folders resolved, the file's own name kept), so every spelling of a file meets here.
 using InputList = std::map<std::string, InputEntry>;
 
 struct ProjectState {

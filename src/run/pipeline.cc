@@ -199,7 +199,9 @@ int32_t ConvertFiles(RunContext& ctx) {
 
   std::vector<FileJob> jobs;
   jobs.reserve(ctx.project.inputs.size());
-  for (const auto& [path, entry] : ctx.project.inputs) jobs.push_back({path, entry.relativeSubfolder});
+  for (const auto& [path, entry] : ctx.project.inputs) {
+    jobs.push_back({entry.shownPath.empty() ? path : entry.shownPath, entry.relativeSubfolder});
+  }
   const size_t total = jobs.size();
   const size_t workers = std::clamp<size_t>(static_cast<size_t>(std::max(ctx.jobs, 1)), 1,
                                             std::max<size_t>(total, 1));
