@@ -13,6 +13,7 @@ void ApplyFlag(const OptionDef& def, OptionContext& ctx) {
     case OptionTarget::DebugMode: ctx.project.modeMarker = "DEBUG"; break;
     case OptionTarget::Quiet: ctx.flags.quiet = true; break;
     case OptionTarget::Pause: ctx.flags.pause = true; break;
+    case OptionTarget::FollowLinks: ctx.flags.followLinks = true; break;
     default: StoreOptionValue(def, {}, ctx.settings); break;
   }
 }

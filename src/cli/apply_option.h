@@ -20,6 +20,7 @@ struct FrontEndFlags {
   bool quiet = false;
   bool pause = false;
   int32_t jobs = 0;  // "--jobs": workers of the run; 0 = one per online processor
+  bool followLinks = false;  // "--follow-links": folder walks enter links to folders
 };
 
 // What the options write to.

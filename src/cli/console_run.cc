@@ -136,7 +136,7 @@ int RunCommandLineConversion(const FrontEndFlags& flags, ConsoleRunContext& ctx)
 
   // Inputs: every path after "-i" must name something; plain words count when they do.
   // Everything is gathered now, so a folder without a TGA file fails like a missing file.
-  InputGatherer gatherer(ctx.project);
+  InputGatherer gatherer(ctx.project, GatherOptions{.followLinks = flags.followLinks});
   std::string firstInput;
   bool firstIsFolder = false;
   for (const CommandLineInput& input : state.commandLineInputs) {

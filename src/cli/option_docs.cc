@@ -41,6 +41,10 @@ constexpr Sentence kSentences[] = {
      "Convert up to N files at the same time. The default is the number of online processors; "
      "1 converts one file after the other. Names, pictures and %n% numbers are the same "
      "whatever N is."},
+    {"--FOLLOW-LINKS", "", "",
+     "Enter links to folders met inside a folder input, as find -L does. Without it they are "
+     "skipped with a line on standard error; a folder named as an input is always entered, and "
+     "links to files are always inputs."},
 
     {"--DDS-LOAD-AS", "", "", "Channel order of DDS input."},
     {"--GIF-FRAME-LOADING", "", "", "Frames read from animated GIF input."},

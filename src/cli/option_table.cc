@@ -57,6 +57,7 @@ constexpr OptionDef kOptions[] = {
     Run("--QUIET", "-Q", K::Flag, T::Quiet),
     Run("--PAUSE", "-P", K::Flag, T::Pause),
     {.name = "--JOBS", .kind = K::Integer, .target = T::Jobs},
+    Run("--FOLLOW-LINKS", "", K::Flag, T::FollowLinks),
 
     // Input.
     Word("--DDS-LOAD-AS", V::DdsLoadAs, setting::kDdsLoadAs),

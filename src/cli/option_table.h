@@ -31,6 +31,7 @@ enum class OptionTarget : uint8_t {
   Quiet,         // quiet flag of the front end
   Pause,         // pause flag of the front end
   Jobs,          // number of workers of the run; also read from profiles
+  FollowLinks,   // folder walks enter links to folders
 };
 
 // A setting given a fixed value whenever the option is applied ("Do Image Resize" = 1).

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -56,6 +57,19 @@ std::optional<std::string> CanonicalFile(const std::string& path, int& error) {
   std::optional<std::string> canonical = CanonicalFolder(folder, error);
   if (!canonical) return std::nullopt;
   return *canonical + name;
+}
+
+// Folders of the kernel's own file systems: nothing to convert there, and endless to walk.
+bool PseudoFileSystem(const std::string& canonical) {
+  if (canonical == "/dev/" || canonical.starts_with("/dev/")) return true;
+  struct statfs fs {};
+  if (statfs(canonical.c_str(), &fs) != 0) return false;
+  constexpr unsigned long kPseudo[] = {0x9fa0 /* proc */,       0x62656572 /* sysfs */,
+                                       0x1cd1 /* devpts */,     0x27e0eb /* cgroup */,
+                                       0x63677270 /* cgroup2 */, 0x64626720 /* debugfs */,
+                                       0x73636673 /* securityfs */, 0x74726163 /* tracefs */};
+  const auto type = static_cast<unsigned long>(fs.f_type);
+  return std::find(std::begin(kPseudo), std::end(kPseudo), type) != std::end(kPseudo);
 }
 
 }  // namespace
@@ -115,6 +129,10 @@ int32_t InputGatherer::AddFolder(const std::string& canonical, std::string shown
       notes_.push_back(current.shown + ": skipped: folder already visited (a link loop?)");
       continue;
     }
+    if (PseudoFileSystem(current.key)) {
+      notes_.push_back(current.shown + ": skipped: a system folder, not pictures");
+      continue;
+    }
     std::vector<std::string> names;
     int error = 0;
     if (!ListFolder(current.key, names, error)) {
@@ -128,8 +146,15 @@ int32_t InputGatherer::AddFolder(const std::string& canonical, std::string shown
       struct stat entry {};
       const bool looked = stat(key.c_str(), &entry) == 0;
       const int statError = errno;
-      if (looked && S_ISDIR(entry.st_mode)) {
-        pending.push_back({key + "/", path + "/", current.relative + *name + "/"});
+      if (!looked && statError == ENAMETOOLONG) {
+        notes_.push_back(path + ": skipped: path too long");
+      } else if (looked && S_ISDIR(entry.st_mode)) {
+        struct stat self {};
+        if (!options_.followLinks && lstat(key.c_str(), &self) == 0 && S_ISLNK(self.st_mode)) {
+          notes_.push_back(path + ": skipped: link to a folder (--follow-links enters it)");
+        } else {
+          pending.push_back({key + "/", path + "/", current.relative + *name + "/"});
+        }
       } else if (Accepted(key, project_.state) &&
                  AddLookedAt(key, path, current.relative, looked ? &entry : nullptr,
                              statError)) {

@@ -8,7 +8,8 @@
 // links, links to files) are each an input at their own path. Within one folder walk,
 // folders are told apart by device and inode, so a link that loops back ends there.
 // Anything skipped is reported as a note ("PATH: reason") for the caller to show; nothing
-// here prints.
+// here prints. Walks never enter the kernel's pseudo file systems (proc, sys, dev): they hold
+// no pictures, and /proc/PID/root leads back to the whole file system.
 #pragma once
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -22,9 +23,16 @@
 
 namespace rondix {
 
+struct GatherOptions {
+  // Like find: a link to a folder met in a walk is entered only when asked for; a folder
+  // named as an input is always entered. Links to files are inputs either way.
+  bool followLinks = false;
+};
+
 class InputGatherer {
  public:
-  explicit InputGatherer(Project& project) : project_(project) {}
+  explicit InputGatherer(Project& project, GatherOptions options = {})
+      : project_(project), options_(options) {}
 
   // A file becomes an entry when Add input file would take it; a folder adds every such
   // file below it, each with its folder relative to `path` ("sub/deeper/"). Returns the
@@ -50,6 +58,7 @@ class InputGatherer {
   int32_t AddFolder(const std::string& canonical, std::string shown);
 
   Project& project_;
+  GatherOptions options_;
   std::vector<std::string> notes_;
   int32_t found_ = 0;
 };

@@ -126,13 +126,48 @@ TEST_F(InputGatheringTest, LinkLoopsAndSpecialFilesEndWithANote) {
   fs::create_directory_symlink(root + "in", root + "in/loop");
   fs::create_symlink(root + "missing.tga", root + "in/broken.tga");
   ASSERT_EQ(mkfifo((root + "in/pipe.tga").c_str(), 0600), 0);
+  // Followed only when asked for; then the loop ends where it comes back.
+  for (const bool follow : {false, true}) {
+    ResetProject(project);
+    InputGatherer gatherer(project, GatherOptions{.followLinks = follow});
+    EXPECT_EQ(gatherer.Add(root + "in"), 1);
+    std::string notes;
+    for (const std::string& note : gatherer.notes()) notes += note + "\n";
+    EXPECT_NE(notes.find(follow ? "in/loop/: skipped: folder already visited"
+                                : "in/loop: skipped: link to a folder (--follow-links enters it)"),
+              std::string::npos)
+        << notes;
+    EXPECT_NE(notes.find("in/broken.tga: No such file or directory"), std::string::npos) << notes;
+    EXPECT_NE(notes.find("in/pipe.tga: skipped: not a regular file"), std::string::npos) << notes;
+  }
+}
+
+TEST_F(InputGatheringTest, WalksTellWhatTheySkipAndNeverEnterSystemFolders) {
+  // Folders nested until the path passes the system's limit, made step by step from
+  // inside, as the whole path is too long to name.
+  fs::create_directories(root + "in");
+  {
+    const std::string cwd = fs::current_path();
+    fs::current_path(root + "in");
+    for (size_t level = 0; level < 21; ++level) {
+      fs::create_directory(std::string(200, 'd'));
+      fs::current_path(std::string(200, 'd'));
+    }
+    std::ofstream("a.tga") << "data";
+    fs::current_path(cwd);
+  }
   InputGatherer gatherer(project);
-  EXPECT_EQ(gatherer.Add(root + "in"), 1);
+  gatherer.Add(root + "in");
   std::string notes;
   for (const std::string& note : gatherer.notes()) notes += note + "\n";
-  EXPECT_NE(notes.find("in/loop/: skipped: folder already visited"), std::string::npos) << notes;
-  EXPECT_NE(notes.find("in/broken.tga: No such file or directory"), std::string::npos) << notes;
-  EXPECT_NE(notes.find("in/pipe.tga: skipped: not a regular file"), std::string::npos) << notes;
+  EXPECT_NE(notes.find(": skipped: path too long"), std::string::npos) << notes.substr(0, 300);
+
+  for (const char* system : {"/proc", "/sys", "/dev"}) {
+    InputGatherer pseudo(project);
+    EXPECT_EQ(pseudo.Add(system), 0) << system;
+    ASSERT_EQ(pseudo.notes().size(), 1u) << system;
+    EXPECT_EQ(pseudo.notes()[0], std::string(system) + "/: skipped: a system folder, not pictures");
+  }
 }
 
 TEST_F(InputGatheringTest, UnreadableFolderIsSkipped) {
