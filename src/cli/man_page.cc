@@ -241,8 +241,8 @@ when it is unset.
 .TP
 .B XDG_RUNTIME_DIR
 Folder of the lock that keeps to one desktop window
-.RI ( /tmp
-when unset).
+.RI ( /tmp/rondix-UID/ ,
+private to the user, when unset).
 .TP
 .B RONDIX_MAX_PIXELS
 Largest picture, in pixels, that is converted (default 268435456).

@@ -1,5 +1,7 @@
 #include "platform/instance_lock.h"
 
+#include "platform/runtime_folder.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -46,14 +48,9 @@ std::string LockFileName(std::string_view title) {
 }
 
 std::string LockFilePath(std::string_view title) {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && runtime[0] == '/') {
-    std::string folder = runtime;
-    if (folder.back() != '/') folder += '/';
-    return folder + LockFileName(title) + ".lock";
-  }
-  // A shared folder: the user id keeps users apart.
-  return "/tmp/" + LockFileName(title) + "-" + std::to_string(getuid()) + ".lock";
+  const std::optional<std::string> folder = RuntimeFolder();
+  // No safe folder: an empty path, which no lock can be taken at.
+  return folder ? *folder + LockFileName(title) + ".lock" : std::string();
 }
 
 InstanceLock AcquireInstanceLockAt(const std::string& path) {

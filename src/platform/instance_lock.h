@@ -42,8 +42,8 @@ class InstanceLock {
 // 200 bytes, well inside the file-name limit.
 std::string LockFileName(std::string_view title);
 
-// $XDG_RUNTIME_DIR/<name>.lock when that variable names an absolute folder, else
-// /tmp/<name>-<user id>.lock.
+// <runtime folder>/<name>.lock (platform/runtime_folder.h); empty when there is no safe
+// folder for it.
 std::string LockFilePath(std::string_view title);
 
 // Opens (creating it if needed) the lock file and takes the lock without waiting.

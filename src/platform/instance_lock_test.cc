@@ -65,9 +65,9 @@ TEST_F(InstanceLockTest, FileNameIsSafe) {
   EXPECT_EQ(LockFileName(std::string(1000, 'x')).size(), 200u);
 }
 
-TEST_F(InstanceLockTest, PathIsInTheRuntimeFolderOrTmpWithTheUserId) {
+TEST_F(InstanceLockTest, PathIsInTheRuntimeFolderOrTheUsersPrivateTmpFolder) {
   EXPECT_EQ(LockFilePath(kTitle), dir_ + "/Pelloran_TGA_to_PNG_2.9.lock");
-  std::string fallback = "/tmp/Pelloran_TGA_to_PNG_2.9-" + std::to_string(getuid()) + ".lock";
+  std::string fallback = "/tmp/rondix-" + std::to_string(getuid()) + "/Pelloran_TGA_to_PNG_2.9.lock";
   setenv("XDG_RUNTIME_DIR", "relative/folder", 1);
   EXPECT_EQ(LockFilePath(kTitle), fallback);
   unsetenv("XDG_RUNTIME_DIR");
