@@ -105,7 +105,10 @@ std::string FollowLinks(const std::string& path, int* error) {
   return {};
 }
 
-FileReplacement::FileReplacement(const std::string& path, TemporaryKind kind) { Begin(path, kind); }
+FileReplacement::FileReplacement(const std::string& path, TemporaryKind kind,
+                                 ModeSetter setMode) {
+  Begin(path, kind, setMode != nullptr ? setMode : &fchmod);
+}
 
 FileReplacement::~FileReplacement() { Abandon(); }
 
@@ -115,7 +118,7 @@ bool FileReplacement::Fail(int error) {
   return false;
 }
 
-bool FileReplacement::Begin(const std::string& path, TemporaryKind kind) {
+bool FileReplacement::Begin(const std::string& path, TemporaryKind kind, ModeSetter setMode) {
   if (PendingFilesAbandoned()) return Fail(ECANCELED);
   int error = 0;
   target_ = FollowLinks(path, &error);
@@ -155,7 +158,11 @@ bool FileReplacement::Begin(const std::string& path, TemporaryKind kind) {
     if (old.st_uid != geteuid() || old.st_gid != getegid()) {
       [[maybe_unused]] int ignored = fchown(fd_, old.st_uid, old.st_gid);
     }
-    if (fchmod(fd_, old.st_mode & 07777) != 0) return Fail(errno);
+    // A file system without modes gives its own; the old file is replaced all the same.
+    if (setMode(fd_, old.st_mode & 07777) != 0 && errno != EPERM && errno != ENOSYS &&
+        errno != ENOTSUP && errno != EOPNOTSUPP) {
+      return Fail(errno);
+    }
   }
   return true;
 }

@@ -11,8 +11,10 @@
 //
 // A symbolic link at the target is followed, link after link: the link stays a link and the
 // file it finally names gets the new content (a dangling link's target is created). A
-// replaced file keeps its mode (and its owner where the process may set it); a new file gets
-// the mode any new file in that folder would get (the umask or the folder's default ACL).
+// replaced file keeps its mode (and its owner where the process may set it); where the file
+// system refuses modes (FAT, some FUSE mounts) it gets the one the file system gives, as a
+// plain overwrite would. A new file gets the mode any new file in that folder would get (the
+// umask or the folder's default ACL).
 // A target that exists but is not a regular file is refused.
 //
 //   FileReplacement out(path);
@@ -36,10 +38,14 @@ enum class TemporaryKind {
   Named,          // always a hidden named file (what file systems without O_TMPFILE get)
 };
 
+// Gives the new file the old one's mode; fchmod unless a test stands in for it.
+using ModeSetter = int (*)(int fd, mode_t mode);
+
 class FileReplacement {
  public:
   explicit FileReplacement(const std::string& path,
-                           TemporaryKind kind = TemporaryKind::PreferUnnamed);
+                           TemporaryKind kind = TemporaryKind::PreferUnnamed,
+                           ModeSetter setMode = nullptr);
   ~FileReplacement();  // abandons an uncommitted replacement
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
@@ -68,7 +74,7 @@ class FileReplacement {
 
  private:
   bool Fail(int error);
-  bool Begin(const std::string& path, TemporaryKind kind);
+  bool Begin(const std::string& path, TemporaryKind kind, ModeSetter setMode);
   bool CreateNamed(mode_t mode);
   bool NameUnnamed();
 

@@ -127,6 +127,33 @@ TEST(FileReplacement, UntilCommittedNothingIsSeenAndAbandoningLeavesTheOldFile) 
   }
 }
 
+// Where the file system refuses to set modes the file is still replaced; any other failure
+// of that step fails the replacement and keeps the old file.
+TEST(FileReplacement, AModeTheFileSystemRefusesStillReplacesTheFile) {
+  struct Case {
+    ModeSetter setMode;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {[](int, mode_t) { return errno = ENOSYS, -1; }, true},
+      {[](int, mode_t) { return errno = EPERM, -1; }, true},
+      {[](int, mode_t) { return errno = ENOTSUP, -1; }, true},
+      {[](int, mode_t) { return errno = EIO, -1; }, false},
+  };
+  for (TemporaryKind kind : kKinds) {
+    for (const Case& c : cases) {
+      ScratchFolder dir;
+      WriteText(dir.File("a.png"), "old bytes");
+      FileReplacement out(dir.File("a.png"), kind, c.setMode);
+      EXPECT_EQ(out.ok(), c.replaced);
+      if (out.ok()) ASSERT_EQ(write(out.fd(), "new", 3), 3);
+      EXPECT_EQ(out.Commit(), c.replaced);
+      EXPECT_EQ(ReadAll(dir.File("a.png")), c.replaced ? "new" : "old bytes");
+      EXPECT_EQ(Names(dir.path()), std::set<std::string>{"a.png"});
+    }
+  }
+}
+
 TEST(FileReplacement, UsesUnnamedFilesWhereTheFileSystemHasThem) {
   ScratchFolder dir;
   if (!FolderHasUnnamedFiles(dir.path())) GTEST_SKIP() << "no O_TMPFILE in " << dir.path();
