@@ -146,7 +146,9 @@ TEST(FileReplacement, AModeTheFileSystemRefusesStillReplacesTheFile) {
       WriteText(dir.File("a.png"), "old bytes");
       FileReplacement out(dir.File("a.png"), kind, c.setMode);
       EXPECT_EQ(out.ok(), c.replaced);
-      if (out.ok()) ASSERT_EQ(write(out.fd(), "new", 3), 3);
+      if (out.ok()) {
+        ASSERT_EQ(write(out.fd(), "new", 3), 3);
+      }
       EXPECT_EQ(out.Commit(), c.replaced);
       EXPECT_EQ(ReadAll(dir.File("a.png")), c.replaced ? "new" : "old bytes");
       EXPECT_EQ(Names(dir.path()), std::set<std::string>{"a.png"});
