@@ -92,8 +92,9 @@ OptionResult ApplyOption(OptionContext& ctx, std::string_view name, int index) {
     case OptionTarget::OutputFolder: ctx.project.currentOutputFolder = value; break;
     case OptionTarget::OutputFormat: ctx.project.outputExtension = value; break;
     case OptionTarget::Profile:
-      if (!LoadProfile(value, ctx.settings, &ctx.flags)) {
-        return {valueIndex + 1, std::string(kInvalidProfile)};
+      if (std::string reason; !LoadProfile(value, ctx.settings, &ctx.flags, &reason)) {
+        return {valueIndex + 1, std::string(kInvalidProfile),
+                reason.empty() ? std::string() : value + ": " + reason};
       }
       break;
     case OptionTarget::Jobs:

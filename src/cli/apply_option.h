@@ -34,6 +34,7 @@ struct OptionContext {
 struct OptionResult {
   int nextIndex = 0;   // the parameter to look at next
   std::string error;   // empty on success
+  std::string note;    // why, for standard error ("PATH: not a regular file"); may be empty
 };
 
 inline constexpr std::string_view kIncorrectParameters = "Incorrect number of parameters";

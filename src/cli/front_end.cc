@@ -33,15 +33,14 @@ bool IsFirstParameterCommand(const std::string& name) {
          std::end(kFirstParameterCommands);
 }
 
-// Options, strictly left to right; the first failure ends the loop. Returns its message.
-std::string ApplyOptions(Parameters params, OptionContext& options) {
-  std::string error;
-  for (int index = 0; index < static_cast<int>(params.size()) && error.empty();) {
-    OptionResult result = ApplyOption(options, OptionName(params, index), index);
+// Options, strictly left to right; the first failure ends the loop. Returns it.
+OptionResult ApplyOptions(Parameters params, OptionContext& options) {
+  OptionResult result;
+  for (int index = 0; index < static_cast<int>(params.size()) && result.error.empty();) {
+    result = ApplyOption(options, OptionName(params, index), index);
     index = result.nextIndex;
-    error = std::move(result.error);
   }
-  return error;
+  return result;
 }
 
 }  // namespace
@@ -79,11 +78,12 @@ FrontEndOutcome CommandLineFrontEnd(Parameters params, FrontEndContext& ctx) {
 
   FrontEndFlags flags;
   OptionContext options{params, ctx.settings, ctx.project.state, flags};
-  const std::string error = ApplyOptions(params, options);
+  const OptionResult failed = ApplyOptions(params, options);
 
-  if (!error.empty()) {
+  if (!failed.error.empty()) {
     console.setTitle(TitleText());
-    console.printLine("Error: " + error);
+    console.printLine("Error: " + failed.error);
+    if (!failed.note.empty() && console.printError) console.printError("rondix: " + failed.note);
     if (flags.pause) console.waitForKey();
     return Finished(kExitOptionError);
   }
@@ -113,7 +113,9 @@ std::optional<std::vector<std::string>> DesktopStartInputs(Parameters params) {
   ResetProject(project);
   FrontEndFlags flags;
   OptionContext options{params, settings, project.state, flags};
-  if (!ApplyOptions(params, options).empty() || project.state.consoleRun != 0) return std::nullopt;
+  if (!ApplyOptions(params, options).error.empty() || project.state.consoleRun != 0) {
+    return std::nullopt;
+  }
   return PlainWords(project.state);
 }
 

@@ -4,13 +4,18 @@
 #include "cli/option_table.h"
 #include "cli/parameters.h"
 #include "storage/preferences_file.h"
+#include "storage/selected_keys.h"
 
 namespace rondix {
 
-bool LoadProfile(const std::string& path, SettingsStore& settings, FrontEndFlags* flags) {
+bool LoadProfile(const std::string& path, SettingsStore& settings, FrontEndFlags* flags,
+                 std::string* reason) {
   if (path.empty()) return false;
   PreferencesFile file;
-  if (!file.OpenForReading(path)) return false;
+  if (!file.OpenForReading(path)) {
+    if (reason != nullptr) *reason = FileRefusalText(file.refusal(), kMaxKeyFileBytes);
+    return false;
+  }
   file.SelectGroup("CLI");
   file.ExamineKeys();
   while (file.NextKey()) {

@@ -13,6 +13,8 @@ namespace rondix {
 // kind without an emptiness check; only the filename mask loses surrounding quotes. False
 // when the path is empty or the file cannot be read; a file without the group is fine.
 // "--jobs" goes to `flags` when given and a valid count; otherwise it is ignored.
-bool LoadProfile(const std::string& path, SettingsStore& settings, FrontEndFlags* flags = nullptr);
+// `reason` gets why a file was not read ("not a regular file", ...).
+bool LoadProfile(const std::string& path, SettingsStore& settings, FrontEndFlags* flags = nullptr,
+                 std::string* reason = nullptr);
 
 }  // namespace rondix

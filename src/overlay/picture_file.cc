@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/regular_file.h"
+
 namespace rondix {
 namespace {
 
@@ -182,7 +184,9 @@ bool ReadBmp(const std::string& path, uint64_t maxPixels, Picture& out) {
 }  // namespace
 
 std::optional<Picture> ReadPicture(const std::string& path, uint64_t maxPixels) {
-  FILE* file = std::fopen(path.c_str(), "rb");
+  // Only a regular file: a pipe or a device would block or never end. The decoders read no
+  // more than the picture they describe, within the pixel limit.
+  FILE* file = OpenRegularFile(path);
   if (!file) return std::nullopt;
   unsigned char head[8] = {};
   const size_t got = std::fread(head, 1, sizeof head, file);

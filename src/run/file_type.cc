@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "tga/regular_file.h"
+#include "platform/regular_file.h"
 
 namespace rondix {
 namespace {

@@ -227,7 +227,7 @@ std::string SettingsPath() {
 SettingsLoad LoadSettings(SettingsStore& store) {
   SettingsLoad result;
   SelectedKeysReader reader(KeysRead());
-  switch (ReadSelectedKeys(store.settingsPath, reader, store.environment.readFile, &result.error)) {
+  switch (ReadSelectedKeys(store.settingsPath, reader, store.environment.readFile, &result.refusal)) {
     case KeyFileRead::Read:
       result.state = SettingsFileState::Read;
       break;

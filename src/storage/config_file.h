@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/settings.h"
+#include "platform/regular_file.h"
 
 namespace rondix {
 
@@ -23,7 +24,7 @@ enum class SettingsFileState {
 };
 struct SettingsLoad {
   SettingsFileState state = SettingsFileState::Missing;
-  int error = 0;  // errno when Unreadable
+  FileRefusal refusal;  // why, when Unreadable
   bool read() const { return state == SettingsFileState::Read; }
 };
 

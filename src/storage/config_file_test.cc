@@ -1,6 +1,7 @@
 #include "storage/config_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -358,7 +359,7 @@ TEST_F(ConfigFileTest, UnreadableFileIsNeverSavedOver) {
     };
     const SettingsLoad load = LoadSettings(store);
     EXPECT_EQ(load.state, SettingsFileState::Unreadable);
-    EXPECT_EQ(load.error, EIO);
+    EXPECT_EQ(load.refusal.error, EIO);
     EXPECT_TRUE(store.settingsFileUnreadable);
     EXPECT_EQ(store.Text(setting::kLanguage), "en");  // the defaults, as for a missing file
     EXPECT_EQ(store.Int(setting::kKeepAspectRatio), 1);
@@ -373,6 +374,30 @@ TEST_F(ConfigFileTest, UnreadableFileIsNeverSavedOver) {
   EXPECT_EQ(LoadSettings(fresh).state, SettingsFileState::Missing);
   EXPECT_FALSE(fresh.settingsFileUnreadable);
   EXPECT_TRUE(SaveSettings(fresh));
+}
+
+// A pipe would hold the open until someone writes to it and a device would be read forever:
+// both are refused at once, and saving never replaces them.
+TEST_F(ConfigFileTest, OnlyARegularFileIsRead) {
+  struct Case {
+    const char* what;
+    void (*make)(const std::string& path);
+  };
+  const Case cases[] = {
+      {"a pipe", [](const std::string& p) { mkfifo(p.c_str(), 0600); }},
+      {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }},
+      {"a folder", [](const std::string& p) { fs::create_directory(p); }},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(ConfigPath());
+    c.make(ConfigPath());
+    SettingsStore store = MakeStore();
+    const SettingsLoad load = LoadSettings(store);
+    EXPECT_EQ(load.state, SettingsFileState::Unreadable) << c.what;
+    EXPECT_EQ(FileRefusalText(load.refusal), "not a regular file") << c.what;
+    EXPECT_FALSE(SaveSettings(store)) << c.what;
+  }
+  fs::remove_all(ConfigPath());
 }
 
 // Junk before the real groups costs reading time only: every real setting arrives.

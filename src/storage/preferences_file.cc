@@ -13,6 +13,7 @@
 
 #include "core/text.h"
 #include "platform/atomic_file.h"
+#include "storage/selected_keys.h"
 
 namespace rondix {
 namespace {
@@ -36,25 +37,6 @@ std::string Latin1ToUtf8(std::string_view bytes) {
     }
   }
   return out;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bytes.clear();
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      close(fd);
-      return false;  // a folder lands here too (EISDIR)
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
-  }
-  close(fd);
-  return true;
 }
 
 }  // namespace
@@ -167,7 +149,8 @@ void PreferencesFile::Parse(std::string_view bytes) {
 bool PreferencesFile::OpenForReading(const std::string& path) {
   Reset();
   std::string bytes;
-  if (!ReadWholeFile(path, bytes)) return false;
+  refusal_ = ReadRegularFile(path, kMaxKeyFileBytes, bytes);
+  if (refusal_) return false;
   Parse(bytes);
   path_ = path;
   open_ = true;

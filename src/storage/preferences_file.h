@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/regular_file.h"
+
 namespace rondix {
 
 class PreferencesFile {
@@ -25,8 +27,10 @@ class PreferencesFile {
   PreferencesFile(const PreferencesFile&) = delete;
   PreferencesFile& operator=(const PreferencesFile&) = delete;
 
-  // Loads and parses the whole file. False when it does not exist or cannot be read.
+  // Loads and parses the whole file. False when it does not exist, is not a regular file,
+  // holds more than kMaxKeyFileBytes or cannot be read; refusal() then says which.
   bool OpenForReading(const std::string& path);
+  const FileRefusal& refusal() const { return refusal_; }
   // Starts an empty model that Close() writes to `path`. The existing file is left alone
   // until then; false when no file can be created in the target folder.
   bool CreateForWriting(const std::string& path);
@@ -90,6 +94,7 @@ class PreferencesFile {
   bool created_ = false;
   bool writable_ = false;
   bool modified_ = false;
+  FileRefusal refusal_;  // why the last OpenForReading failed
 };
 
 // Value encodings shared with other readers of these files.

@@ -180,23 +180,28 @@ void SelectedKeysReader::AppendValue(std::string_view bytes) {
 }
 
 KeyFileRead ReadSelectedKeys(const std::string& path, SelectedKeysReader& reader,
-                             const ReadFunction& read, int* error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return KeyFileRead::Missing;
-    if (error) *error = errno;
-    return KeyFileRead::Failed;
-  }
+                             const ReadFunction& read, FileRefusal* refusal) {
+  FileRefusal local;
+  FileRefusal& why = refusal != nullptr ? *refusal : local;
+  const int fd = OpenRegularFd(path, &why);
+  if (fd < 0) return why.problem == FileProblem::Missing ? KeyFileRead::Missing : KeyFileRead::Failed;
   char buffer[64 * 1024];
+  uint64_t total = 0;
   for (;;) {
     const ssize_t n = read ? read(fd, buffer, sizeof buffer) : ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      if (error) *error = errno;
+      why = {FileProblem::Unreadable, errno};
       close(fd);
-      return KeyFileRead::Failed;  // a folder lands here too (EISDIR)
+      return KeyFileRead::Failed;
     }
     if (n == 0) break;
+    total += static_cast<uint64_t>(n);
+    if (total > kMaxKeyFileBytes) {
+      why = {FileProblem::TooLarge, 0};
+      close(fd);
+      return KeyFileRead::Failed;
+    }
     reader.Feed(std::string_view(buffer, static_cast<size_t>(n)));
   }
   close(fd);

@@ -14,6 +14,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -22,7 +23,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/regular_file.h"
+
 namespace rondix {
+
+// The largest group-and-key file read (config.ini, profiles): far above any real one, and a
+// bound on what a mistaken path can make us read.
+inline constexpr uint64_t kMaxKeyFileBytes = uint64_t{256} << 20;
+
 
 struct KeyName {
   std::string_view group;
@@ -77,13 +85,14 @@ class SelectedKeysReader {
 };
 
 // Reads the whole file at `path` through `read` (read(2) when empty) in fixed-size chunks.
+// Only a regular file (or a link to one) of at most kMaxKeyFileBytes is read.
 enum class KeyFileRead {
   Read,     // the whole file was read
   Missing,  // there is no file at `path`
-  Failed,   // it exists but could not be opened or read to its end
+  Failed,   // it exists but is not a regular file, is too large, or could not be read
 };
 using ReadFunction = std::function<ssize_t(int fd, void* buffer, size_t size)>;
 KeyFileRead ReadSelectedKeys(const std::string& path, SelectedKeysReader& reader,
-                             const ReadFunction& read = {}, int* error = nullptr);
+                             const ReadFunction& read = {}, FileRefusal* refusal = nullptr);
 
 }  // namespace rondix

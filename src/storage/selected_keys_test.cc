@@ -115,10 +115,10 @@ TEST_F(ReadSelectedKeysTest, MissingReadAndFailedFilesAreTold) {
   EXPECT_EQ(ReadSelectedKeys(path, reader), KeyFileRead::Read);
   EXPECT_EQ(reader.values()[0], "12");
 
-  int error = 0;
+  FileRefusal refusal;
   SelectedKeysReader folder(kKeys);
-  EXPECT_EQ(ReadSelectedKeys(dir.path(), folder, {}, &error), KeyFileRead::Failed);
-  EXPECT_EQ(error, EISDIR);
+  EXPECT_EQ(ReadSelectedKeys(dir.path(), folder, {}, &refusal), KeyFileRead::Failed);
+  EXPECT_EQ(refusal.error, EISDIR);
 }
 
 TEST_F(ReadSelectedKeysTest, AReadErrorAtAnyPointFails) {
@@ -133,9 +133,9 @@ TEST_F(ReadSelectedKeysTest, AReadErrorAtAnyPointFails) {
       return ::read(fd, buffer, size);
     };
     SelectedKeysReader reader(kKeys);
-    int error = 0;
-    EXPECT_EQ(ReadSelectedKeys(path, reader, read, &error), KeyFileRead::Failed) << failingCall;
-    EXPECT_EQ(error, EIO);
+    FileRefusal refusal;
+    EXPECT_EQ(ReadSelectedKeys(path, reader, read, &refusal), KeyFileRead::Failed) << failingCall;
+    EXPECT_EQ(refusal.error, EIO);
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "tga/regular_file.h"
+#include "platform/regular_file.h"
 #include "image/stdio_io.h"
 #include "tga/tga_read.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tga/regular_file.h"
+#include "platform/regular_file.h"
 
 namespace rondix {
 namespace {

@@ -18,6 +18,7 @@
 #include "platform/console.h"
 #include "platform/paths.h"
 #include "storage/config_file.h"
+#include "storage/selected_keys.h"
 #include "storage/string_table.h"
 #include "ui/handover_server.h"
 #include "ui/icon_art.h"
@@ -58,7 +59,7 @@ int RunDesktopSession(Process& process) {
   const SettingsLoad load = LoadSettings(settings);
   if (load.state == SettingsFileState::Unreadable) {
     PrintLine(stderr, "rondix: cannot read " + settings.settingsPath + " (" +
-                          std::strerror(load.error) + "); it is left as it is and this session's "
+                          FileRefusalText(load.refusal, kMaxKeyFileBytes) + "); it is left as it is and this session's "
                           "settings are not saved");
   }
 

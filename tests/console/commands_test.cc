@@ -99,6 +99,24 @@ TEST_F(CommandsTest, OptionErrors) {
   }
 }
 
+// A profile that is a pipe or a device would block or be read forever: refused at once, with
+// the reason on standard error.
+TEST_F(CommandsTest, AProfileThatIsNotARegularFileIsRefused) {
+  ASSERT_EQ(mkfifo(File("pipe.ini").c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  for (const Case& c : {Case{"/dev/zero", "not a regular file"},
+                        Case{File("pipe.ini"), "not a regular file"},
+                        Case{File("none.ini"), "no such file"}}) {
+    ProgramResult r = Run({"-i", "a.tga", "--profile=" + c.path});
+    EXPECT_EQ(r.status, 2) << c.path;
+    EXPECT_EQ(r.Lines(), std::vector<std::string>{"Error: Invalid profile file"}) << c.path;
+    EXPECT_EQ(r.err, "rondix: " + c.path + ": " + c.reason + "\n");
+  }
+}
+
 TEST_F(CommandsTest, PauseAfterAnOptionError) {
   // -p before the failing option pauses (and the wait ends at end of input); "-i -p" does not
   // reach -p as an option. Either way nothing but the error line is printed.
