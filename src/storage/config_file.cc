@@ -256,16 +256,22 @@ SettingsLoad LoadSettings(SettingsStore& store) {
   return result;
 }
 
-bool SaveSettings(const SettingsStore& store) {
+bool SaveSettings(const SettingsStore& store, int* error) {
+  if (error != nullptr) *error = 0;
   if (store.settingsFileUnreadable) return false;
   PreferencesFile file;
-  if (!file.CreateForWriting(store.settingsPath)) return false;
+  if (!file.CreateForWriting(store.settingsPath)) {
+    if (error != nullptr) *error = file.writeError();
+    return false;
+  }
   for (std::string_view group : Groups()) {
     file.SelectGroup(group);
     for (int index : WriteOrder(group, store)) WriteSetting(file, index, store.Value(index));
     file.WriteComment("");
   }
-  return file.Close();
+  if (file.Close()) return true;
+  if (error != nullptr) *error = file.writeError();
+  return false;
 }
 
 }  // namespace rondix

@@ -37,7 +37,8 @@ SettingsLoad LoadSettings(SettingsStore& store);
 
 // Writes the store to store.settingsPath, replacing the old file only once the new one is
 // complete. Returns false when nothing was written (the old file is then unchanged): the
-// file cannot be written, or it was unreadable at load.
-bool SaveSettings(const SettingsStore& store);
+// file cannot be written (errno in `*error` when given), or it was unreadable at load
+// (`*error` 0: that was told at load).
+bool SaveSettings(const SettingsStore& store, int* error = nullptr);
 
 }  // namespace rondix

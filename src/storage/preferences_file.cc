@@ -163,7 +163,10 @@ bool PreferencesFile::CreateForWriting(const std::string& path) {
   if (path.empty()) return false;
   // Prove that the file can be replaced without touching the old one, which is only
   // replaced once the whole new text has been written.
-  if (!FileReplacement(path).ok()) return false;
+  if (FileReplacement probe(path); !probe.ok()) {
+    writeError_ = probe.error();
+    return false;
+  }
   path_ = path;
   open_ = created_ = writable_ = true;
   return true;
@@ -307,10 +310,17 @@ std::string PreferencesFile::Serialize() const {
 
 bool PreferencesFile::Close() {
   bool ok = true;
+  int error = 0;
   if (open_ && (created_ || modified_)) {
-    ok = writable_ && ReplaceFileContents(path_, Serialize());
+    if (!writable_) {
+      ok = false;
+      error = EACCES;
+    } else {
+      ok = ReplaceFileContents(path_, Serialize(), &error);
+    }
   }
   Reset();
+  writeError_ = ok ? 0 : error;
   return ok;
 }
 

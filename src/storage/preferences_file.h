@@ -61,6 +61,8 @@ class PreferencesFile {
   // Writes the file when it was created or changed, then forgets it. True when nothing
   // needed writing or the write succeeded.
   bool Close();
+  // errno of the last failed CreateForWriting or Close.
+  int writeError() const { return writeError_; }
 
   // The file's bytes as Close() would write them.
   std::string Serialize() const;
@@ -95,6 +97,7 @@ class PreferencesFile {
   bool writable_ = false;
   bool modified_ = false;
   FileRefusal refusal_;  // why the last OpenForReading failed
+  int writeError_ = 0;
 };
 
 // Value encodings shared with other readers of these files.

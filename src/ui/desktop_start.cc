@@ -97,8 +97,18 @@ int RunDesktopSession(Process& process) {
   if (settings.Int(setting::kOutFoldersHistory) == 0) {
     settings.SetText(setting::kRecentOutFolders, "");
   }
-  SaveSettings(settings);
+  int saveError = 0;
+  const bool saved = SaveSettings(settings, &saveError);
   process.lock.Release();
+  // Held back from an unreadable file was said at the start; any other failure is news.
+  if (!saved && saveError != 0) {
+    const std::string text = "Cannot save the settings to " + settings.settingsPath + " (" +
+                             std::strerror(saveError) +
+                             "). The changes of this session are lost; the older file is as it was.";
+    PrintLine(stderr, "rondix: " + text);
+    if (dialogs.warning) dialogs.warning(nullptr, text);
+    return 1;
+  }
   return 0;
 }
 

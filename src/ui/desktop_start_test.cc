@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTimer>
 #include <QSignalSpy>
@@ -231,6 +232,45 @@ TEST_F(DesktopSession, UnreadableSettingsSurviveStartAndExit) {
   // Readable again, it is read and saved as usual.
   Run([](MainWindow& w) { EXPECT_EQ(w.width(), 640); });
   EXPECT_EQ(Saved().Text(setting::kLanguage), "de");
+}
+
+// A save that fails when the window closes is told, in a message box and on standard error,
+// and ends the session with status 1; the older file stays as it was.
+TEST_F(DesktopSession, AFailedSaveAtCloseIsTold) {
+  Run([](MainWindow&) {});  // a first session writes config.ini
+  const std::string before = [&] {
+    std::ifstream in(ConfigFile(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  std::string boxText;
+  fixture::Repeater answer([&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return false;
+    boxText = box->text().toStdString();
+    box->accept();
+    return true;
+  });
+  int status = 0;
+  {
+    StderrCapture capture(home.File("stderr.txt"));
+    // config.ini is moved aside and a folder takes its name while the window is open: the
+    // save cannot replace a folder (file modes would not stop root).
+    status = Run([&](MainWindow& w) {
+      w.resize(720, 310);
+      ASSERT_EQ(rename(ConfigFile().c_str(), (ConfigFile() + ".kept").c_str()), 0);
+      ASSERT_EQ(mkdir(ConfigFile().c_str(), 0700), 0);
+    });
+  }
+  EXPECT_EQ(status, 1);
+  std::ifstream errors(home.File("stderr.txt"));
+  const std::string line((std::istreambuf_iterator<char>(errors)), {});
+  EXPECT_NE(line.find("rondix: Cannot save the settings to " + ConfigFile()), std::string::npos)
+      << line;
+  EXPECT_NE(boxText.find("Cannot save the settings to " + ConfigFile()), std::string::npos)
+      << boxText;
+  rmdir(ConfigFile().c_str());
+  std::ifstream kept(ConfigFile() + ".kept", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), before);
 }
 
 fixture::TgaSpec Pixel() {
