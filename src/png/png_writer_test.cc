@@ -41,9 +41,8 @@ FIBITMAP* Rgb24(unsigned width, unsigned height) {
 }
 
 FIBITMAP* Rgba32(unsigned width, unsigned height, bool opaque) {
-  FIBITMAP* rgb = Rgb24(width, height);
-  FIBITMAP* image = FreeImage_ConvertTo32Bits(rgb);
-  FreeImage_Unload(rgb);
+  const Bitmap rgb(Rgb24(width, height));
+  FIBITMAP* image = FreeImage_ConvertTo32Bits(rgb.get());
   for (unsigned y = 0; y < height; ++y) {
     BYTE* line = FreeImage_GetScanLine(image, static_cast<int>(y));
     for (unsigned x = 0; x < width; ++x) {
@@ -105,9 +104,8 @@ FIBITMAP* WithAlphaTable(FIBITMAP* image, int count) {
 
 // What ConvertForOutput makes of a 24-bit picture.
 FIBITMAP* Converted(FIBITMAP* rgb, FIBITMAP* (*convert)(FIBITMAP*)) {
-  FIBITMAP* image = convert(rgb);
-  FreeImage_Unload(rgb);
-  return image;
+  const Bitmap owned(rgb);
+  return convert(owned.get());
 }
 FIBITMAP* Dithered(FIBITMAP* image) { return FreeImage_Dither(image, FID_FS); }
 FIBITMAP* Quantised(FIBITMAP* image) {
