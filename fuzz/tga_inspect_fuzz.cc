@@ -16,11 +16,10 @@ namespace {
 // Small enough that no input makes a decoder allocate much.
 constexpr uint64_t kMaxPixels = uint64_t{1} << 20;
 
-void CheckSize(FIBITMAP* image, const rondix::TgaInfo& info) {
-  if (image == nullptr) return;
-  FUZZ_CHECK(FreeImage_GetWidth(image) == info.width);
-  FUZZ_CHECK(FreeImage_GetHeight(image) == info.height);
-  FreeImage_Unload(image);
+void CheckSize(const rondix::Bitmap& image, const rondix::TgaInfo& info) {
+  if (!image) return;
+  FUZZ_CHECK(image.width() == info.width);
+  FUZZ_CHECK(image.height() == info.height);
 }
 
 }  // namespace

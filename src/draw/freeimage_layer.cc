@@ -2,14 +2,14 @@
 
 namespace rondix {
 
-FIBITMAP* ToFreeImage(const RgbaImage& image) {
-  if (image.width <= 0 || image.height <= 0) return nullptr;
-  FIBITMAP* bitmap = FreeImage_Allocate(image.width, image.height, 32, FI_RGBA_RED_MASK,
-                                        FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK);
-  if (!bitmap) return nullptr;
+Bitmap ToFreeImage(const RgbaImage& image) {
+  if (image.width <= 0 || image.height <= 0) return Bitmap();
+  Bitmap bitmap(FreeImage_Allocate(image.width, image.height, 32, FI_RGBA_RED_MASK,
+                                   FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
+  if (!bitmap) return bitmap;
   for (int y = 0; y < image.height; ++y) {
     // FreeImage keeps its rows bottom-up.
-    BYTE* line = FreeImage_GetScanLine(bitmap, image.height - 1 - y);
+    BYTE* line = FreeImage_GetScanLine(bitmap.get(), image.height - 1 - y);
     const Rgba* source = &image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width)];
     for (int x = 0; x < image.width; ++x, line += 4) {
       line[FI_RGBA_RED] = source[x].red;

@@ -4,10 +4,11 @@
 #include <FreeImage.h>
 
 #include "draw/rgba_image.h"
+#include "image/bitmap.h"
 
 namespace rondix {
 
-// A new 32-bit bitmap with alpha holding `image`; null when FreeImage cannot allocate it.
-FIBITMAP* ToFreeImage(const RgbaImage& image);
+// A new 32-bit bitmap with alpha holding `image`; none when FreeImage cannot allocate it.
+Bitmap ToFreeImage(const RgbaImage& image);
 
 }  // namespace rondix

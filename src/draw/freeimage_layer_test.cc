@@ -11,8 +11,9 @@ TEST(FreeImageLayer, CopiesStraightPixelsTopDown) {
   image.At(0, 0) = {255, 0, 0, 255};
   image.At(2, 0) = {1, 2, 3, 4};
   image.At(1, 1) = {10, 200, 30, 128};
-  FIBITMAP* bitmap = ToFreeImage(image);
-  ASSERT_NE(bitmap, nullptr);
+  const Bitmap layer = ToFreeImage(image);
+  ASSERT_TRUE(layer);
+  FIBITMAP* const bitmap = layer.get();
   EXPECT_EQ(FreeImage_GetBPP(bitmap), 32u);
   EXPECT_EQ(FreeImage_GetWidth(bitmap), 3u);
   EXPECT_EQ(FreeImage_GetHeight(bitmap), 2u);
@@ -30,14 +31,12 @@ TEST(FreeImageLayer, CopiesStraightPixelsTopDown) {
   const auto back = FromFreeImage(bitmap);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->pixels, image.pixels);
-  FreeImage_Unload(bitmap);
 }
 
 TEST(FreeImageLayer, RefusesWhatIsNotA32BitLayer) {
   EXPECT_EQ(ToFreeImage(RgbaImage{}), nullptr);
-  FIBITMAP* rgb = FreeImage_Allocate(2, 2, 24);
-  EXPECT_FALSE(FromFreeImage(rgb));
-  FreeImage_Unload(rgb);
+  const Bitmap rgb(FreeImage_Allocate(2, 2, 24));
+  EXPECT_FALSE(FromFreeImage(rgb.get()));
   EXPECT_FALSE(FromFreeImage(nullptr));
 }
 

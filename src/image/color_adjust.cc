@@ -2,8 +2,6 @@
 
 #include <iterator>
 
-#include "image/image_handover.h"
-
 namespace rondix {
 namespace {
 
@@ -13,62 +11,60 @@ constexpr FREE_IMAGE_DITHER kDitherMethods[] = {
     FID_CLUSTER6x6,   FID_CLUSTER8x8,   FID_CLUSTER16x16,
 };
 
-bool Enabled(const SettingsStore& settings, SettingName name) { return settings.Int(name) != 0; }
-
 }  // namespace
 
-FREE_IMAGE_DITHER DitherMethod(const SettingsStore& settings) {
-  const int32_t algorithm = settings.Int(setting::kImageDitherAlgorithm);
+FREE_IMAGE_DITHER DitherMethod(int32_t algorithm) {
   if (algorithm < 0 || algorithm >= static_cast<int32_t>(std::size(kDitherMethods))) {
     return FID_FS;
   }
   return kDitherMethods[algorithm];
 }
 
-FIBITMAP* ApplyColorCorrection(FIBITMAP* image, const SettingsStore& settings) {
-  if (!image || !Enabled(settings, setting::kDoImageColorCorrection)) return image;
+Bitmap CorrectColors(Bitmap image, const ColorCorrectionParams& params) {
+  if (!image || !params.on) return image;
   // FreeImage adjusts only 8-, 24- and 32-bit images; a 16-bit image would silently keep
   // its colours, so it is widened like the other depths.
-  const unsigned depth = FreeImage_GetBPP(image);
+  const unsigned depth = image.bpp();
   if (depth < 8 || depth == 16 || depth > 32) {
-    image = ConvertedTo24Bits(image);
-    if (!image) return nullptr;
+    image = To24Bits(std::move(image));
+    if (!image) return image;
   }
-  FreeImage_AdjustColors(image, settings.Int(setting::kImageBrightness),
-                         settings.Int(setting::kImageContrast),
-                         settings.Float(setting::kImageGamma),
-                         settings.Int(setting::kImageInvert) != 0 ? TRUE : FALSE);
+  FreeImage_AdjustColors(image.get(), params.brightness, params.contrast, params.gamma,
+                         params.invert ? TRUE : FALSE);
   return image;
 }
 
-FIBITMAP* ApplyGreyscale(FIBITMAP* image, const SettingsStore& settings) {
-  if (!image || !Enabled(settings, setting::kDoImageGreyscale)) return image;
-  if (FreeImage_GetBPP(image) > 32) {
-    image = ConvertedTo24Bits(image);
-    if (!image) return nullptr;
+Bitmap Greyscale(Bitmap image, const GreyscaleParams& params) {
+  if (!image || !params.on) return image;
+  if (image.bpp() > 32) {
+    image = To24Bits(std::move(image));
+    if (!image) return image;
   }
-  return Replaced(image, FreeImage_ConvertToGreyscale(image));
+  image.reset(FreeImage_ConvertToGreyscale(image.get()));
+  return image;
 }
 
-FIBITMAP* ApplyThreshold(FIBITMAP* image, const SettingsStore& settings) {
-  if (!image || !Enabled(settings, setting::kDoImageThreshold)) return image;
-  const unsigned depth = FreeImage_GetBPP(image);
+Bitmap Threshold(Bitmap image, const ThresholdParams& params) {
+  if (!image || !params.on) return image;
+  const unsigned depth = image.bpp();
   if (depth > 32 || depth < 4) {
-    image = ConvertedTo24Bits(image);
-    if (!image) return nullptr;
+    image = To24Bits(std::move(image));
+    if (!image) return image;
   }
-  const auto level = static_cast<BYTE>(settings.Int(setting::kImageThreshold) & 0xFF);
-  return Replaced(image, FreeImage_Threshold(image, level));
+  const auto level = static_cast<BYTE>(params.level & 0xFF);
+  image.reset(FreeImage_Threshold(image.get(), level));
+  return image;
 }
 
-FIBITMAP* ApplyDither(FIBITMAP* image, const SettingsStore& settings) {
-  if (!image || !Enabled(settings, setting::kDoImageDither)) return image;
-  const unsigned depth = FreeImage_GetBPP(image);
+Bitmap Dither(Bitmap image, const DitherParams& params) {
+  if (!image || !params.on) return image;
+  const unsigned depth = image.bpp();
   if (depth > 32 || depth < 4) {
-    image = ConvertedTo24Bits(image);
-    if (!image) return nullptr;
+    image = To24Bits(std::move(image));
+    if (!image) return image;
   }
-  return Replaced(image, FreeImage_Dither(image, DitherMethod(settings)));
+  image.reset(FreeImage_Dither(image.get(), params.method));
+  return image;
 }
 
 }  // namespace rondix

@@ -2,10 +2,11 @@
 
 namespace rondix {
 
-void ApplyFlip(FIBITMAP* image, const SettingsStore& settings) {
-  if (!image) return;
-  if (settings.Int(setting::kDoImageFlipHorizontal) != 0) FreeImage_FlipHorizontal(image);
-  if (settings.Int(setting::kDoImageFlipVertical) != 0) FreeImage_FlipVertical(image);
+Bitmap Flip(Bitmap image, const FlipParams& params) {
+  if (!image) return image;
+  if (params.horizontal) FreeImage_FlipHorizontal(image.get());
+  if (params.vertical) FreeImage_FlipVertical(image.get());
+  return image;
 }
 
 }  // namespace rondix

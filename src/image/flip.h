@@ -1,12 +1,16 @@
-// Flip step, in place: "Do Image Flip Horizontal" mirrors left-right, then
-// "Do Image Flip Vertical" mirrors top-bottom (both together turn the image by 180 degrees).
+// Flip step, in place: `horizontal` mirrors left-right, then `vertical` mirrors top-bottom
+// (both together turn the image by 180 degrees).
 #pragma once
-#include <FreeImage.h>
-
-#include "core/settings.h"
+#include "image/bitmap.h"
 
 namespace rondix {
 
-void ApplyFlip(FIBITMAP* image, const SettingsStore& settings);
+struct FlipParams {
+  bool horizontal = false;  // "Do Image Flip Horizontal"
+  bool vertical = false;    // "Do Image Flip Vertical"
+};
+
+// The same bitmap, mirrored.
+Bitmap Flip(Bitmap image, const FlipParams& params);
 
 }  // namespace rondix

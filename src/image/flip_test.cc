@@ -8,29 +8,25 @@ namespace rondix {
 namespace {
 
 using testing::GetRgb;
-using testing::Image;
 using testing::Rgb;
 using testing::SameRgb;
 
 // 3x2 picture with a distinct colour in every pixel: red = x * 50, green = y * 100.
-FIBITMAP* Numbered() {
-  FIBITMAP* image = testing::MakeImage(3, 2, 24);
+Bitmap Numbered() {
+  Bitmap image = testing::MakeImage(3, 2, 24);
   for (int y = 0; y < 2; ++y) {
-    for (int x = 0; x < 3; ++x) testing::SetRgb(image, x, y, Rgb(BYTE(x * 50), BYTE(y * 100), 7));
+    for (int x = 0; x < 3; ++x) testing::SetRgb(image.get(), x, y, Rgb(BYTE(x * 50), BYTE(y * 100), 7));
   }
   return image;
 }
 
-TEST(ApplyFlip, MirrorsInPlace) {
-  const struct {
-    int horizontal, vertical;
-  } cases[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-  for (const auto& c : cases) {
-    SettingsStore settings = testing::DefaultSettings();
-    settings.SetInt(setting::kDoImageFlipHorizontal, c.horizontal);
-    settings.SetInt(setting::kDoImageFlipVertical, c.vertical);
-    Image image(Numbered());
-    ApplyFlip(image.get(), settings);
+TEST(Flip, MirrorsInPlace) {
+  const FlipParams cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  for (const FlipParams& c : cases) {
+    Bitmap input = Numbered();
+    FIBITMAP* const given = input.get();
+    const Bitmap image = Flip(std::move(input), c);
+    EXPECT_EQ(image.get(), given);
     // Every pixel (x, y) now holds what was at the mirrored place.
     for (int y = 0; y < 2; ++y) {
       for (int x = 0; x < 3; ++x) {
@@ -42,7 +38,7 @@ TEST(ApplyFlip, MirrorsInPlace) {
       }
     }
   }
-  ApplyFlip(nullptr, testing::DefaultSettings());  // nothing to do, no crash
+  EXPECT_FALSE(Flip(Bitmap(), {true, true}));  // nothing to do, no crash
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <iterator>
 #include <limits>
 
-#include "image/image_handover.h"
 #include "image/pixel_limit.h"
 
 namespace rondix {
@@ -59,30 +58,27 @@ int32_t ScaledSize(int32_t value, int32_t unit, int32_t size) {
   }
 }
 
-FREE_IMAGE_FILTER ResizeFilter(const SettingsStore& settings) {
-  const int32_t algorithm = settings.Int(setting::kImageResizeAlgorithm);
+FREE_IMAGE_FILTER ResizeFilter(int32_t algorithm) {
   if (algorithm < 0 || algorithm >= static_cast<int32_t>(std::size(kResizeFilters))) {
     return FILTER_BICUBIC;
   }
   return kResizeFilters[algorithm];
 }
 
-FIBITMAP* ApplyResize(FIBITMAP* image, int width, int height, const SettingsStore& settings) {
-  if (!image || settings.Int(setting::kDoImageResize) == 0) return image;
+Bitmap Resize(Bitmap image, const ResizeParams& params) {
+  if (!image || !params.on) return image;
+  const auto width = static_cast<int32_t>(image.width());
+  const auto height = static_cast<int32_t>(image.height());
   if (width <= 0 || height <= 0) return image;
-  const int32_t newWidth =
-      ScaledSize(settings.Int(setting::kImageWidth), settings.Int(setting::kImageWidthUnit), width);
-  const int32_t newHeight = ScaledSize(settings.Int(setting::kImageHeight),
-                                       settings.Int(setting::kImageHeightUnit), height);
+  const int32_t newWidth = ScaledSize(params.width, params.widthUnit, width);
+  const int32_t newHeight = ScaledSize(params.height, params.heightUnit, height);
   if (newWidth <= 0 || newHeight <= 0) return image;
   if (width == newWidth && height == newHeight) return image;
-  if (settings.Int(setting::kImageResizeType) == 1 && width < newWidth && height < newHeight) {
-    return image;
-  }
+  if (params.skipSmaller && width < newWidth && height < newHeight) return image;
 
   int32_t resultWidth = newWidth;
   int32_t resultHeight = newHeight;
-  if (settings.Int(setting::kKeepAspectRatio) != 0) {
+  if (params.keepAspect) {
     if (width >= height) {
       const float ratio = static_cast<float>(width) / static_cast<float>(height);
       resultHeight = ProportionalSide(newWidth, ratio);
@@ -91,12 +87,9 @@ FIBITMAP* ApplyResize(FIBITMAP* image, int width, int height, const SettingsStor
       resultWidth = ProportionalSide(newHeight, ratio);
     }
   }
-  if (!WithinLimits(resultWidth, resultHeight)) {
-    FreeImage_Unload(image);
-    return nullptr;
-  }
-  return Replaced(image,
-                  FreeImage_Rescale(image, resultWidth, resultHeight, ResizeFilter(settings)));
+  if (!WithinLimits(resultWidth, resultHeight)) return Bitmap();
+  image.reset(FreeImage_Rescale(image.get(), resultWidth, resultHeight, params.filter));
+  return image;
 }
 
 }  // namespace rondix

@@ -9,7 +9,6 @@
 namespace rondix {
 namespace {
 
-using testing::Image;
 using testing::MakeImage;
 
 TEST(ScaledSize, PercentRoundsHalvesToEven) {
@@ -42,11 +41,7 @@ TEST(ResizeFilter, MapsTheAlgorithmToFreeImageFilters) {
   } cases[] = {{0, FILTER_BOX},        {1, FILTER_BILINEAR}, {2, FILTER_BSPLINE},
                {3, FILTER_BICUBIC},    {4, FILTER_CATMULLROM}, {5, FILTER_LANCZOS3},
                {6, FILTER_BICUBIC},    {-1, FILTER_BICUBIC}};
-  for (const auto& c : cases) {
-    SettingsStore settings = testing::DefaultSettings();
-    settings.SetInt(setting::kImageResizeAlgorithm, c.algorithm);
-    EXPECT_EQ(ResizeFilter(settings), c.filter) << c.algorithm;
-  }
+  for (const auto& c : cases) EXPECT_EQ(ResizeFilter(c.algorithm), c.filter) << c.algorithm;
 }
 
 struct ResizeCase {
@@ -57,7 +52,7 @@ struct ResizeCase {
   bool unchanged;  // the very image comes back
 };
 
-TEST(ApplyResize, SizesByTheSettings) {
+TEST(Resize, SizesByTheParameters) {
   const ResizeCase cases[] = {
       // Keep aspect: the longer side takes its target, the other target is ignored.
       {1600, 1200, 800, 0, 800, 0, 1, 0, 800, 600, false},
@@ -85,18 +80,19 @@ TEST(ApplyResize, SizesByTheSettings) {
       {4000, 10, 100, 0, 100, 0, 1, 0, 100, 1, false},
   };
   for (const ResizeCase& c : cases) {
-    SettingsStore settings = testing::DefaultSettings();
-    settings.SetInt(setting::kDoImageResize, 1);
-    settings.SetInt(setting::kImageWidth, c.targetWidth);
-    settings.SetInt(setting::kImageWidthUnit, c.widthUnit);
-    settings.SetInt(setting::kImageHeight, c.targetHeight);
-    settings.SetInt(setting::kImageHeightUnit, c.heightUnit);
-    settings.SetInt(setting::kKeepAspectRatio, c.keepAspect);
-    settings.SetInt(setting::kImageResizeType, c.resizeType);
-    FIBITMAP* image = MakeImage(c.width, c.height, 24);
-    Image out(ApplyResize(image, c.width, c.height, settings));
+    ResizeParams params;
+    params.on = true;
+    params.width = c.targetWidth;
+    params.widthUnit = c.widthUnit;
+    params.height = c.targetHeight;
+    params.heightUnit = c.heightUnit;
+    params.keepAspect = c.keepAspect != 0;
+    params.skipSmaller = c.resizeType == 1;
+    Bitmap image = MakeImage(c.width, c.height, 24);
+    FIBITMAP* const given = image.get();
+    const Bitmap out = Resize(std::move(image), params);
     ASSERT_TRUE(out) << c.width << "x" << c.height;
-    EXPECT_EQ(out.get() == image, c.unchanged) << c.width << "x" << c.height;
+    EXPECT_EQ(out.get() == given, c.unchanged) << c.width << "x" << c.height;
     EXPECT_EQ(FreeImage_GetWidth(out.get()), static_cast<unsigned>(c.expectedWidth))
         << c.width << "x" << c.height << " -> " << c.targetWidth << "x" << c.targetHeight;
     EXPECT_EQ(FreeImage_GetHeight(out.get()), static_cast<unsigned>(c.expectedHeight))
@@ -104,16 +100,17 @@ TEST(ApplyResize, SizesByTheSettings) {
   }
 }
 
-TEST(ApplyResize, DoesNothingWhenOff) {
-  SettingsStore settings = testing::DefaultSettings();
-  settings.SetInt(setting::kImageWidth, 10);
-  settings.SetInt(setting::kImageHeight, 10);
-  EXPECT_EQ(ApplyResize(nullptr, 20, 20, settings), nullptr);
-  Image image(MakeImage(20, 20, 24));
-  EXPECT_EQ(ApplyResize(image.get(), 20, 20, settings), image.get());
+TEST(Resize, DoesNothingWhenOff) {
+  ResizeParams params;
+  params.width = 10;
+  params.height = 10;
+  EXPECT_EQ(Resize(Bitmap(), params), nullptr);
+  Bitmap image = MakeImage(20, 20, 24);
+  FIBITMAP* const given = image.get();
+  EXPECT_EQ(Resize(std::move(image), params).get(), given);
 }
 
-TEST(ApplyResize, ATargetBeyondTheLimitsFailsInsteadOfExhaustingMemory) {
+TEST(Resize, ATargetBeyondTheLimitsFailsInsteadOfExhaustingMemory) {
   const struct {
     int targetWidth, targetHeight;
     const char* maxPixels;  // RONDIX_MAX_PIXELS, or null for the default
@@ -128,23 +125,24 @@ TEST(ApplyResize, ATargetBeyondTheLimitsFailsInsteadOfExhaustingMemory) {
   };
   for (const auto& c : cases) {
     if (c.maxPixels) setenv("RONDIX_MAX_PIXELS", c.maxPixels, 1);
-    SettingsStore settings = testing::DefaultSettings();
-    settings.SetInt(setting::kDoImageResize, 1);
-    settings.SetInt(setting::kImageWidth, c.targetWidth);
-    settings.SetInt(setting::kImageHeight, c.targetHeight);
-    settings.SetInt(setting::kKeepAspectRatio, 0);
-    Image out(ApplyResize(MakeImage(20, 20, 24), 20, 20, settings));
+    ResizeParams params;
+    params.on = true;
+    params.width = c.targetWidth;
+    params.height = c.targetHeight;
+    params.keepAspect = false;
+    const Bitmap out = Resize(MakeImage(20, 20, 24), params);
     unsetenv("RONDIX_MAX_PIXELS");
     EXPECT_EQ(out.get() == nullptr, c.fails) << c.targetWidth << "x" << c.targetHeight;
   }
 }
 
-TEST(ApplyResize, KeepsTheColours) {
-  SettingsStore settings = testing::DefaultSettings();
-  settings.SetInt(setting::kDoImageResize, 1);
-  settings.SetInt(setting::kImageWidth, 10);
-  settings.SetInt(setting::kImageHeight, 10);
-  Image out(ApplyResize(MakeImage(40, 40, 32, testing::Rgb(200, 100, 50, 255)), 40, 40, settings));
+TEST(Resize, KeepsTheColours) {
+  ResizeParams params;
+  params.on = true;
+  params.width = 10;
+  params.height = 10;
+  params.keepAspect = true;  // as the settings start
+  const Bitmap out = Resize(MakeImage(40, 40, 32, testing::Rgb(200, 100, 50, 255)), params);
   ASSERT_TRUE(out);
   EXPECT_EQ(FreeImage_GetBPP(out.get()), 32u);
   EXPECT_TRUE(testing::SameRgb(testing::GetRgb(out.get(), 5, 5), testing::Rgb(200, 100, 50)));

@@ -1,31 +1,27 @@
 #include "image/rotation.h"
 
-#include "image/color_parse.h"
-#include "image/image_handover.h"
-
 namespace rondix {
 
-FIBITMAP* ApplyRotation(FIBITMAP* image, const SettingsStore& settings) {
-  if (!image || settings.Int(setting::kDoImageRotation) == 0) return image;
-  const int32_t angle = settings.Int(setting::kImageRotation);
+Bitmap Rotate(Bitmap image, const RotationParams& params) {
+  if (!image || !params.on) return image;
+  const int32_t angle = params.angle;
   if (angle <= 0 || angle >= 360) return image;
 
-  const unsigned depth = FreeImage_GetBPP(image);
+  const unsigned depth = image.bpp();
   if (depth <= 16 || depth > 32) {
-    image = ConvertedTo24Bits(image);
-    if (!image) return nullptr;
+    image = To24Bits(std::move(image));
+    if (!image) return image;
   }
 
-  switch (settings.Int(setting::kImageRotationType)) {
-    case 0: {
-      const RGBQUAD back = ParseColor(settings.Text(setting::kImageRotationBackColor));
-      return Replaced(image, FreeImage_Rotate(image, angle, &back));
-    }
+  switch (params.type) {
+    case 0:
+      image.reset(FreeImage_Rotate(image.get(), angle, &params.back));
+      return image;
     case 1: {
-      const double centreX = FreeImage_GetWidth(image) / 2.0;
-      const double centreY = FreeImage_GetHeight(image) / 2.0;
-      return Replaced(image,
-                      FreeImage_RotateEx(image, angle, 0.0, 0.0, centreX, centreY, FALSE));
+      const double centreX = image.width() / 2.0;
+      const double centreY = image.height() / 2.0;
+      image.reset(FreeImage_RotateEx(image.get(), angle, 0.0, 0.0, centreX, centreY, FALSE));
+      return image;
     }
     default:
       return image;

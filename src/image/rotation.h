@@ -1,6 +1,4 @@
-// Rotation step, from group "Transform": "Do Image Rotation", "Image Rotation" (whole degrees,
-// only 1..359 rotate), "Image Rotation Type" (0 simple, 1 advanced) and
-// "Image Rotation Back Color".
+// Rotation step, by whole degrees: only 1..359 rotate.
 //
 // Simple rotation grows the canvas to hold the whole picture and fills the uncovered corners
 // with the back colour (alpha 0 on 32-bit images). Advanced rotation keeps the size, turns
@@ -9,11 +7,20 @@
 #pragma once
 #include <FreeImage.h>
 
-#include "core/settings.h"
+#include <cstdint>
+
+#include "image/bitmap.h"
 
 namespace rondix {
 
-// Returns the image to continue with; unloads `image` when it made a new one.
-FIBITMAP* ApplyRotation(FIBITMAP* image, const SettingsStore& settings);
+struct RotationParams {
+  bool on = false;        // "Do Image Rotation"
+  int32_t angle = 0;      // "Image Rotation", counter-clockwise
+  int32_t type = 0;       // "Image Rotation Type": 0 simple, 1 advanced; others only widen
+  RGBQUAD back{};         // "Image Rotation Back Color", for simple rotation
+};
+
+// The image to continue with: the same bitmap when nothing turns, else a new one.
+Bitmap Rotate(Bitmap image, const RotationParams& params);
 
 }  // namespace rondix

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "draw/canvas.h"
 #include "draw/freeimage_layer.h"
 #include "draw/svg_path.h"
 #include "image/color_parse.h"
-#include "image/image_handover.h"
 #include "overlay/layer_composite.h"
 
 namespace rondix {
@@ -99,11 +99,11 @@ void FillCornerBox(Canvas& canvas, FrameCorner corner, int64_t width, int64_t he
 }
 
 // One piece of the frame layer, drawn, faded by the opacity and handed to FreeImage.
-FIBITMAP* DrawPiece(const Box& piece, int width, int height, const FrameWidths& w,
-                    const SideColours& colours, const std::array<PathFigures, 4>& bands,
-                    int opacity) {
+Bitmap DrawPiece(const Box& piece, int width, int height, const FrameWidths& w,
+                 const SideColours& colours, const std::array<PathFigures, 4>& bands,
+                 int opacity) {
   std::optional<Canvas> canvas = Canvas::Create(piece.x, piece.y, piece.width, piece.height);
-  if (!canvas) return nullptr;
+  if (!canvas) return Bitmap();
   for (const FrameShape& shape : kFrameShapes) {
     const Rgba colour = colours.Of(shape.side);
     if (shape.band) {
@@ -113,7 +113,7 @@ FIBITMAP* DrawPiece(const Box& piece, int width, int height, const FrameWidths& 
     }
   }
   std::optional<RgbaImage> layer = canvas->ToStraight();
-  if (!layer) return nullptr;
+  if (!layer) return Bitmap();
   ApplyGlobalAlpha(*layer, opacity);
   return ToFreeImage(*layer);
 }
@@ -139,13 +139,13 @@ std::string FrameBandPath(FrameSide side, int64_t width, int64_t height, const F
   return {};
 }
 
-FIBITMAP* DrawFrame(FIBITMAP* image, int width, int height, const SettingsStore& settings) {
-  if (!image) return nullptr;
+Bitmap DrawFrame(Bitmap image, int width, int height, const SettingsStore& settings) {
+  if (!image) return image;
   const int kind = settings.Int(setting::kDoFrame);
   if (kind == 0) return image;
-  if (FreeImage_GetBPP(image) != 24) {
-    image = ConvertedTo24Bits(image);
-    if (!image) return nullptr;
+  if (image.bpp() != 24) {
+    image = To24Bits(std::move(image));
+    if (!image) return image;
   }
   if (kind != 1) return image;
 
@@ -168,13 +168,13 @@ FIBITMAP* DrawFrame(FIBITMAP* image, int width, int height, const SettingsStore&
   }
 
   // The layer is as large as the size the pipeline passed; it can only cover the image.
-  const int coverWidth = std::min(width, static_cast<int>(FreeImage_GetWidth(image)));
-  const int coverHeight = std::min(height, static_cast<int>(FreeImage_GetHeight(image)));
+  const int coverWidth = std::min(width, static_cast<int>(image.width()));
+  const int coverHeight = std::min(height, static_cast<int>(image.height()));
   if (coverWidth <= 0 || coverHeight <= 0) return image;
 
   struct Drawn {
     Box piece;
-    FIBITMAP* layer;
+    Bitmap layer;
   };
   std::vector<Drawn> drawn;
   bool complete = true;
@@ -182,24 +182,21 @@ FIBITMAP* DrawFrame(FIBITMAP* image, int width, int height, const SettingsStore&
     piece.width = std::min(piece.width, coverWidth - piece.x);
     piece.height = std::min(piece.height, coverHeight - piece.y);
     if (piece.width <= 0 || piece.height <= 0) continue;
-    FIBITMAP* layer = DrawPiece(piece, width, height, w, colours, bands, opacity);
+    Bitmap layer = DrawPiece(piece, width, height, w, colours, bands, opacity);
     if (!layer) {
       complete = false;
       break;
     }
-    drawn.push_back({piece, layer});
+    drawn.push_back({piece, std::move(layer)});
   }
   bool composited = true;
   if (complete) {
     for (const Drawn& d : drawn) {
-      composited = composited && CompositeLayerAt(image, d.layer, d.piece.x, d.piece.y);
+      composited =
+          composited && CompositeLayerAt(image.get(), d.layer.get(), d.piece.x, d.piece.y);
     }
   }
-  for (const Drawn& d : drawn) FreeImage_Unload(d.layer);
-  if (!composited) {
-    FreeImage_Unload(image);
-    return nullptr;
-  }
+  if (!composited) return Bitmap();
   return image;
 }
 

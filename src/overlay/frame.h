@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/settings.h"
+#include "image/bitmap.h"
 
 namespace rondix {
 
@@ -27,7 +28,7 @@ std::string FrameBandPath(FrameSide side, int64_t width, int64_t height, const F
 
 // "Do Frame" 0: the image unchanged. Any other value: the image brought to 24 bits, and for
 // 1 ("SOLID") the frame composited over it. A frame that cannot be drawn leaves the 24-bit
-// image without it; null only when there is no image or compositing fails.
-FIBITMAP* DrawFrame(FIBITMAP* image, int width, int height, const SettingsStore& settings);
+// image without it; no image only when there was none or compositing fails.
+Bitmap DrawFrame(Bitmap image, int width, int height, const SettingsStore& settings);
 
 }  // namespace rondix

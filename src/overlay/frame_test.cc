@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "core/settings_test_util.h"
 #include "image/bitmap_test_util.h"
 #include "image/color_parse.h"
 
@@ -9,7 +12,6 @@ namespace rondix {
 namespace {
 
 using testing::GetRgb;
-using testing::Image;
 using testing::MakeImage;
 using testing::Rgb;
 using testing::SameRgb;
@@ -32,10 +34,10 @@ class FrameTest : public ::testing::Test {
     settings_.SetText(setting::kSolidTopColor, top);
     settings_.SetText(setting::kSolidBottomColor, bottom);
   }
-  Image Draw(FIBITMAP* image) {
-    const int w = static_cast<int>(FreeImage_GetWidth(image));
-    const int h = static_cast<int>(FreeImage_GetHeight(image));
-    return Image(DrawFrame(image, w, h, settings_));
+  Bitmap Draw(Bitmap image) {
+    const int w = static_cast<int>(image.width());
+    const int h = static_cast<int>(image.height());
+    return DrawFrame(std::move(image), w, h, settings_);
   }
 
   SettingsStore settings_;
@@ -44,7 +46,7 @@ class FrameTest : public ::testing::Test {
 TEST_F(FrameTest, RedBorderLeavesTheInsideUnchanged) {
   Widths(10, 10, 10, 10);
   Colours("FF0000", "FF0000", "FF0000", "FF0000");
-  Image framed = Draw(MakeImage(100, 80, 24, Rgb(10, 120, 200)));
+  Bitmap framed = Draw(MakeImage(100, 80, 24, Rgb(10, 120, 200)));
   ASSERT_TRUE(framed);
   EXPECT_EQ(FreeImage_GetWidth(framed.get()), 100u);
   EXPECT_EQ(FreeImage_GetHeight(framed.get()), 80u);
@@ -61,7 +63,7 @@ TEST_F(FrameTest, RedBorderLeavesTheInsideUnchanged) {
 TEST_F(FrameTest, CornerSquareIsSplitAlongTheDiagonal) {
   Widths(20, 20, 20, 20);
   Colours("00FF00", "FF0000", "0000FF", "FFFF00");
-  Image framed = Draw(MakeImage(100, 80, 24, Rgb(0, 0, 0)));
+  Bitmap framed = Draw(MakeImage(100, 80, 24, Rgb(0, 0, 0)));
   ASSERT_TRUE(framed);
   for (int y = 0; y < 20; ++y) {
     for (int x = 0; x < 20; ++x) {
@@ -84,7 +86,7 @@ TEST_F(FrameTest, UnequalWidthsMoveTheSeam) {
   // Seam from (0, 0) to (40, 10): y = x / 4.
   Widths(40, 0, 10, 0);
   Colours("00FF00", "000000", "0000FF", "000000");
-  Image framed = Draw(MakeImage(100, 80, 24, Rgb(0, 0, 0)));
+  Bitmap framed = Draw(MakeImage(100, 80, 24, Rgb(0, 0, 0)));
   ASSERT_TRUE(framed);
   EXPECT_TRUE(SameRgb(GetRgb(framed.get(), 30, 2), Rgb(0, 0, 255)));
   EXPECT_TRUE(SameRgb(GetRgb(framed.get(), 30, 9), Rgb(0, 255, 0)));
@@ -97,7 +99,7 @@ TEST_F(FrameTest, OpacityBlendsTheBorder) {
   Widths(10, 10, 10, 10);
   Colours("FF0000", "FF0000", "FF0000", "FF0000");
   settings_.SetInt(setting::kSolidOpacity, 128);
-  Image framed = Draw(MakeImage(60, 40, 24, Rgb(0, 0, 255)));
+  Bitmap framed = Draw(MakeImage(60, 40, 24, Rgb(0, 0, 255)));
   ASSERT_TRUE(framed);
   // Layer alpha 255 * 128 / 255 = 128, composited (a * fg + (255 - a) * bg + 127) / 255.
   const RGBQUAD border = GetRgb(framed.get(), 3, 20);
@@ -107,13 +109,13 @@ TEST_F(FrameTest, OpacityBlendsTheBorder) {
 
   // A colour over itself stays itself: white at 128 over white is not darkened to 254.
   Colours("FFFFFF", "FFFFFF", "FFFFFF", "FFFFFF");
-  Image white = Draw(MakeImage(60, 40, 24, Rgb(255, 255, 255)));
+  Bitmap white = Draw(MakeImage(60, 40, 24, Rgb(255, 255, 255)));
   for (int x = 0; x < 60; ++x) {
     EXPECT_TRUE(SameRgb(GetRgb(white.get(), x, 3), Rgb(255, 255, 255))) << x;
   }
 
   settings_.SetInt(setting::kSolidOpacity, 0);
-  Image clear = Draw(MakeImage(60, 40, 24, Rgb(0, 0, 255)));
+  Bitmap clear = Draw(MakeImage(60, 40, 24, Rgb(0, 0, 255)));
   for (int x = 0; x < 60; ++x) EXPECT_TRUE(SameRgb(GetRgb(clear.get(), x, 0), Rgb(0, 0, 255)));
 }
 
@@ -125,12 +127,13 @@ TEST_F(FrameTest, EveryFrameKindButNoneGivesTwentyFourBits) {
   Widths(0, 0, 0, 0);
   for (const Case& c : {Case{0, 32}, Case{1, 24}, Case{2, 24}, Case{-1, 24}}) {
     settings_.SetInt(setting::kDoFrame, c.kind);
-    FIBITMAP* input = MakeImage(30, 20, 32, Rgb(40, 50, 60, 7));
-    Image out = Draw(input);
+    Bitmap input = MakeImage(30, 20, 32, Rgb(40, 50, 60, 7));
+    FIBITMAP* const given = input.get();
+    Bitmap out = Draw(std::move(input));
     ASSERT_TRUE(out);
     EXPECT_EQ(FreeImage_GetBPP(out.get()), c.bpp) << c.kind;
     if (c.kind == 0) {
-      EXPECT_EQ(out.get(), input);
+      EXPECT_EQ(out.get(), given);
     }
     for (int y = 0; y < 20; ++y) {
       for (int x = 0; x < 30; ++x) EXPECT_TRUE(SameRgb(GetRgb(out.get(), x, y), Rgb(40, 50, 60)));
@@ -141,7 +144,7 @@ TEST_F(FrameTest, EveryFrameKindButNoneGivesTwentyFourBits) {
 TEST_F(FrameTest, ColourOfAnotherLengthIsBlack) {
   Widths(5, 5, 5, 5);
   Colours("F00", "FF0000", "FF0000", "FF0000");
-  Image framed = Draw(MakeImage(40, 40, 24, Rgb(255, 255, 255)));
+  Bitmap framed = Draw(MakeImage(40, 40, 24, Rgb(255, 255, 255)));
   EXPECT_TRUE(SameRgb(GetRgb(framed.get(), 1, 20), Rgb(0, 0, 0)));
   EXPECT_TRUE(SameRgb(GetRgb(framed.get(), 38, 20), Rgb(255, 0, 0)));
 }
@@ -174,7 +177,7 @@ TEST_F(FrameTest, WidthsBeyondTheImageCoverIt) {
   Colours("FF0000", "FF0000", "FF0000", "FF0000");
   for (int width : {60, 500, 2000000000}) {
     Widths(width, width, width, width);
-    Image framed = Draw(MakeImage(100, 80, 24, Rgb(0, 255, 0)));
+    Bitmap framed = Draw(MakeImage(100, 80, 24, Rgb(0, 255, 0)));
     ASSERT_TRUE(framed) << width;
     for (int y = 0; y < 80; ++y) {
       for (int x = 0; x < 100; ++x) {
@@ -188,7 +191,7 @@ TEST_F(FrameTest, WidthsBeyondTheImageCoverIt) {
 TEST_F(FrameTest, NegativeWidthDrawsNoBandOnThatSide) {
   Widths(-10, 10, 10, 10);
   Colours("FF0000", "FF0000", "FF0000", "FF0000");
-  Image framed = Draw(MakeImage(100, 80, 24, Rgb(0, 255, 0)));
+  Bitmap framed = Draw(MakeImage(100, 80, 24, Rgb(0, 255, 0)));
   ASSERT_TRUE(framed);
   EXPECT_TRUE(SameRgb(GetRgb(framed.get(), 0, 40), Rgb(0, 255, 0)));
   EXPECT_TRUE(SameRgb(GetRgb(framed.get(), 50, 5), Rgb(255, 0, 0)));
@@ -196,7 +199,7 @@ TEST_F(FrameTest, NegativeWidthDrawsNoBandOnThatSide) {
 }
 
 TEST_F(FrameTest, NoImageGivesNone) {
-  EXPECT_EQ(DrawFrame(nullptr, 10, 10, settings_), nullptr);
+  EXPECT_EQ(DrawFrame(Bitmap(), 10, 10, settings_), nullptr);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@ namespace rondix {
 namespace {
 
 using testing::GetRgb;
-using testing::Image;
 using testing::MakeImage;
 using testing::Rgb;
 using testing::SameRgb;
@@ -24,8 +23,8 @@ TEST(LayerComposite, BlendRoundsSoAColourOverItselfStaysItself) {
       {255, 0, 1, 1},        {0, 255, 254, 1},
   };
   for (const Case& c : cases) {
-    Image image(MakeImage(3, 2, 24, Rgb(c.bg, c.bg, c.bg)));
-    Image layer(MakeImage(1, 1, 32, Rgb(c.fg, 0, 255 - c.fg, c.alpha)));
+    Bitmap image(MakeImage(3, 2, 24, Rgb(c.bg, c.bg, c.bg)));
+    Bitmap layer(MakeImage(1, 1, 32, Rgb(c.fg, 0, 255 - c.fg, c.alpha)));
     ASSERT_TRUE(CompositeLayerAt(image.get(), layer.get(), 1, 1));
     const RGBQUAD p = GetRgb(image.get(), 1, 1);
     EXPECT_EQ(p.rgbRed, c.expected) << int(c.fg) << " over " << int(c.bg) << " at " << int(c.alpha);
@@ -36,8 +35,8 @@ TEST(LayerComposite, BlendRoundsSoAColourOverItselfStaysItself) {
 }
 
 TEST(LayerComposite, CoversOnlyTheLayersRectangleTheRightWayUp) {
-  Image image(MakeImage(6, 5, 24, Rgb(0, 0, 0)));
-  Image layer(MakeImage(2, 3, 32, Rgb(0, 0, 0, 0)));
+  Bitmap image(MakeImage(6, 5, 24, Rgb(0, 0, 0)));
+  Bitmap layer(MakeImage(2, 3, 32, Rgb(0, 0, 0, 0)));
   testing::SetRgb(layer.get(), 0, 0, Rgb(255, 0, 0, 255));  // its top-left pixel
   testing::SetRgb(layer.get(), 1, 2, Rgb(0, 255, 0, 255));  // its bottom-right pixel
   ASSERT_TRUE(CompositeLayerAt(image.get(), layer.get(), 3, 1));
@@ -52,9 +51,9 @@ TEST(LayerComposite, CoversOnlyTheLayersRectangleTheRightWayUp) {
 }
 
 TEST(LayerComposite, RefusesALayerOutsideTheImageOrOfAnotherDepth) {
-  Image image(MakeImage(4, 4, 24, Rgb(1, 2, 3)));
-  Image layer(MakeImage(2, 2, 32, Rgb(255, 255, 255, 255)));
-  Image flat(MakeImage(2, 2, 24, Rgb(255, 255, 255)));
+  Bitmap image(MakeImage(4, 4, 24, Rgb(1, 2, 3)));
+  Bitmap layer(MakeImage(2, 2, 32, Rgb(255, 255, 255, 255)));
+  Bitmap flat(MakeImage(2, 2, 24, Rgb(255, 255, 255)));
   EXPECT_FALSE(CompositeLayerAt(image.get(), layer.get(), 3, 0));
   EXPECT_FALSE(CompositeLayerAt(image.get(), layer.get(), 0, 3));
   EXPECT_FALSE(CompositeLayerAt(image.get(), layer.get(), -1, 0));

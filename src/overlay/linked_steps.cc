@@ -7,14 +7,21 @@
 namespace rondix {
 namespace {
 
+// The table's steps take and give raw bitmaps, which cross the module boundary; ownership
+// goes into a Bitmap here and out of it again.
+FIBITMAP* Frame(FIBITMAP* image, int width, int height, const SettingsStore& settings) {
+  return DrawFrame(Bitmap(image), width, height, settings).release();
+}
+
 FIBITMAP* Watermark(FIBITMAP* image, int width, int height, const SettingsStore& settings,
                     const WatermarkFont* font, const ProjectState& file) {
-  return DrawWatermark(image, width, height, WatermarkContext{settings, font, file});
+  return DrawWatermark(Bitmap(image), width, height, WatermarkContext{settings, font, file})
+      .release();
 }
 
 WatermarkFont* LoadFont(const SettingsStore& settings) { return LoadWatermarkFont(settings); }
 
-constexpr OverlaySteps kSteps{&DrawFrame, &Watermark, &LoadFont, &FreeWatermarkFont};
+constexpr OverlaySteps kSteps{&Frame, &Watermark, &LoadFont, &FreeWatermarkFont};
 
 }  // namespace
 

@@ -8,8 +8,10 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "core/settings_test_util.h"
 #include "image/bitmap_test_util.h"
 #include "overlay/frame.h"
 #include "overlay/watermark.h"
@@ -18,7 +20,6 @@
 namespace rondix {
 namespace {
 
-using testing::Image;
 using testing::MakeImage;
 using testing::Rgb;
 
@@ -31,14 +32,13 @@ struct FontDeleter {
 };
 
 // The frame, then the watermark, on a fresh image of the given width.
-Image Steps(const SettingsStore& settings, const WatermarkFont* font, int width) {
+Bitmap Steps(const SettingsStore& settings, const WatermarkFont* font, int width) {
   const int height = 48;
   ProjectState file;
   file.outputExtension = "png";
   file.targetBitsPerPixel = 24;
-  FIBITMAP* image = MakeImage(width, height, 24, Rgb(30, 90, 150));
-  image = DrawFrame(image, width, height, settings);
-  return Image(DrawWatermark(image, width, height, WatermarkContext{settings, font, file}));
+  Bitmap image = DrawFrame(MakeImage(width, height, 24, Rgb(30, 90, 150)), width, height, settings);
+  return DrawWatermark(std::move(image), width, height, WatermarkContext{settings, font, file});
 }
 
 std::string Bytes(FIBITMAP* image) {
@@ -121,10 +121,9 @@ TEST_F(OverlayThreads, TextWatermarkInEveryOfferedFontIsTheSameAsDrawnAlone) {
 }
 
 TEST_F(OverlayThreads, PictureWatermarkIsTheSameAsDrawnAlone) {
-  FIBITMAP* picture = MakeImage(40, 20, 24, Rgb(250, 10, 10));
+  const Bitmap picture = MakeImage(40, 20, 24, Rgb(250, 10, 10));
   const std::string path = scratch.File("mark.png");
-  ASSERT_TRUE(FreeImage_Save(FIF_PNG, picture, path.c_str(), 0));
-  FreeImage_Unload(picture);
+  ASSERT_TRUE(FreeImage_Save(FIF_PNG, picture.get(), path.c_str(), 0));
   settings.SetInt(setting::kDoWatermark, 2);
   settings.SetText(setting::kWatermarkImage, path);
   settings.SetInt(setting::kWatermarkImageRotation, 30);

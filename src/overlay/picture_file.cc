@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "image/bitmap.h"
 #include "platform/regular_file.h"
 
 namespace rondix {
@@ -143,35 +144,27 @@ bool ReadJpeg(FILE* file, uint64_t maxPixels, Picture& out) {
 }
 
 bool ReadBmp(const std::string& path, uint64_t maxPixels, Picture& out) {
-  FIBITMAP* header = FreeImage_Load(FIF_BMP, path.c_str(), FIF_LOAD_NOPIXELS);
-  if (!header) return false;
-  const bool allowed =
-      SizeAllowed(FreeImage_GetWidth(header), FreeImage_GetHeight(header), maxPixels);
-  FreeImage_Unload(header);
-  if (!allowed) return false;
+  const Bitmap header(FreeImage_Load(FIF_BMP, path.c_str(), FIF_LOAD_NOPIXELS));
+  if (!header || !SizeAllowed(header.width(), header.height(), maxPixels)) return false;
 
-  FIBITMAP* bitmap = FreeImage_Load(FIF_BMP, path.c_str(), 0);
-  if (!bitmap) return false;
-  const bool thirtyTwo = FreeImage_GetBPP(bitmap) == 32;
-  FIBITMAP* rgba = FreeImage_ConvertTo32Bits(bitmap);
-  FreeImage_Unload(bitmap);
+  Bitmap rgba(FreeImage_Load(FIF_BMP, path.c_str(), 0));
   if (!rgba) return false;
-  const int width = static_cast<int>(FreeImage_GetWidth(rgba));
-  const int height = static_cast<int>(FreeImage_GetHeight(rgba));
+  const bool thirtyTwo = rgba.bpp() == 32;
+  rgba.reset(FreeImage_ConvertTo32Bits(rgba.get()));
+  if (!rgba) return false;
+  const int width = static_cast<int>(rgba.width());
+  const int height = static_cast<int>(rgba.height());
   std::optional<RgbaImage> image = MakeRgbaImage(width, height);
+  if (!image) return false;
   bool anyAlpha = false;
-  if (image) {
-    for (int y = 0; y < height; ++y) {
-      const BYTE* line = FreeImage_GetScanLine(rgba, height - 1 - y);
-      for (int x = 0; x < width; ++x, line += 4) {
-        image->At(x, y) = {line[FI_RGBA_RED], line[FI_RGBA_GREEN], line[FI_RGBA_BLUE],
-                           line[FI_RGBA_ALPHA]};
-        anyAlpha = anyAlpha || line[FI_RGBA_ALPHA] != 0;
-      }
+  for (int y = 0; y < height; ++y) {
+    const BYTE* line = FreeImage_GetScanLine(rgba.get(), height - 1 - y);
+    for (int x = 0; x < width; ++x, line += 4) {
+      image->At(x, y) = {line[FI_RGBA_RED], line[FI_RGBA_GREEN], line[FI_RGBA_BLUE],
+                         line[FI_RGBA_ALPHA]};
+      anyAlpha = anyAlpha || line[FI_RGBA_ALPHA] != 0;
     }
   }
-  FreeImage_Unload(rgba);
-  if (!image) return false;
   // Most 32-bit BMPs leave the fourth byte 0; only one that uses it carries alpha.
   out.hasAlpha = thirtyTwo && anyAlpha;
   if (!out.hasAlpha) {

@@ -18,9 +18,8 @@ using testing::Rgb;
 
 constexpr uint64_t kLimit = uint64_t{1} << 28;
 
-void Save(FIBITMAP* image, FREE_IMAGE_FORMAT format, const std::string& path, int flags = 0) {
-  ASSERT_TRUE(FreeImage_Save(format, image, path.c_str(), flags));
-  FreeImage_Unload(image);
+void Save(const Bitmap& image, FREE_IMAGE_FORMAT format, const std::string& path, int flags = 0) {
+  ASSERT_TRUE(FreeImage_Save(format, image.get(), path.c_str(), flags));
 }
 
 std::string ReadAll(const std::string& path) {
@@ -38,8 +37,8 @@ class PictureFileTest : public ::testing::Test {
 };
 
 TEST_F(PictureFileTest, PngKeepsItsAlphaAndItsRows) {
-  FIBITMAP* image = MakeImage(3, 2, 32, Rgb(10, 20, 30, 255));
-  testing::SetRgb(image, 2, 0, Rgb(200, 100, 50, 77));
+  const Bitmap image = MakeImage(3, 2, 32, Rgb(10, 20, 30, 255));
+  testing::SetRgb(image.get(), 2, 0, Rgb(200, 100, 50, 77));
   const std::string path = scratch.File("alpha.png");
   Save(image, FIF_PNG, path);
   const auto picture = ReadPicture(path, kLimit);
@@ -62,7 +61,8 @@ TEST_F(PictureFileTest, OpaqueFormatsHaveNoAlpha) {
                         Case{"rgb.bmp", FIF_BMP, 24, 0}, Case{"photo.jpg", FIF_JPEG, 24, 6},
                         Case{"named.txt", FIF_PNG, 24, 0}}) {
     const RGBQUAD colour = c.bpp == 8 ? Rgb(90, 90, 90) : Rgb(200, 40, 90);
-    FIBITMAP* image = c.bpp == 8 ? testing::MakeGrey(16, 8, 90) : MakeImage(16, 8, c.bpp, colour);
+    const Bitmap image =
+        c.bpp == 8 ? testing::MakeGrey(16, 8, 90) : MakeImage(16, 8, c.bpp, colour);
     const std::string path = scratch.File(c.name);
     Save(image, c.format, path, c.format == FIF_JPEG ? 100 : 0);
     const auto picture = ReadPicture(path, kLimit);

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "core/text.h"
 #include "draw/freeimage_layer.h"
 #include "draw/rgba_image.h"
 #include "image/color_parse.h"
 #include "run/filename_mask.h"
-#include "image/image_handover.h"
 #include "overlay/layer_composite.h"
 #include "run/output_encoding.h"
 #include "overlay/picture_file.h"
@@ -117,10 +117,10 @@ std::optional<RgbaImage> DrawTextBox(const WatermarkFont& font, const TextBoxLay
   return result;
 }
 
-FIBITMAP* BuildOverlay(int kind, const WatermarkContext& ctx, int width, int height) {
+Bitmap BuildOverlay(int kind, const WatermarkContext& ctx, int width, int height) {
   if (kind == 1) return BuildTextOverlay(ctx, width, height);
   if (kind == 2) return BuildImageOverlay(ctx.settings);
-  return nullptr;
+  return Bitmap();
 }
 
 // The logical measure can leave a glyph outside the box (smooth text measured hinted, a last
@@ -228,8 +228,8 @@ TextBoxLayout LayOutTextBox(const WatermarkFont& font, const std::string& text,
   return box;
 }
 
-FIBITMAP* BuildTextOverlay(const WatermarkContext& ctx, int width, int height) {
-  if (!ctx.font) return nullptr;
+Bitmap BuildTextOverlay(const WatermarkContext& ctx, int width, int height) {
+  if (!ctx.font) return Bitmap();
   const SettingsStore& settings = ctx.settings;
   // The text shows this file's final size and output depth, not the previous file's.
   ProjectState state = ctx.file;
@@ -247,13 +247,13 @@ FIBITMAP* BuildTextOverlay(const WatermarkContext& ctx, int width, int height) {
   style.antialiased = settings.Int(setting::kTextAntialiasing) != 0;
   const TextBoxLayout box = LayOutTextBox(*ctx.font, text, style);
   const std::optional<RgbaImage> pixels = DrawTextBox(*ctx.font, box, settings, style.antialiased);
-  return pixels ? ToFreeImage(*pixels) : nullptr;
+  return pixels ? ToFreeImage(*pixels) : Bitmap();
 }
 
-FIBITMAP* BuildImageOverlay(const SettingsStore& settings) {
+Bitmap BuildImageOverlay(const SettingsStore& settings) {
   std::optional<Picture> picture =
       ReadPicture(settings.Text(setting::kWatermarkImage), MaxPixelsFromEnvironment());
-  if (!picture) return nullptr;
+  if (!picture) return Bitmap();
   const int opacity = settings.Int(setting::kWatermarkImageOpacity);
   const uint8_t plainAlpha = ClampByte(opacity);
   const bool grey = settings.Int(setting::kWatermarkImageGreyscale) != 0;
@@ -267,23 +267,23 @@ FIBITMAP* BuildImageOverlay(const SettingsStore& settings) {
   return ToFreeImage(picture->pixels);
 }
 
-FIBITMAP* DrawWatermark(FIBITMAP* image, int width, int height, const WatermarkContext& ctx) {
-  if (!image) return nullptr;
+Bitmap DrawWatermark(Bitmap image, int width, int height, const WatermarkContext& ctx) {
+  if (!image) return image;
   const SettingsStore& settings = ctx.settings;
   const int kind = settings.Int(setting::kDoWatermark);
   if (kind == 0) return image;
-  if (FreeImage_GetBPP(image) != 24) {
-    image = ConvertedTo24Bits(image);
-    if (!image) return nullptr;
+  if (image.bpp() != 24) {
+    image = To24Bits(std::move(image));
+    if (!image) return image;
   }
-  FIBITMAP* overlay = BuildOverlay(kind, ctx, width, height);
+  Bitmap overlay = BuildOverlay(kind, ctx, width, height);
   if (!overlay) return image;
   const WatermarkKeys& keys = kind == 1 ? kTextKeys : kImageKeys;
 
   const int angle = settings.Int(keys.rotation);
   if (angle > 0 && angle < 360) {
     // No background colour: the uncovered corners stay transparent.
-    overlay = Replaced(overlay, FreeImage_Rotate(overlay, angle, nullptr));
+    overlay.reset(FreeImage_Rotate(overlay.get(), angle, nullptr));
     if (!overlay) return image;
   }
 
@@ -301,18 +301,17 @@ FIBITMAP* DrawWatermark(FIBITMAP* image, int width, int height, const WatermarkC
   // Cut the overlay so that it ends at the far edge of the area, measured from its offset.
   const int xOffset = settings.Int(keys.xOffset);
   const int yOffset = settings.Int(keys.yOffset);
-  int64_t ow = FreeImage_GetWidth(overlay);
-  int64_t oh = FreeImage_GetHeight(overlay);
+  int64_t ow = overlay.width();
+  int64_t oh = overlay.height();
   const int64_t fitWidth = std::min(ow, areaWidth - xOffset);
   const int64_t fitHeight = std::min(oh, areaHeight - yOffset);
   if (fitWidth <= 0 || fitHeight <= 0) {
     // Nothing of it is left: the file goes on without watermark.
-    FreeImage_Unload(overlay);
     return image;
   }
   if (fitWidth != ow || fitHeight != oh) {
-    overlay = Replaced(overlay, FreeImage_Copy(overlay, 0, 0, static_cast<int>(fitWidth),
-                                               static_cast<int>(fitHeight)));
+    overlay.reset(FreeImage_Copy(overlay.get(), 0, 0, static_cast<int>(fitWidth),
+                                 static_cast<int>(fitHeight)));
     if (!overlay) return image;
     ow = fitWidth;
     oh = fitHeight;
@@ -329,16 +328,13 @@ FIBITMAP* DrawWatermark(FIBITMAP* image, int width, int height, const WatermarkC
 
   // The overlay is stamped only where it lies wholly inside the image.
   bool composited = true;
-  const int64_t canvasWidth = std::min<int64_t>(width, FreeImage_GetWidth(image));
-  const int64_t canvasHeight = std::min<int64_t>(height, FreeImage_GetHeight(image));
+  const int64_t canvasWidth = std::min<int64_t>(width, image.width());
+  const int64_t canvasHeight = std::min<int64_t>(height, image.height());
   if (x >= 0 && y >= 0 && x + ow <= canvasWidth && y + oh <= canvasHeight) {
-    composited = CompositeLayerAt(image, overlay, static_cast<int>(x), static_cast<int>(y));
+    composited =
+        CompositeLayerAt(image.get(), overlay.get(), static_cast<int>(x), static_cast<int>(y));
   }
-  FreeImage_Unload(overlay);
-  if (!composited) {
-    FreeImage_Unload(image);
-    return nullptr;
-  }
+  if (!composited) return Bitmap();
   return image;
 }
 

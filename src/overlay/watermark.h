@@ -15,6 +15,7 @@
 #include "core/settings.h"
 #include "draw/canvas.h"
 #include "core/project.h"
+#include "image/bitmap.h"
 
 namespace rondix {
 
@@ -61,21 +62,20 @@ struct TextBoxStyle {
 TextBoxLayout LayOutTextBox(const WatermarkFont& font, const std::string& text,
                             const TextBoxStyle& style);
 
-// The text overlay of the current file (32-bit with alpha, owned by the caller); null
-// without a font or when the box cannot be made. `width` and `height` are the size the
-// pipeline passed; "%width%", "%height%" and "%bpp%" in the text show this file's size and
-// the depth it is written with.
-FIBITMAP* BuildTextOverlay(const WatermarkContext& ctx, int width, int height);
+// The text overlay of the current file (32-bit with alpha); none without a font or when
+// the box cannot be made. `width` and `height` are the size the pipeline passed; "%width%",
+// "%height%" and "%bpp%" in the text show this file's size and the depth it is written with.
+Bitmap BuildTextOverlay(const WatermarkContext& ctx, int width, int height);
 
-// The picture overlay (32-bit with alpha, owned by the caller): "Image" with "Image
-// Opacity" applied to its alpha and, with "Image Greyscale", (77R + 150G + 29B) / 256 as
-// grey. Null when the picture cannot be read.
-FIBITMAP* BuildImageOverlay(const SettingsStore& settings);
+// The picture overlay (32-bit with alpha): "Image" with "Image Opacity" applied to its
+// alpha and, with "Image Greyscale", (77R + 150G + 29B) / 256 as grey. None when the
+// picture cannot be read.
+Bitmap BuildImageOverlay(const SettingsStore& settings);
 
 // "Do Watermark" 0: the image unchanged. Any other value: the image brought to 24 bits,
 // with the text (1) or picture (2) watermark composited when there is one. No overlay, an
 // overlay cut to nothing or one placed partly outside the image leave the 24-bit image
-// without watermark; null only when there is no image or compositing fails.
-FIBITMAP* DrawWatermark(FIBITMAP* image, int width, int height, const WatermarkContext& ctx);
+// without watermark; no image only when there was none or compositing fails.
+Bitmap DrawWatermark(Bitmap image, int width, int height, const WatermarkContext& ctx);
 
 }  // namespace rondix

@@ -7,7 +7,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
+#include "core/settings_test_util.h"
 #include "image/bitmap_test_util.h"
 #include "run/conversion_run.h"
 #include "run/output_encoding.h"
@@ -18,7 +20,6 @@ namespace rondix {
 namespace {
 
 using testing::GetRgb;
-using testing::Image;
 using testing::MakeImage;
 using testing::Rgb;
 using testing::SameRgb;
@@ -89,21 +90,21 @@ class WatermarkTest : public ::testing::Test {
   // Size of the overlay the current settings give for a width x height image.
   std::pair<int, int> OverlaySize(int width, int height) {
     WatermarkContext ctx = Context();
-    Image overlay(BuildTextOverlay(ctx, width, height));
+    Bitmap overlay(BuildTextOverlay(ctx, width, height));
     if (!overlay) return {0, 0};
     return {static_cast<int>(FreeImage_GetWidth(overlay.get())),
             static_cast<int>(FreeImage_GetHeight(overlay.get()))};
   }
-  Image Draw(FIBITMAP* image) {
+  Bitmap Draw(Bitmap image) {
     WatermarkContext ctx = Context();
-    return Image(DrawWatermark(image, static_cast<int>(FreeImage_GetWidth(image)),
-                               static_cast<int>(FreeImage_GetHeight(image)), ctx));
+    const auto width = static_cast<int>(image.width());
+    const auto height = static_cast<int>(image.height());
+    return DrawWatermark(std::move(image), width, height, ctx);
   }
-  std::string SavePicture(FIBITMAP* picture, const char* name,
+  std::string SavePicture(const Bitmap& picture, const char* name,
                           FREE_IMAGE_FORMAT format = FIF_PNG) {
     const std::string path = scratch.File(name);
-    EXPECT_TRUE(FreeImage_Save(format, picture, path.c_str(), 0));
-    FreeImage_Unload(picture);
+    EXPECT_TRUE(FreeImage_Save(format, picture.get(), path.c_str(), 0));
     return path;
   }
   void PictureWatermark(const std::string& path) {
@@ -162,7 +163,7 @@ TEST_F(WatermarkTest, TextBoxGoesWhereThePositionSays) {
     const int ys[3] = {7, (b.areaH - oh) / 2, b.areaH - oh - 7};
     for (int position = 0; position < 9; ++position) {
       settings.SetInt(setting::kTextPosition, position);
-      Image out = Draw(MakeImage(400, 300, 24, Rgb(0, 0, 0)));
+      Bitmap out = Draw(MakeImage(400, 300, 24, Rgb(0, 0, 0)));
       ASSERT_TRUE(out);
       const int x = b.originX + xs[position % 3];
       const int y = b.originY + ys[position / 3];
@@ -183,11 +184,11 @@ TEST_F(WatermarkTest, FrameBoundaryPutsTheTopLeftInsideTheFrame) {
   settings.SetInt(setting::kTextXOffset, 0);
   settings.SetInt(setting::kTextYOffset, 0);
   settings.SetInt(setting::kTextBoundary, 1);
-  Image inside = Draw(MakeImage(200, 100, 24, Rgb(0, 0, 0)));
+  Bitmap inside = Draw(MakeImage(200, 100, 24, Rgb(0, 0, 0)));
   EXPECT_EQ(Changed(inside.get(), Rgb(0, 0, 0)).left, 20);
   EXPECT_EQ(Changed(inside.get(), Rgb(0, 0, 0)).top, 20);
   settings.SetInt(setting::kTextBoundary, 0);
-  Image onFrame = Draw(MakeImage(200, 100, 24, Rgb(0, 0, 0)));
+  Bitmap onFrame = Draw(MakeImage(200, 100, 24, Rgb(0, 0, 0)));
   EXPECT_EQ(Changed(onFrame.get(), Rgb(0, 0, 0)).left, 0);
   EXPECT_EQ(Changed(onFrame.get(), Rgb(0, 0, 0)).top, 0);
 }
@@ -218,7 +219,7 @@ TEST_F(WatermarkTest, RightAlignedLinesEndAtThePadding) {
   settings.SetInt(setting::kTextAlignment, 2);
   settings.SetInt(setting::kFontLeading, 4);
   WatermarkContext ctx = Context();
-  Image overlay(BuildTextOverlay(ctx, 100, 100));
+  Bitmap overlay(BuildTextOverlay(ctx, 100, 100));
   ASSERT_TRUE(overlay);
   ASSERT_EQ(static_cast<int>(FreeImage_GetWidth(overlay.get())), box.width);
   ASSERT_EQ(static_cast<int>(FreeImage_GetHeight(overlay.get())), box.height);
@@ -294,15 +295,15 @@ TEST_F(WatermarkTest, BoxOpacity) {
     settings.SetInt(setting::kTextAntialiasing, antialiasing);
     // The default back opacity 1 leaves the box practically invisible.
     settings.SetInt(setting::kBackOpacity, 1);
-    Image faint = Draw(MakeImage(300, 100, 24, Rgb(0, 0, 0)));
+    Bitmap faint = Draw(MakeImage(300, 100, 24, Rgb(0, 0, 0)));
     EXPECT_LE(GetRgb(faint.get(), 2, 2).rgbRed, 1) << antialiasing;
     // 255: a solid box.
     settings.SetInt(setting::kBackOpacity, 255);
-    Image solid = Draw(MakeImage(300, 100, 24, Rgb(0, 0, 0)));
+    Bitmap solid = Draw(MakeImage(300, 100, 24, Rgb(0, 0, 0)));
     EXPECT_TRUE(SameRgb(GetRgb(solid.get(), 2, 2), Rgb(255, 255, 255))) << antialiasing;
     // 128: half and half.
     settings.SetInt(setting::kBackOpacity, 128);
-    Image half = Draw(MakeImage(300, 100, 24, Rgb(0, 0, 0)));
+    Bitmap half = Draw(MakeImage(300, 100, 24, Rgb(0, 0, 0)));
     EXPECT_NEAR(GetRgb(half.get(), 2, 2).rgbRed, 128, 1) << antialiasing;
   }
 }
@@ -313,7 +314,7 @@ TEST_F(WatermarkTest, RasterTextIsWrittenNotBlended) {
   settings.SetInt(setting::kBackOpacity, 255);
   settings.SetInt(setting::kTextOpacity, 255);
   WatermarkContext ctx = Context();
-  Image overlay(BuildTextOverlay(ctx, 100, 100));
+  Bitmap overlay(BuildTextOverlay(ctx, 100, 100));
   ASSERT_TRUE(overlay);
   int red = 0;
   for (unsigned y = 0; y < FreeImage_GetHeight(overlay.get()); ++y) {
@@ -330,7 +331,7 @@ TEST_F(WatermarkTest, RasterTextIsWrittenNotBlended) {
   // Text opacity is the text pixels' own alpha, written over the box's.
   settings.SetInt(setting::kTextOpacity, 100);
   settings.SetInt(setting::kBackOpacity, 30);
-  Image faded(BuildTextOverlay(ctx, 100, 100));
+  Bitmap faded(BuildTextOverlay(ctx, 100, 100));
   std::set<int> alphas;
   for (unsigned y = 0; y < FreeImage_GetHeight(faded.get()); ++y) {
     for (unsigned x = 0; x < FreeImage_GetWidth(faded.get()); ++x) {
@@ -347,7 +348,7 @@ TEST_F(WatermarkTest, AntialiasedTextBlendsOverItsBox) {
   settings.SetInt(setting::kBackOpacity, 255);
   settings.SetInt(setting::kTextOpacity, 255);
   WatermarkContext ctx = Context();
-  Image overlay(BuildTextOverlay(ctx, 100, 100));
+  Bitmap overlay(BuildTextOverlay(ctx, 100, 100));
   ASSERT_TRUE(overlay);
   bool sawRed = false, sawBlend = false;
   for (unsigned y = 0; y < FreeImage_GetHeight(overlay.get()); ++y) {
@@ -377,17 +378,17 @@ TEST_F(WatermarkTest, PictureGreyscaleAndOpacity) {
   const std::string path = SavePicture(MakeImage(20, 10, 24, Rgb(255, 0, 0)), "red.png");
   PictureWatermark(path);
   settings.SetInt(setting::kWatermarkImageGreyscale, 1);
-  Image grey = Draw(MakeImage(50, 50, 24, Rgb(0, 0, 0)));
+  Bitmap grey = Draw(MakeImage(50, 50, 24, Rgb(0, 0, 0)));
   EXPECT_TRUE(SameRgb(GetRgb(grey.get(), 5, 5), Rgb(76, 76, 76)));
   EXPECT_EQ(Changed(grey.get(), Rgb(0, 0, 0)), (Bounds{0, 0, 20, 10}));
 
   settings.SetInt(setting::kWatermarkImageGreyscale, 0);
   settings.SetInt(setting::kWatermarkImageOpacity, 128);
-  Image half = Draw(MakeImage(50, 50, 24, Rgb(0, 0, 255)));
+  Bitmap half = Draw(MakeImage(50, 50, 24, Rgb(0, 0, 255)));
   // Alpha 128: (128 * 255 + 127 * 0 + 127) / 255 and (128 * 0 + 127 * 255 + 127) / 255.
   EXPECT_TRUE(SameRgb(GetRgb(half.get(), 5, 5), Rgb(128, 0, 127)));
   // Over its own colour the picture leaves every pixel as it was.
-  Image same = Draw(MakeImage(50, 50, 24, Rgb(255, 0, 0)));
+  Bitmap same = Draw(MakeImage(50, 50, 24, Rgb(255, 0, 0)));
   EXPECT_EQ(Changed(same.get(), Rgb(255, 0, 0)), Bounds{});
 
   // A picture with alpha: opacity scales it.
@@ -395,21 +396,21 @@ TEST_F(WatermarkTest, PictureGreyscaleAndOpacity) {
       SavePicture(MakeImage(20, 10, 32, Rgb(255, 255, 255, 128)), "alpha.png");
   settings.SetText(setting::kWatermarkImage, alphaPath);
   settings.SetInt(setting::kWatermarkImageOpacity, 255);
-  Image translucent = Draw(MakeImage(50, 50, 24, Rgb(0, 0, 0)));
+  Bitmap translucent = Draw(MakeImage(50, 50, 24, Rgb(0, 0, 0)));
   EXPECT_EQ(GetRgb(translucent.get(), 5, 5).rgbRed, 128);
   settings.SetInt(setting::kWatermarkImageOpacity, 0);
-  Image invisible = Draw(MakeImage(50, 50, 24, Rgb(0, 0, 0)));
+  Bitmap invisible = Draw(MakeImage(50, 50, 24, Rgb(0, 0, 0)));
   EXPECT_EQ(Changed(invisible.get(), Rgb(0, 0, 0)), Bounds{});
 }
 
 TEST_F(WatermarkTest, PictureIsCutAtTheRightKeepingItsLeftPart) {
-  FIBITMAP* picture = MakeImage(100, 20, 24, Rgb(255, 0, 0));
+  const Bitmap picture = MakeImage(100, 20, 24, Rgb(255, 0, 0));
   for (int y = 0; y < 20; ++y) {
-    for (int x = 50; x < 100; ++x) testing::SetRgb(picture, x, y, Rgb(0, 255, 0));
+    for (int x = 50; x < 100; ++x) testing::SetRgb(picture.get(), x, y, Rgb(0, 255, 0));
   }
   PictureWatermark(SavePicture(picture, "halves.bmp", FIF_BMP));
   settings.SetInt(setting::kWatermarkImageXOffset, 50);
-  Image out = Draw(MakeImage(120, 40, 24, Rgb(0, 0, 0)));
+  Bitmap out = Draw(MakeImage(120, 40, 24, Rgb(0, 0, 0)));
   ASSERT_TRUE(out);
   EXPECT_EQ(Changed(out.get(), Rgb(0, 0, 0)), (Bounds{50, 0, 120, 20}));
   EXPECT_TRUE(SameRgb(GetRgb(out.get(), 99, 5), Rgb(255, 0, 0)));
@@ -420,11 +421,11 @@ TEST_F(WatermarkTest, PictureIsCutAtTheRightKeepingItsLeftPart) {
 TEST_F(WatermarkTest, RotationTurnsTheOverlay) {
   PictureWatermark(SavePicture(MakeImage(200, 50, 24, Rgb(0, 0, 255)), "bar.png"));
   settings.SetInt(setting::kWatermarkImageRotation, 90);
-  Image turned = Draw(MakeImage(300, 300, 24, Rgb(0, 0, 0)));
+  Bitmap turned = Draw(MakeImage(300, 300, 24, Rgb(0, 0, 0)));
   EXPECT_EQ(Changed(turned.get(), Rgb(0, 0, 0)), (Bounds{0, 0, 50, 200}));
   // Other angles grow the overlay and leave its corners transparent.
   settings.SetInt(setting::kWatermarkImageRotation, 45);
-  Image tilted = Draw(MakeImage(300, 300, 24, Rgb(0, 80, 0)));
+  Bitmap tilted = Draw(MakeImage(300, 300, 24, Rgb(0, 80, 0)));
   EXPECT_TRUE(SameRgb(GetRgb(tilted.get(), 1, 1), Rgb(0, 80, 0)));
   const Bounds b = Changed(tilted.get(), Rgb(0, 80, 0));
   EXPECT_GT(b.right - b.left, 170);
@@ -432,7 +433,7 @@ TEST_F(WatermarkTest, RotationTurnsTheOverlay) {
   // 0 and 360 do not turn it.
   for (int angle : {0, 360, -90}) {
     settings.SetInt(setting::kWatermarkImageRotation, angle);
-    Image plain = Draw(MakeImage(300, 300, 24, Rgb(0, 0, 0)));
+    Bitmap plain = Draw(MakeImage(300, 300, 24, Rgb(0, 0, 0)));
     EXPECT_EQ(Changed(plain.get(), Rgb(0, 0, 0)), (Bounds{0, 0, 200, 50})) << angle;
   }
 }
@@ -444,8 +445,7 @@ TEST_F(WatermarkTest, NoOverlayLeavesATwentyFourBitImage) {
   std::ofstream(text) << "not a picture";
   for (const std::string& path : {scratch.File("missing.png"), empty, text, std::string()}) {
     PictureWatermark(path);
-    FIBITMAP* input = MakeImage(40, 30, 32, Rgb(9, 8, 7, 255));
-    Image out = Draw(input);
+    Bitmap out = Draw(MakeImage(40, 30, 32, Rgb(9, 8, 7, 255)));
     ASSERT_TRUE(out) << path;
     EXPECT_EQ(FreeImage_GetBPP(out.get()), 24u);
     EXPECT_EQ(Changed(out.get(), Rgb(9, 8, 7)), Bounds{}) << path;
@@ -453,18 +453,19 @@ TEST_F(WatermarkTest, NoOverlayLeavesATwentyFourBitImage) {
   // A text watermark without a loaded font, and an unknown kind.
   font.reset();
   SolidTextBox("Sample");
-  Image noFont = Draw(MakeImage(40, 30, 32, Rgb(9, 8, 7, 255)));
+  Bitmap noFont = Draw(MakeImage(40, 30, 32, Rgb(9, 8, 7, 255)));
   ASSERT_TRUE(noFont);
   EXPECT_EQ(FreeImage_GetBPP(noFont.get()), 24u);
   settings.SetInt(setting::kDoWatermark, 3);
-  Image unknown = Draw(MakeImage(40, 30, 32, Rgb(9, 8, 7, 255)));
+  Bitmap unknown = Draw(MakeImage(40, 30, 32, Rgb(9, 8, 7, 255)));
   EXPECT_EQ(FreeImage_GetBPP(unknown.get()), 24u);
   // Off: the same image, untouched.
   settings.SetInt(setting::kDoWatermark, 0);
-  FIBITMAP* input = MakeImage(40, 30, 32, Rgb(9, 8, 7, 255));
-  Image same = Draw(input);
-  EXPECT_EQ(same.get(), input);
-  EXPECT_EQ(DrawWatermark(nullptr, 10, 10, Context()), nullptr);
+  Bitmap input = MakeImage(40, 30, 32, Rgb(9, 8, 7, 255));
+  FIBITMAP* const given = input.get();
+  Bitmap same = Draw(std::move(input));
+  EXPECT_EQ(same.get(), given);
+  EXPECT_EQ(DrawWatermark(Bitmap(), 10, 10, Context()), nullptr);
 }
 
 TEST_F(WatermarkTest, OutsidePlacementsAndCutsToNothingDrawNothing) {
@@ -479,7 +480,7 @@ TEST_F(WatermarkTest, OutsidePlacementsAndCutsToNothingDrawNothing) {
     settings.SetInt(setting::kWatermarkImagePosition, c.position);
     settings.SetInt(setting::kWatermarkImageXOffset, c.xOffset);
     settings.SetInt(setting::kWatermarkImageYOffset, c.yOffset);
-    Image out = Draw(MakeImage(100, 80, 24, Rgb(0, 0, 0)));
+    Bitmap out = Draw(MakeImage(100, 80, 24, Rgb(0, 0, 0)));
     ASSERT_TRUE(out);
     EXPECT_EQ(Changed(out.get(), Rgb(0, 0, 0)), Bounds{})
         << c.position << " " << c.xOffset << " " << c.yOffset;
@@ -492,7 +493,7 @@ TEST_F(WatermarkTest, OutsidePlacementsAndCutsToNothingDrawNothing) {
   settings.SetInt(setting::kDoFrame, 1);
   settings.SetInt(setting::kSolidLeft, 70);
   settings.SetInt(setting::kSolidRight, 70);
-  Image out = Draw(MakeImage(100, 80, 24, Rgb(0, 0, 0)));
+  Bitmap out = Draw(MakeImage(100, 80, 24, Rgb(0, 0, 0)));
   ASSERT_TRUE(out);
   EXPECT_EQ(Changed(out.get(), Rgb(0, 0, 0)), Bounds{});
 }

@@ -18,7 +18,6 @@
 namespace rondix {
 namespace {
 
-using testing::Image;
 
 // ---- Pictures of every kind the pipeline hands over ----
 
@@ -42,9 +41,8 @@ FIBITMAP* Rgb24(unsigned width, unsigned height) {
 }
 
 FIBITMAP* Rgba32(unsigned width, unsigned height, bool opaque) {
-  FIBITMAP* rgb = Rgb24(width, height);
-  FIBITMAP* image = FreeImage_ConvertTo32Bits(rgb);
-  FreeImage_Unload(rgb);
+  const Bitmap rgb(Rgb24(width, height));
+  FIBITMAP* image = FreeImage_ConvertTo32Bits(rgb.get());
   for (unsigned y = 0; y < height; ++y) {
     BYTE* line = FreeImage_GetScanLine(image, static_cast<int>(y));
     for (unsigned x = 0; x < width; ++x) {
@@ -106,9 +104,8 @@ FIBITMAP* WithAlphaTable(FIBITMAP* image, int count) {
 
 // What ConvertForOutput makes of a 24-bit picture.
 FIBITMAP* Converted(FIBITMAP* rgb, FIBITMAP* (*convert)(FIBITMAP*)) {
-  FIBITMAP* image = convert(rgb);
-  FreeImage_Unload(rgb);
-  return image;
+  const Bitmap owned(rgb);
+  return convert(owned.get());
 }
 FIBITMAP* Dithered(FIBITMAP* image) { return FreeImage_Dither(image, FID_FS); }
 FIBITMAP* Quantised(FIBITMAP* image) {
@@ -282,7 +279,7 @@ TEST(PngWriter, WritesWhatFreeImageWritesForEveryKindAndLevel) {
   std::string written;  // file names for pngcheck
   int n = 0;
   for (const Kind& kind : kKinds) {
-    Image image(kind.make());
+    Bitmap image(kind.make());
     ASSERT_NE(image, nullptr) << kind.name;
     for (const int32_t level : kFlags) {
       for (const int32_t interlace : {0, PNG_INTERLACED}) {
@@ -321,7 +318,7 @@ TEST(PngWriter, WritesWhatFreeImageWritesForEveryKindAndLevel) {
 }
 
 TEST(PngWriter, LevelsTradeTimeForSize) {
-  Image image(Rgb24(300, 200));
+  Bitmap image(Rgb24(300, 200));
   size_t sizes[4] = {};
   const int32_t levels[4] = {PNG_Z_NO_COMPRESSION, PNG_Z_BEST_SPEED, kZlib6,
                              PNG_Z_BEST_COMPRESSION};
@@ -338,7 +335,7 @@ TEST(PngWriter, LevelsTradeTimeForSize) {
 
 TEST(PngWriter, BigPicturesGoInBandsWhateverTheThreads) {
   // Over 8 MiB of rows: two bands, compressed one after the other or side by side.
-  Image image(Rgba32(1536, 1400, false));
+  Bitmap image(Rgba32(1536, 1400, false));
   const Decoded expected = DecodePng(FreeImagePng(image.get(), PNG_Z_NO_COMPRESSION));
   for (const int32_t flags : {PNG_Z_BEST_SPEED, kZlib6, kZlib6 | PNG_INTERLACED}) {
     SCOPED_TRACE(flags);
@@ -352,9 +349,9 @@ TEST(PngWriter, BigPicturesGoInBandsWhateverTheThreads) {
 
 TEST(PngWriter, RefusesBitmapsPngCannotHold) {
   // FreeImage writes these with rows of the wrong length, so their pixels come out garbled.
-  Image rgb565(
+  Bitmap rgb565(
       FreeImage_Allocate(4, 4, 16, FI16_565_RED_MASK, FI16_565_GREEN_MASK, FI16_565_BLUE_MASK));
-  Image floats(FreeImage_AllocateT(FIT_RGBF, 4, 4));
+  Bitmap floats(FreeImage_AllocateT(FIT_RGBF, 4, 4));
   for (FIBITMAP* image : {rgb565.get(), floats.get(), static_cast<FIBITMAP*>(nullptr)}) {
     StringSink sink;
     EXPECT_FALSE(WritePng(image, PNG_Z_NO_COMPRESSION, sink, 1));
@@ -362,7 +359,7 @@ TEST(PngWriter, RefusesBitmapsPngCannotHold) {
 }
 
 TEST(PngWriter, AFailingWriteFails) {
-  Image image(Rgb24(300, 200));
+  Bitmap image(Rgb24(300, 200));
   for (const int32_t flags : {PNG_Z_NO_COMPRESSION, kZlib6}) {
     StringSink whole;
     ASSERT_TRUE(WritePng(image.get(), flags, whole, 1));

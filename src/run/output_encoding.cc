@@ -2,9 +2,9 @@
 
 #include <array>
 #include <charconv>
+#include <utility>
 
 #include "core/formats.h"
-#include "image/image_handover.h"
 
 namespace rondix {
 namespace {
@@ -80,6 +80,12 @@ int32_t PartFlags(const SaveFlagPart& part, const SettingsStore& settings) {
   return 0;
 }
 
+// What a FreeImage conversion makes of the image; none when it fails.
+Bitmap Converted(Bitmap image, FIBITMAP* (*convert)(FIBITMAP*)) {
+  image.reset(convert(image.get()));
+  return image;
+}
+
 }  // namespace
 
 std::span<const BitDepthKeyRow> BitDepthKeys() { return kBitDepthKeys; }
@@ -125,45 +131,48 @@ int32_t AutoBitDepth(const std::string& extension, int32_t bitsPerPixel) {
   return field;  // none was large enough: the last one
 }
 
-FIBITMAP* ConvertForOutput(FIBITMAP* image, ProjectState& state) {
-  if (!image) return nullptr;
-  if (state.automaticDepth == 1) {
-    state.targetBitsPerPixel = AutoBitDepth(state.outputExtension, state.loadedBitsPerPixel);
-  }
-  const int32_t target = state.targetBitsPerPixel;
-  const unsigned depth = FreeImage_GetBPP(image);
-  if (depth == static_cast<unsigned>(target)) return image;
+int32_t TargetDepth(const OutputDepthParams& params, int32_t loadedBitsPerPixel) {
+  return params.automatic ? AutoBitDepth(params.extension, loadedBitsPerPixel)
+                          : params.bitsPerPixel;
+}
 
-  const std::string& ext = state.outputExtension;
-  switch (target) {
+Bitmap ConvertForOutput(Bitmap image, int32_t bitsPerPixel, std::string_view extension) {
+  if (!image) return image;
+  const unsigned depth = image.bpp();
+  if (depth == static_cast<unsigned>(bitsPerPixel)) return image;
+
+  switch (bitsPerPixel) {
     case 96:
-      return Replaced(image, FreeImage_ConvertToRGBF(image));
+      return Converted(std::move(image), FreeImage_ConvertToRGBF);
     case 48:
-      return Replaced(image, FreeImage_ConvertToRGB16(image));
+      return Converted(std::move(image), FreeImage_ConvertToRGB16);
     case 32:
-      return Replaced(image, FreeImage_ConvertTo32Bits(image));
+      return Converted(std::move(image), FreeImage_ConvertTo32Bits);
     case 24:
-      return Replaced(image, FreeImage_ConvertTo24Bits(image));
+      return Converted(std::move(image), FreeImage_ConvertTo24Bits);
     case 16:
-      if (depth > 32) image = ConvertedTo24Bits(image);
-      if (!image) return nullptr;
-      if (ext == "ico" || ext == "tga") return Replaced(image, FreeImage_ConvertTo16Bits555(image));
-      return Replaced(image, FreeImage_ConvertTo16Bits565(image));
+      if (depth > 32) image = To24Bits(std::move(image));
+      if (!image) return image;
+      if (extension == "ico" || extension == "tga") {
+        return Converted(std::move(image), FreeImage_ConvertTo16Bits555);
+      }
+      return Converted(std::move(image), FreeImage_ConvertTo16Bits565);
     case 8:
       // These writers take grey 8-bit images; the others get a quantised palette.
-      if (ext == "j2k" || ext == "jp2" || ext == "jpg" || ext == "jxr") {
-        return Replaced(image, FreeImage_ConvertTo8Bits(image));
+      if (extension == "j2k" || extension == "jp2" || extension == "jpg" || extension == "jxr") {
+        return Converted(std::move(image), FreeImage_ConvertTo8Bits);
       }
-      if (depth != 24) image = ConvertedTo24Bits(image);
-      if (!image) return nullptr;
-      return Replaced(image, FreeImage_ColorQuantizeEx(image, FIQ_WUQUANT, 256, 0, nullptr));
+      if (depth != 24) image = To24Bits(std::move(image));
+      if (!image) return image;
+      image.reset(FreeImage_ColorQuantizeEx(image.get(), FIQ_WUQUANT, 256, 0, nullptr));
+      return image;
     case 4:
-      return Replaced(image, FreeImage_ConvertTo4Bits(image));
+      return Converted(std::move(image), FreeImage_ConvertTo4Bits);
     case 1:
-      return Replaced(image, FreeImage_Dither(image, FID_FS));
+      image.reset(FreeImage_Dither(image.get(), FID_FS));
+      return image;
     default:
-      FreeImage_Unload(image);
-      return nullptr;
+      return Bitmap();
   }
 }
 

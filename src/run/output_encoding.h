@@ -3,7 +3,7 @@
 //
 // PrepareOutputFormat runs once per run in the driver; ConvertForOutput is the last pixel
 // step of every file. Depth 0 in a format's "XXX BPP" setting means automatic: the depth is
-// then chosen per file from the depth the input had when it was decoded.
+// then chosen per file from the depth the input had when it was decoded (TargetDepth).
 #pragma once
 #include <FreeImage.h>
 
@@ -14,6 +14,7 @@
 
 #include "core/project.h"
 #include "core/settings.h"
+#include "image/bitmap.h"
 
 namespace rondix {
 
@@ -43,10 +44,20 @@ int32_t SaveFlags(const std::string& extension, const SettingsStore& settings);
 // An extension without an OutputFormat record keeps bitsPerPixel.
 int32_t AutoBitDepth(const std::string& extension, int32_t bitsPerPixel);
 
-// Brings the image to the target depth of the run (choosing it first when automatic, and
-// storing it in state.targetBitsPerPixel). Returns the same image when it already has that
-// depth; otherwise a new one, unloading the one it got. Null when the conversion fails or
-// the target is not a depth FreeImage can produce.
-FIBITMAP* ConvertForOutput(FIBITMAP* image, ProjectState& state);
+// The output depth of a run, as PrepareOutputFormat left it.
+struct OutputDepthParams {
+  std::string extension;      // lower case
+  int32_t bitsPerPixel = 0;   // the format's "XXX BPP"
+  bool automatic = false;     // chosen per file by AutoBitDepth
+};
+
+// The depth one file is written at: the run's, or the automatic one for the depth it was
+// decoded with.
+int32_t TargetDepth(const OutputDepthParams& params, int32_t loadedBitsPerPixel);
+
+// Brings the image to `bitsPerPixel` the way `extension`'s writer takes it. The same bitmap
+// when it already has that depth, else a new one; none when the conversion fails or the
+// depth is not one FreeImage can produce.
+Bitmap ConvertForOutput(Bitmap image, int32_t bitsPerPixel, std::string_view extension);
 
 }  // namespace rondix

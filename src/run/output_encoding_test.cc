@@ -7,13 +7,13 @@
 
 #include "core/settings_table.h"
 #include "core/text.h"
+#include "core/settings_test_util.h"
 #include "image/bitmap_test_util.h"
 
 namespace rondix {
 namespace {
 
 using testing::DefaultSettings;
-using testing::Image;
 using testing::MakeImage;
 using testing::Rgb;
 
@@ -108,41 +108,33 @@ TEST(PrepareOutputFormat, FillsTheEncodingFields) {
   EXPECT_EQ(state.outputFormatId, FIF_UNKNOWN);
 }
 
-// A run prepared for `extension` with a fixed target depth.
-ProjectState Target(const char* extension, int32_t bpp) {
-  ProjectState state;
-  state.outputExtension = extension;
-  state.targetBitsPerPixel = bpp;
-  state.automaticDepth = 0;
-  return state;
-}
-
 TEST(ConvertForOutput, KeepsAnImageAlreadyAtTheTargetDepth) {
-  ProjectState state = Target("png", 24);
-  EXPECT_EQ(ConvertForOutput(nullptr, state), nullptr);
+  EXPECT_EQ(ConvertForOutput(Bitmap(), 24, "png"), nullptr);
 
-  FIBITMAP* image = MakeImage(4, 4, 24);
-  Image out(ConvertForOutput(image, state));
-  EXPECT_EQ(out.get(), image);  // no copy
+  Bitmap image = MakeImage(4, 4, 24);
+  FIBITMAP* const given = image.get();
+  const Bitmap out = ConvertForOutput(std::move(image), 24, "png");
+  EXPECT_EQ(out.get(), given);  // no copy
 }
 
-TEST(ConvertForOutput, AutomaticDepthFollowsTheLoadedDepth) {
-  ProjectState state = Target("png", 0);
-  state.automaticDepth = 1;
+TEST(TargetDepth, AutomaticDepthFollowsTheLoadedDepth) {
+  const OutputDepthParams automatic{"png", 0, true};
 
   // A 16-bit input that is 24-bit by now is written at 24 bits, as it is.
-  state.loadedBitsPerPixel = 16;
-  FIBITMAP* image = MakeImage(4, 4, 24);
-  Image same(ConvertForOutput(image, state));
-  EXPECT_EQ(same.get(), image);
-  EXPECT_EQ(state.targetBitsPerPixel, 24);
+  ASSERT_EQ(TargetDepth(automatic, 16), 24);
+  Bitmap image = MakeImage(4, 4, 24);
+  FIBITMAP* const given = image.get();
+  const Bitmap same = ConvertForOutput(std::move(image), TargetDepth(automatic, 16), "png");
+  EXPECT_EQ(same.get(), given);
 
   // A 32-bit input that became 24-bit (a frame) goes back to 32 bits.
-  state.loadedBitsPerPixel = 32;
-  Image back(ConvertForOutput(MakeImage(4, 4, 24), state));
+  ASSERT_EQ(TargetDepth(automatic, 32), 32);
+  const Bitmap back = ConvertForOutput(MakeImage(4, 4, 24), TargetDepth(automatic, 32), "png");
   ASSERT_TRUE(back);
   EXPECT_EQ(FreeImage_GetBPP(back.get()), 32u);
-  EXPECT_EQ(state.targetBitsPerPixel, 32);
+
+  // A fixed depth holds whatever was loaded.
+  EXPECT_EQ(TargetDepth({"png", 8, false}, 32), 8);
 }
 
 TEST(ConvertForOutput, SixteenBitsUse555ForTgaAndIcoAnd565Otherwise) {
@@ -151,33 +143,29 @@ TEST(ConvertForOutput, SixteenBitsUse555ForTgaAndIcoAnd565Otherwise) {
     unsigned redMask;
   } cases[] = {{"tga", FI16_555_RED_MASK}, {"ico", FI16_555_RED_MASK}, {"bmp", FI16_565_RED_MASK}};
   for (const auto& c : cases) {
-    ProjectState state = Target(c.extension, 16);
-    Image out(ConvertForOutput(MakeImage(4, 4, 32, Rgb(255, 0, 0, 255)), state));
+    const Bitmap out = ConvertForOutput(MakeImage(4, 4, 32, Rgb(255, 0, 0, 255)), 16, c.extension);
     ASSERT_TRUE(out) << c.extension;
     EXPECT_EQ(FreeImage_GetBPP(out.get()), 16u);
     EXPECT_EQ(FreeImage_GetRedMask(out.get()), c.redMask) << c.extension;
     EXPECT_TRUE(testing::SameRgb(testing::GetRgb(out.get(), 1, 1), Rgb(255, 0, 0)));
   }
   // Deeper images pass through 24 bits first.
-  ProjectState state = Target("bmp", 16);
-  Image out(ConvertForOutput(FreeImage_AllocateT(FIT_RGB16, 4, 4), state));
+  const Bitmap out = ConvertForOutput(Bitmap(FreeImage_AllocateT(FIT_RGB16, 4, 4)), 16, "bmp");
   ASSERT_TRUE(out);
   EXPECT_EQ(FreeImage_GetBPP(out.get()), 16u);
 }
 
 TEST(ConvertForOutput, EightBitsAreGreyForJpegFamiliesAndAPaletteOtherwise) {
   for (const char* extension : {"jpg", "j2k", "jp2", "jxr"}) {
-    ProjectState state = Target(extension, 8);
-    Image out(ConvertForOutput(MakeImage(4, 4, 24, Rgb(200, 200, 200)), state));
+    const Bitmap out = ConvertForOutput(MakeImage(4, 4, 24, Rgb(200, 200, 200)), 8, extension);
     ASSERT_TRUE(out) << extension;
     EXPECT_EQ(FreeImage_GetBPP(out.get()), 8u);
     EXPECT_EQ(FreeImage_GetColorType(out.get()), FIC_MINISBLACK) << extension;
   }
   for (const char* extension : {"gif", "png"}) {
-    FIBITMAP* image = MakeImage(4, 4, 32, Rgb(0, 0, 255, 255));
-    testing::SetRgb(image, 0, 0, Rgb(255, 0, 0, 255));
-    ProjectState state = Target(extension, 8);
-    Image out(ConvertForOutput(image, state));
+    Bitmap image = MakeImage(4, 4, 32, Rgb(0, 0, 255, 255));
+    testing::SetRgb(image.get(), 0, 0, Rgb(255, 0, 0, 255));
+    const Bitmap out = ConvertForOutput(std::move(image), 8, extension);
     ASSERT_TRUE(out) << extension;
     EXPECT_EQ(FreeImage_GetBPP(out.get()), 8u);
     EXPECT_EQ(FreeImage_GetColorType(out.get()), FIC_PALETTE);
@@ -196,8 +184,7 @@ TEST(ConvertForOutput, ReachesEveryOtherDepth) {
   } cases[] = {{96, 96, FIT_RGBF}, {48, 48, FIT_RGB16}, {32, 32, FIT_BITMAP},
                {4, 4, FIT_BITMAP},  {1, 1, FIT_BITMAP}};
   for (const auto& c : cases) {
-    ProjectState state = Target("tiff", c.target);
-    Image out(ConvertForOutput(MakeImage(4, 4, 24, Rgb(10, 200, 30)), state));
+    const Bitmap out = ConvertForOutput(MakeImage(4, 4, 24, Rgb(10, 200, 30)), c.target, "tiff");
     ASSERT_TRUE(out) << c.target;
     EXPECT_EQ(FreeImage_GetBPP(out.get()), c.bpp);
     EXPECT_EQ(FreeImage_GetImageType(out.get()), c.type);
@@ -206,8 +193,7 @@ TEST(ConvertForOutput, ReachesEveryOtherDepth) {
 
 TEST(ConvertForOutput, AnInvalidDepthFailsTheFile) {
   for (int32_t target : {12, 64, -1}) {
-    ProjectState state = Target("png", target);
-    EXPECT_EQ(ConvertForOutput(MakeImage(4, 4, 24), state), nullptr) << target;
+    EXPECT_EQ(ConvertForOutput(MakeImage(4, 4, 24), target, "png"), nullptr) << target;
   }
 }
 

@@ -14,6 +14,8 @@ namespace rondix {
 
 struct WatermarkFont;  // draw/watermark_font.h
 
+// Each draw step owns the bitmap it is given and returns the one to go on with, null when
+// the file fails.
 struct OverlaySteps {
   FIBITMAP* (*drawFrame)(FIBITMAP* image, int width, int height, const SettingsStore& settings);
   // `file` holds the file's own facts for the text's tokens.

@@ -15,13 +15,9 @@
 #include "core/project.h"
 #include "core/text.h"
 #include "image/bitmap.h"
-#include "image/color_adjust.h"
 #include "run/file_type.h"
 #include "run/filename_mask.h"
-#include "image/flip.h"
-#include "run/output_encoding.h"
-#include "image/resize.h"
-#include "image/rotation.h"
+#include "run/image_steps.h"
 #include "run/run_order.h"
 #include "tga/tga_load.h"
 #include "platform/clock.h"
@@ -30,9 +26,6 @@
 
 namespace rondix {
 namespace {
-
-int Width(const Bitmap& image) { return image ? static_cast<int>(FreeImage_GetWidth(image.get())) : 0; }
-int Height(const Bitmap& image) { return image ? static_cast<int>(FreeImage_GetHeight(image.get())) : 0; }
 
 // Makes each folder of `relative` below `base` (which exists); false with the system's text.
 bool MakeSubfolders(const std::string& base, const std::string& relative, std::string& error) {
@@ -47,27 +40,6 @@ bool MakeSubfolders(const std::string& base, const std::string& relative, std::s
   }
   return true;
 }
-
-// Runs one pixel step unless an earlier one failed; remembers the first that fails.
-class StepChain {
- public:
-  explicit StepChain(Bitmap& image) : image_(image) {}
-
-  template <typename Step>
-  void Run(const char* name, Step step) {
-    if (!image_) return;
-    image_.reset(step(image_.release()));
-    if (!image_ && failed_ == nullptr) failed_ = name;
-  }
-
-  std::string Reason() const {
-    return failed_ != nullptr ? std::string("the ") + failed_ + " step failed" : std::string();
-  }
-
- private:
-  Bitmap& image_;
-  const char* failed_ = nullptr;
-};
 
 }  // namespace
 
@@ -125,48 +97,21 @@ ConvertedFile ConvertOneFile(const FileJob& job, const FileContext& ctx) {
 
   LoadedTarga loaded = LoadTargaFile(job.inputPath, MaxPixelsFromEnvironment());
   out.fileFormat = loaded.inspected ? std::string("TGA") : IdentifyFileType(job.inputPath);
-  Bitmap image(loaded.image);
+  Bitmap image = std::move(loaded.image);
   out.loadedBitsPerPixel = image ? static_cast<int32_t>(FreeImage_GetBPP(image.get())) : 0;
   facts.loadedBitsPerPixel = out.loadedBitsPerPixel;
-  if (Width(image) == 0 || Height(image) == 0) {
+  if (image.width() == 0 || image.height() == 0) {
     out.reason = loaded.reason.empty() ? "empty image" : loaded.reason;
     return result;
   }
 
-  StepChain steps(image);
-  steps.Run("rotation", [&](FIBITMAP* b) { return ApplyRotation(b, settings); });
-  const int turnedWidth = Width(image);
-  const int turnedHeight = Height(image);
-  steps.Run("resize", [&](FIBITMAP* b) { return ApplyResize(b, turnedWidth, turnedHeight, settings); });
-  const int width = Width(image);
-  const int height = Height(image);
-  facts.finalWidth = width;
-  facts.finalHeight = height;
-
-  if (image) ApplyFlip(image.get(), settings);
-  steps.Run("colour correction", [&](FIBITMAP* b) { return ApplyColorCorrection(b, settings); });
-  steps.Run("greyscale", [&](FIBITMAP* b) { return ApplyGreyscale(b, settings); });
-  steps.Run("threshold", [&](FIBITMAP* b) { return ApplyThreshold(b, settings); });
-  steps.Run("dither", [&](FIBITMAP* b) { return ApplyDither(b, settings); });
-  // Frame and watermark are laid out on the size after resizing.
-  if (ctx.overlays != nullptr) {
-    const OverlaySteps& overlays = *ctx.overlays;
-    steps.Run("frame", [&](FIBITMAP* b) { return overlays.drawFrame(b, width, height, settings); });
-    if (ctx.watermarkWaits) awaitEarlier();
-    steps.Run("watermark", [&](FIBITMAP* b) {
-      return overlays.drawWatermark(b, width, height, settings, ctx.font, facts);
-    });
-  } else if (NeedsOverlaySteps(settings)) {
-    // Never silently without the frame or watermark that was asked for.
-    steps.Run("frame and watermark", [](FIBITMAP* b) {
-      FreeImage_Unload(b);
-      return static_cast<FIBITMAP*>(nullptr);
-    });
-  }
-  steps.Run("output depth", [&](FIBITMAP* b) { return ConvertForOutput(b, facts); });
+  ImageStepFile stepFile{facts, settings, ctx.overlays, ctx.font, {}};
+  if (ctx.watermarkWaits) stepFile.beforeWatermark = awaitEarlier;
+  SteppedImage stepped = RunImageSteps(std::move(image), ctx.imageSteps, stepFile);
+  image = std::move(stepped.image);
   out.targetBitsPerPixel = facts.targetBitsPerPixel;
-  out.finalWidth = width;
-  out.finalHeight = height;
+  out.finalWidth = facts.finalWidth;
+  out.finalHeight = facts.finalHeight;
 
   if (ctx.nameWaits) awaitEarlier();
   const bool keepSubfolders = settings.Int(setting::kKeepSubfolders) == 1;
@@ -177,7 +122,7 @@ ConvertedFile ConvertOneFile(const FileJob& job, const FileContext& ctx) {
                    ExpandFilenameMask(settings, facts);
 
   if (!image) {
-    out.reason = steps.Reason();
+    out.reason = stepped.reason;
     return result;
   }
   if (addSubfolder && ctx.createSubfolders &&
@@ -274,6 +219,7 @@ int32_t ConvertFiles(RunContext& ctx) {
   FileContext shared{ctx.settings, ctx.overlays, ctx.font, run, ctx.besideInputs,
                      ctx.workingFolder, ctx.createSubfolders, encoderThreads, {}};
   WaitsForEarlierFiles(shared);
+  shared.imageSteps = ReadImageStepParams(ctx.settings, run);
 
   std::atomic<size_t> next{0};
   const auto work = [&] {

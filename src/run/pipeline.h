@@ -1,8 +1,7 @@
 // The per-file worker of a run: decode, the fixed chain of transforms, output depth, name,
 // save and file date, for every entry of the InputList.
 //
-// Images pass from step to step with linear ownership: a step returns the bitmap to go on
-// with and unloads the one it replaced; a step given null returns null.
+// Images pass from step to step as owning Bitmaps, through the table of image_steps.h.
 //
 // Several workers may convert files side by side (RunContext::jobs). Each file's facts
 // travel in its own values; the run's records in ProjectState are written only when a file
@@ -16,6 +15,7 @@
 #include <string>
 
 #include "run/file_outcome.h"
+#include "run/image_step_params.h"
 #include "run/output_file.h"
 #include "run/run_context.h"
 
@@ -44,6 +44,8 @@ struct FileContext {
   // that depends on them (WaitsForEarlierFiles).
   bool watermarkWaits = false;
   bool nameWaits = false;
+  // What the image steps take; read once for a run (ReadImageStepParams).
+  ImageStepParams imageSteps;
 };
 
 // Sets the two waits of `ctx` from its settings; once for a run, since they hold for every file.

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "image/bitmap.h"
 #include "run/conversion_run.h"
 #include "run/output_encoding.h"
 #include "platform/clock.h"
@@ -121,10 +122,9 @@ TEST_F(PipelineTest, WritesPngWithTheInputPixels) {
   EXPECT_EQ(project.state.finalHeight, 2);
   EXPECT_EQ(project.state.fileCounter, 2);
 
-  FIBITMAP* png = FreeImage_Load(FIF_PNG, (out + "Sunset.png").c_str(), 0);
-  ASSERT_NE(png, nullptr);
-  EXPECT_EQ(FreeImage_GetBPP(png), 24u);
-  FreeImage_Unload(png);
+  const Bitmap png(FreeImage_Load(FIF_PNG, (out + "Sunset.png").c_str(), 0));
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png.bpp(), 24u);
   const fixture::RgbaImage back = fixture::ReadRgba(out + "Sunset.png");
   ASSERT_EQ(back.width, 3u);
   ASSERT_EQ(back.height, 2u);
@@ -177,10 +177,9 @@ TEST_F(PipelineTest, NewOutputGetsTheUsualFileMode) {
 TEST_F(PipelineTest, PngNamedTgaFails) {
   // A real PNG under a TGA name.
   WriteSolidTga(in + "src.tga", 2, 2, {9, 9, 9});
-  FIBITMAP* image = FreeImage_Load(FIF_TARGA, (in + "src.tga").c_str(), 0);
-  ASSERT_NE(image, nullptr);
-  ASSERT_TRUE(FreeImage_Save(FIF_PNG, image, (in + "fake.tga").c_str(), 0));
-  FreeImage_Unload(image);
+  const Bitmap image(FreeImage_Load(FIF_TARGA, (in + "src.tga").c_str(), 0));
+  ASSERT_TRUE(image);
+  ASSERT_TRUE(FreeImage_Save(FIF_PNG, image.get(), (in + "fake.tga").c_str(), 0));
   fs::remove(in + "src.tga");
   AddInput(in + "fake.tga");
   const int32_t counter = project.state.fileCounter;
@@ -242,10 +241,9 @@ TEST_F(PipelineTest, OverwritesAnExistingOutput) {
   WriteText(out + "a.png", "old content");
   AddInput(in + "a.tga");
   EXPECT_EQ(Run(), 1);
-  FIBITMAP* png = FreeImage_Load(FIF_PNG, (out + "a.png").c_str(), 0);
-  ASSERT_NE(png, nullptr);
-  EXPECT_EQ(FreeImage_GetWidth(png), 4u);
-  FreeImage_Unload(png);
+  const Bitmap png(FreeImage_Load(FIF_PNG, (out + "a.png").c_str(), 0));
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png.width(), 4u);
   EXPECT_TRUE(TempLeftovers(out).empty());
 }
 

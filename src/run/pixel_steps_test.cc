@@ -1,15 +1,17 @@
 // The ownership contract every pixel step keeps: no image in, none out; a step that is off
 // hands back the very image it got, without a copy.
-#include "image/image_handover.h"
-
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "core/settings_test_util.h"
 #include "image/bitmap_test_util.h"
 #include "image/color_adjust.h"
 #include "image/flip.h"
-#include "run/output_encoding.h"
 #include "image/resize.h"
 #include "image/rotation.h"
+#include "run/image_step_params.h"
+#include "run/output_encoding.h"
 
 namespace rondix {
 namespace {
@@ -32,49 +34,42 @@ SettingsStore EverythingOn() {
 }
 
 TEST(PixelSteps, NoImageInGivesNoImageOut) {
-  const SettingsStore settings = EverythingOn();
   ProjectState state;
   state.outputExtension = "png";
   state.targetBitsPerPixel = 24;
-  EXPECT_EQ(ApplyRotation(nullptr, settings), nullptr);
-  EXPECT_EQ(ApplyResize(nullptr, 20, 20, settings), nullptr);
-  ApplyFlip(nullptr, settings);
-  EXPECT_EQ(ApplyColorCorrection(nullptr, settings), nullptr);
-  EXPECT_EQ(ApplyGreyscale(nullptr, settings), nullptr);
-  EXPECT_EQ(ApplyThreshold(nullptr, settings), nullptr);
-  EXPECT_EQ(ApplyDither(nullptr, settings), nullptr);
-  EXPECT_EQ(ConvertForOutput(nullptr, state), nullptr);
+  const ImageStepParams params = ReadImageStepParams(EverythingOn(), state);
+  EXPECT_EQ(Rotate(Bitmap(), params.rotation), nullptr);
+  EXPECT_EQ(Resize(Bitmap(), params.resize), nullptr);
+  EXPECT_EQ(Flip(Bitmap(), params.flip), nullptr);
+  EXPECT_EQ(CorrectColors(Bitmap(), params.colorCorrection), nullptr);
+  EXPECT_EQ(Greyscale(Bitmap(), params.greyscale), nullptr);
+  EXPECT_EQ(Threshold(Bitmap(), params.threshold), nullptr);
+  EXPECT_EQ(Dither(Bitmap(), params.dither), nullptr);
+  EXPECT_EQ(ConvertForOutput(Bitmap(), params.outputDepth.bitsPerPixel,
+                             params.outputDepth.extension),
+            nullptr);
 }
 
 TEST(PixelSteps, StepsThatAreOffPassALargeImageWithoutACopy) {
   const SettingsStore settings = testing::DefaultSettings();
   ProjectState state;
   PrepareOutputFormat("png", settings, state);
-  state.loadedBitsPerPixel = 24;
+  const ImageStepParams params = ReadImageStepParams(settings, state);
 
-  FIBITMAP* const image = FreeImage_Allocate(4096, 4096, 24);
-  ASSERT_NE(image, nullptr);
-  FIBITMAP* current = image;
-  current = ApplyRotation(current, settings);
-  current = ApplyResize(current, 4096, 4096, settings);
-  ApplyFlip(current, settings);
-  current = ApplyColorCorrection(current, settings);
-  current = ApplyGreyscale(current, settings);
-  current = ApplyThreshold(current, settings);
-  current = ApplyDither(current, settings);
-  current = ConvertForOutput(current, state);
-  testing::Image guard(current);
-  EXPECT_EQ(current, image);
-  EXPECT_EQ(state.targetBitsPerPixel, 24);
-}
-
-TEST(Replaced, UnloadsTheReceivedImageOnlyWhenANewOneWasMade) {
-  FIBITMAP* image = FreeImage_Allocate(2, 2, 24);
-  EXPECT_EQ(Replaced(image, image), image);  // still alive: unloaded by the guard below
-  testing::Image kept(image);
-
-  FIBITMAP* failed = Replaced(FreeImage_Allocate(2, 2, 24), nullptr);
-  EXPECT_EQ(failed, nullptr);
+  Bitmap current(FreeImage_Allocate(4096, 4096, 24));
+  ASSERT_TRUE(current);
+  FIBITMAP* const image = current.get();
+  current = Rotate(std::move(current), params.rotation);
+  current = Resize(std::move(current), params.resize);
+  current = Flip(std::move(current), params.flip);
+  current = CorrectColors(std::move(current), params.colorCorrection);
+  current = Greyscale(std::move(current), params.greyscale);
+  current = Threshold(std::move(current), params.threshold);
+  current = Dither(std::move(current), params.dither);
+  const int32_t target = TargetDepth(params.outputDepth, 24);
+  current = ConvertForOutput(std::move(current), target, params.outputDepth.extension);
+  EXPECT_EQ(current.get(), image);
+  EXPECT_EQ(target, 24);
 }
 
 }  // namespace

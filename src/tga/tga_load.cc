@@ -1,6 +1,7 @@
 #include "tga/tga_load.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/regular_file.h"
 #include "image/stdio_io.h"
@@ -46,10 +47,10 @@ void ApplyTgaAlpha(FIBITMAP* image, TgaAlpha alpha) {
   }
 }
 
-FIBITMAP* LoadTarga(const std::string& path) { return LoadTarga(path, MaxPixelsFromEnvironment()); }
+Bitmap LoadTarga(const std::string& path) { return LoadTarga(path, MaxPixelsFromEnvironment()); }
 
-FIBITMAP* LoadTarga(const std::string& path, uint64_t maxPixels) {
-  return LoadTargaFile(path, maxPixels).image;
+Bitmap LoadTarga(const std::string& path, uint64_t maxPixels) {
+  return std::move(LoadTargaFile(path, maxPixels).image);
 }
 
 LoadedTarga LoadTargaFile(const std::string& path, uint64_t maxPixels) {
@@ -61,12 +62,12 @@ LoadedTarga LoadTargaFile(const std::string& path, uint64_t maxPixels) {
   }
   const TgaInfo info = InspectTarga(file, maxPixels);
   result.inspected = info.ok;
-  FIBITMAP* image = nullptr;
+  Bitmap image;
   if (info.ok && info.decoder == TgaDecoder::Own) {
     image = ReadTarga(file, info);
   } else if (info.ok && fseeko(file, 0, SEEK_SET) == 0) {
     FreeImageIO io = StdioIo();
-    image = FreeImage_LoadFromHandle(FIF_TARGA, &io, static_cast<fi_handle>(file), 0);
+    image.reset(FreeImage_LoadFromHandle(FIF_TARGA, &io, static_cast<fi_handle>(file), 0));
   }
   std::fclose(file);
   if (!info.ok) {
@@ -77,13 +78,12 @@ LoadedTarga LoadTargaFile(const std::string& path, uint64_t maxPixels) {
     result.reason = "the TGA decoder could not read it";
     return result;
   }
-  if (FreeImage_GetWidth(image) != info.width || FreeImage_GetHeight(image) != info.height) {
-    FreeImage_Unload(image);
+  if (image.width() != info.width || image.height() != info.height) {
     result.reason = "the decoded size differs from the header";
     return result;
   }
-  ApplyTgaAlpha(image, info.alpha);
-  result.image = image;
+  ApplyTgaAlpha(image.get(), info.alpha);
+  result.image = std::move(image);
   return result;
 }
 

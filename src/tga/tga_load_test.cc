@@ -20,11 +20,6 @@ using fixture::Rgba;
 using fixture::RgbaImage;
 using fixture::TgaSpec;
 
-struct Unload {
-  void operator()(FIBITMAP* image) const { FreeImage_Unload(image); }
-};
-using Bitmap = std::unique_ptr<FIBITMAP, Unload>;
-
 // Loads a file with LoadTarga; the RGBA picture and the loaded depth.
 struct Loaded {
   RgbaImage picture;

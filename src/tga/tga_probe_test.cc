@@ -76,7 +76,7 @@ TEST_F(TgaInspectTest, FixturesPass) {
   EXPECT_EQ(rle.pixelDataEnd, 18u + 2 + 3);
 }
 
-// Broken files: each is refused by the inspection, and LoadTarga gives nullptr.
+// Broken files: each is refused by the inspection, and LoadTarga gives no image.
 TEST_F(TgaInspectTest, MalformedFilesFail) {
   struct Case {
     const char* what;
@@ -243,9 +243,8 @@ TEST_F(TgaInspectTest, PixelLimit) {
       unsetenv("RONDIX_MAX_PIXELS");
     }
     EXPECT_EQ(MaxPixelsFromEnvironment(), s.limit);
-    FIBITMAP* image = LoadTarga(path);
-    EXPECT_EQ(image != nullptr, s.limit >= 10000);
-    if (image) FreeImage_Unload(image);
+    const Bitmap image = LoadTarga(path);
+    EXPECT_EQ(static_cast<bool>(image), s.limit >= 10000);
   }
   if (saved) {
     setenv("RONDIX_MAX_PIXELS", savedValue.c_str(), 1);
@@ -321,12 +320,11 @@ TEST_F(TgaInspectTest, DamagedFilesNeverCrash) {
           break;
       }
       const std::string path = Write(bytes);
-      FIBITMAP* image = LoadTarga(path, kDefaultMaxPixels);
+      const Bitmap image = LoadTarga(path, kDefaultMaxPixels);
       if (image) {
         ++loaded;
-        EXPECT_EQ(FreeImage_GetWidth(image), bytes[12] | (bytes[13] << 8));
-        EXPECT_EQ(FreeImage_GetHeight(image), bytes[14] | (bytes[15] << 8));
-        FreeImage_Unload(image);
+        EXPECT_EQ(image.width(), bytes[12] | (bytes[13] << 8));
+        EXPECT_EQ(image.height(), bytes[14] | (bytes[15] << 8));
       }
     }
   }
@@ -339,8 +337,7 @@ TEST_F(TgaInspectTest, DamagedFilesNeverCrash) {
       bytes[16] = std::vector<uint8_t>{8, 15, 16, 24, 32}[random() % 5];
       bytes[13] = bytes[15] = 0;
     }
-    FIBITMAP* image = LoadTarga(Write(bytes), kDefaultMaxPixels);
-    if (image) FreeImage_Unload(image);
+    LoadTarga(Write(bytes), kDefaultMaxPixels);
   }
   EXPECT_GT(loaded, 0);  // some damage leaves a decodable file
 }

@@ -120,12 +120,12 @@ FIBITMAP* Allocate(const TgaInfo& info, int bpp) {
 
 }  // namespace
 
-FIBITMAP* ReadTarga(std::FILE* file, const TgaInfo& info) {
-  if (!info.ok) return nullptr;
+Bitmap ReadTarga(std::FILE* file, const TgaInfo& info) {
+  if (!info.ok) return Bitmap();
   const int depth = info.pixelDepth;
 
   std::vector<RGBQUAD> map;
-  if (info.colorMapped && !ReadColorMap(file, info, map)) return nullptr;
+  if (info.colorMapped && !ReadColorMap(file, info, map)) return Bitmap();
 
   int outBpp = 0;
   if (info.colorMapped) {
@@ -135,11 +135,11 @@ FIBITMAP* ReadTarga(std::FILE* file, const TgaInfo& info) {
   } else {
     outBpp = depth == 15 ? 16 : depth;
   }
-  FIBITMAP* image = Allocate(info, outBpp);
-  if (!image) return nullptr;
+  Bitmap image(Allocate(info, outBpp));
+  if (!image) return image;
 
   if (outBpp == 8) {
-    RGBQUAD* palette = FreeImage_GetPalette(image);
+    RGBQUAD* palette = FreeImage_GetPalette(image.get());
     for (unsigned i = 0; i < 256; ++i) {
       const BYTE level = static_cast<BYTE>(i);
       palette[i] = info.grey        ? RGBQUAD{level, level, level, 0}
@@ -150,7 +150,7 @@ FIBITMAP* ReadTarga(std::FILE* file, const TgaInfo& info) {
     if (info.colorMapped && info.colorMapEntryBits == 32) {
       BYTE table[256];
       for (unsigned i = 0; i < 256; ++i) table[i] = i < map.size() ? map[i].rgbReserved : 0xFF;
-      FreeImage_SetTransparencyTable(image, table, 256);
+      FreeImage_SetTransparencyTable(image.get(), table, 256);
     }
   }
 
@@ -162,12 +162,9 @@ FIBITMAP* ReadTarga(std::FILE* file, const TgaInfo& info) {
   const unsigned height = info.height;
   const auto outBytes = static_cast<unsigned>(outBpp / 8);
   for (unsigned row = 0; row < height; ++row) {
-    BYTE* line = FreeImage_GetScanLine(image, static_cast<int>(info.topToBottom ? height - 1 - row : row));
+    BYTE* line = FreeImage_GetScanLine(image.get(), static_cast<int>(info.topToBottom ? height - 1 - row : row));
     for (unsigned column = 0; column < width; ++column) {
-      if (!stream.Next(pixel)) {
-        FreeImage_Unload(image);
-        return nullptr;
-      }
+      if (!stream.Next(pixel)) return Bitmap();
       const unsigned x = info.rightToLeft ? width - 1 - column : column;
       if (outBpp == 8) {
         line[x] = pixel[0];

@@ -14,11 +14,12 @@
 
 #include <cstdio>
 
+#include "image/bitmap.h"
 #include "tga/tga_probe.h"
 
 namespace rondix {
 
-// nullptr when the file no longer reads as inspected or the bitmap cannot be allocated.
-FIBITMAP* ReadTarga(std::FILE* file, const TgaInfo& info);
+// No image when the file no longer reads as inspected or the bitmap cannot be allocated.
+Bitmap ReadTarga(std::FILE* file, const TgaInfo& info);
 
 }  // namespace rondix

@@ -1,0 +1,43 @@
+// What the image steps of a run take, read once per run from the settings and the output
+// format the driver prepared; each image operation sees only its own part.
+#pragma once
+#include "core/project.h"
+#include "core/settings.h"
+#include "image/color_adjust.h"
+#include "image/flip.h"
+#include "image/resize.h"
+#include "image/rotation.h"
+#include "run/output_encoding.h"
+
+namespace rondix {
+
+struct ImageStepParams {
+  RotationParams rotation;
+  ResizeParams resize;
+  FlipParams flip;
+  ColorCorrectionParams colorCorrection;
+  GreyscaleParams greyscale;
+  ThresholdParams threshold;
+  DitherParams dither;
+  bool drawsOverlays = false;  // a frame or a watermark is on (NeedsOverlaySteps)
+  OutputDepthParams outputDepth;
+};
+
+// Group "Transform".
+RotationParams ReadRotationParams(const SettingsStore& settings);
+ResizeParams ReadResizeParams(const SettingsStore& settings);
+FlipParams ReadFlipParams(const SettingsStore& settings);
+
+// Group "Adjustment".
+ColorCorrectionParams ReadColorCorrectionParams(const SettingsStore& settings);
+GreyscaleParams ReadGreyscaleParams(const SettingsStore& settings);
+ThresholdParams ReadThresholdParams(const SettingsStore& settings);
+DitherParams ReadDitherParams(const SettingsStore& settings);
+
+// The output fields PrepareOutputFormat filled in.
+OutputDepthParams ReadOutputDepthParams(const ProjectState& run);
+
+// Every step's parameters; `run` is the run's record as the driver prepared it.
+ImageStepParams ReadImageStepParams(const SettingsStore& settings, const ProjectState& run);
+
+}  // namespace rondix
