@@ -57,7 +57,7 @@ bool InputGatherer::AddLookedAt(const std::string& path, const std::string& rela
     return false;
   }
   if (!files_.insert({st.st_dev, st.st_ino}).second) return false;
-  return project_.inputs.emplace(path, InputEntry{1, relativeSubfolder}).second;
+  return project_.inputs.emplace(path, InputEntry{relativeSubfolder}).second;
 }
 
 int32_t InputGatherer::AddFolder(std::string folder) {

@@ -33,12 +33,13 @@ struct FontDeleter {
 // The frame, then the watermark, on a fresh image of the given width.
 Image Steps(const SettingsStore& settings, const WatermarkFont* font, int width) {
   const int height = 48;
-  ProjectState file;
-  file.outputExtension = "png";
-  file.targetBitsPerPixel = 24;
+  const FileFacts file;
+  OutputEncoding output;
+  output.extension = "png";
+  output.targetBitsPerPixel = 24;
   FIBITMAP* image = MakeImage(width, height, 24, Rgb(30, 90, 150));
   image = DrawFrame(image, width, height, settings);
-  return Image(DrawWatermark(image, width, height, WatermarkContext{settings, font, file}));
+  return Image(DrawWatermark(image, width, height, WatermarkContext{settings, font, file, output}));
 }
 
 std::string Bytes(FIBITMAP* image) {

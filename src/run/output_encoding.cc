@@ -101,6 +101,11 @@ void PrepareOutputFormat(const std::string& extension, const SettingsStore& sett
   state.automaticDepth = state.targetBitsPerPixel == 0 ? 1 : 0;
 }
 
+OutputEncoding PreparedOutputEncoding(const ProjectState& state) {
+  return {state.outputExtension, state.outputFormatId, state.saveFlags, state.targetBitsPerPixel,
+          state.automaticDepth == 1};
+}
+
 int32_t SaveFlags(const std::string& extension, const SettingsStore& settings) {
   int32_t flags = 0;
   for (const SaveFlagPart& part : kSaveFlagParts) {
@@ -125,16 +130,19 @@ int32_t AutoBitDepth(const std::string& extension, int32_t bitsPerPixel) {
   return field;  // none was large enough: the last one
 }
 
-FIBITMAP* ConvertForOutput(FIBITMAP* image, ProjectState& state) {
+int32_t TargetBitsPerPixel(const OutputEncoding& output, int32_t loadedBitsPerPixel) {
+  return output.automaticDepth ? AutoBitDepth(output.extension, loadedBitsPerPixel)
+                               : output.targetBitsPerPixel;
+}
+
+FIBITMAP* ConvertForOutput(FIBITMAP* image, const OutputEncoding& output, FileFacts& file) {
   if (!image) return nullptr;
-  if (state.automaticDepth == 1) {
-    state.targetBitsPerPixel = AutoBitDepth(state.outputExtension, state.loadedBitsPerPixel);
-  }
-  const int32_t target = state.targetBitsPerPixel;
+  file.targetBitsPerPixel = TargetBitsPerPixel(output, file.loadedBitsPerPixel);
+  const int32_t target = file.targetBitsPerPixel;
   const unsigned depth = FreeImage_GetBPP(image);
   if (depth == static_cast<unsigned>(target)) return image;
 
-  const std::string& ext = state.outputExtension;
+  const std::string& ext = output.extension;
   switch (target) {
     case 96:
       return Replaced(image, FreeImage_ConvertToRGBF(image));

@@ -109,40 +109,42 @@ TEST(PrepareOutputFormat, FillsTheEncodingFields) {
 }
 
 // A run prepared for `extension` with a fixed target depth.
-ProjectState Target(const char* extension, int32_t bpp) {
-  ProjectState state;
-  state.outputExtension = extension;
-  state.targetBitsPerPixel = bpp;
-  state.automaticDepth = 0;
-  return state;
+OutputEncoding Target(const char* extension, int32_t bpp) {
+  OutputEncoding output;
+  output.extension = extension;
+  output.targetBitsPerPixel = bpp;
+  output.automaticDepth = false;
+  return output;
 }
 
 TEST(ConvertForOutput, KeepsAnImageAlreadyAtTheTargetDepth) {
-  ProjectState state = Target("png", 24);
-  EXPECT_EQ(ConvertForOutput(nullptr, state), nullptr);
+  const OutputEncoding output = Target("png", 24);
+  FileFacts file;
+  EXPECT_EQ(ConvertForOutput(nullptr, output, file), nullptr);
 
   FIBITMAP* image = MakeImage(4, 4, 24);
-  Image out(ConvertForOutput(image, state));
+  Image out(ConvertForOutput(image, output, file));
   EXPECT_EQ(out.get(), image);  // no copy
 }
 
 TEST(ConvertForOutput, AutomaticDepthFollowsTheLoadedDepth) {
-  ProjectState state = Target("png", 0);
-  state.automaticDepth = 1;
+  OutputEncoding output = Target("png", 0);
+  FileFacts file;
+  output.automaticDepth = true;
 
   // A 16-bit input that is 24-bit by now is written at 24 bits, as it is.
-  state.loadedBitsPerPixel = 16;
+  file.loadedBitsPerPixel = 16;
   FIBITMAP* image = MakeImage(4, 4, 24);
-  Image same(ConvertForOutput(image, state));
+  Image same(ConvertForOutput(image, output, file));
   EXPECT_EQ(same.get(), image);
-  EXPECT_EQ(state.targetBitsPerPixel, 24);
+  EXPECT_EQ(file.targetBitsPerPixel, 24);
 
   // A 32-bit input that became 24-bit (a frame) goes back to 32 bits.
-  state.loadedBitsPerPixel = 32;
-  Image back(ConvertForOutput(MakeImage(4, 4, 24), state));
+  file.loadedBitsPerPixel = 32;
+  Image back(ConvertForOutput(MakeImage(4, 4, 24), output, file));
   ASSERT_TRUE(back);
   EXPECT_EQ(FreeImage_GetBPP(back.get()), 32u);
-  EXPECT_EQ(state.targetBitsPerPixel, 32);
+  EXPECT_EQ(file.targetBitsPerPixel, 32);
 }
 
 TEST(ConvertForOutput, SixteenBitsUse555ForTgaAndIcoAnd565Otherwise) {
@@ -151,24 +153,27 @@ TEST(ConvertForOutput, SixteenBitsUse555ForTgaAndIcoAnd565Otherwise) {
     unsigned redMask;
   } cases[] = {{"tga", FI16_555_RED_MASK}, {"ico", FI16_555_RED_MASK}, {"bmp", FI16_565_RED_MASK}};
   for (const auto& c : cases) {
-    ProjectState state = Target(c.extension, 16);
-    Image out(ConvertForOutput(MakeImage(4, 4, 32, Rgb(255, 0, 0, 255)), state));
+    const OutputEncoding output = Target(c.extension, 16);
+    FileFacts file;
+    Image out(ConvertForOutput(MakeImage(4, 4, 32, Rgb(255, 0, 0, 255)), output, file));
     ASSERT_TRUE(out) << c.extension;
     EXPECT_EQ(FreeImage_GetBPP(out.get()), 16u);
     EXPECT_EQ(FreeImage_GetRedMask(out.get()), c.redMask) << c.extension;
     EXPECT_TRUE(testing::SameRgb(testing::GetRgb(out.get(), 1, 1), Rgb(255, 0, 0)));
   }
   // Deeper images pass through 24 bits first.
-  ProjectState state = Target("bmp", 16);
-  Image out(ConvertForOutput(FreeImage_AllocateT(FIT_RGB16, 4, 4), state));
+  const OutputEncoding output = Target("bmp", 16);
+  FileFacts file;
+  Image out(ConvertForOutput(FreeImage_AllocateT(FIT_RGB16, 4, 4), output, file));
   ASSERT_TRUE(out);
   EXPECT_EQ(FreeImage_GetBPP(out.get()), 16u);
 }
 
 TEST(ConvertForOutput, EightBitsAreGreyForJpegFamiliesAndAPaletteOtherwise) {
   for (const char* extension : {"jpg", "j2k", "jp2", "jxr"}) {
-    ProjectState state = Target(extension, 8);
-    Image out(ConvertForOutput(MakeImage(4, 4, 24, Rgb(200, 200, 200)), state));
+    const OutputEncoding output = Target(extension, 8);
+    FileFacts file;
+    Image out(ConvertForOutput(MakeImage(4, 4, 24, Rgb(200, 200, 200)), output, file));
     ASSERT_TRUE(out) << extension;
     EXPECT_EQ(FreeImage_GetBPP(out.get()), 8u);
     EXPECT_EQ(FreeImage_GetColorType(out.get()), FIC_MINISBLACK) << extension;
@@ -176,8 +181,9 @@ TEST(ConvertForOutput, EightBitsAreGreyForJpegFamiliesAndAPaletteOtherwise) {
   for (const char* extension : {"gif", "png"}) {
     FIBITMAP* image = MakeImage(4, 4, 32, Rgb(0, 0, 255, 255));
     testing::SetRgb(image, 0, 0, Rgb(255, 0, 0, 255));
-    ProjectState state = Target(extension, 8);
-    Image out(ConvertForOutput(image, state));
+    const OutputEncoding output = Target(extension, 8);
+    FileFacts file;
+    Image out(ConvertForOutput(image, output, file));
     ASSERT_TRUE(out) << extension;
     EXPECT_EQ(FreeImage_GetBPP(out.get()), 8u);
     EXPECT_EQ(FreeImage_GetColorType(out.get()), FIC_PALETTE);
@@ -196,8 +202,9 @@ TEST(ConvertForOutput, ReachesEveryOtherDepth) {
   } cases[] = {{96, 96, FIT_RGBF}, {48, 48, FIT_RGB16}, {32, 32, FIT_BITMAP},
                {4, 4, FIT_BITMAP},  {1, 1, FIT_BITMAP}};
   for (const auto& c : cases) {
-    ProjectState state = Target("tiff", c.target);
-    Image out(ConvertForOutput(MakeImage(4, 4, 24, Rgb(10, 200, 30)), state));
+    const OutputEncoding output = Target("tiff", c.target);
+    FileFacts file;
+    Image out(ConvertForOutput(MakeImage(4, 4, 24, Rgb(10, 200, 30)), output, file));
     ASSERT_TRUE(out) << c.target;
     EXPECT_EQ(FreeImage_GetBPP(out.get()), c.bpp);
     EXPECT_EQ(FreeImage_GetImageType(out.get()), c.type);
@@ -206,8 +213,9 @@ TEST(ConvertForOutput, ReachesEveryOtherDepth) {
 
 TEST(ConvertForOutput, AnInvalidDepthFailsTheFile) {
   for (int32_t target : {12, 64, -1}) {
-    ProjectState state = Target("png", target);
-    EXPECT_EQ(ConvertForOutput(MakeImage(4, 4, 24), state), nullptr) << target;
+    const OutputEncoding output = Target("png", target);
+    FileFacts file;
+    EXPECT_EQ(ConvertForOutput(MakeImage(4, 4, 24), output, file), nullptr) << target;
   }
 }
 

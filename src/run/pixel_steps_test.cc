@@ -33,9 +33,10 @@ SettingsStore EverythingOn() {
 
 TEST(PixelSteps, NoImageInGivesNoImageOut) {
   const SettingsStore settings = EverythingOn();
-  ProjectState state;
-  state.outputExtension = "png";
-  state.targetBitsPerPixel = 24;
+  OutputEncoding output;
+  output.extension = "png";
+  output.targetBitsPerPixel = 24;
+  FileFacts file;
   EXPECT_EQ(ApplyRotation(nullptr, settings), nullptr);
   EXPECT_EQ(ApplyResize(nullptr, 20, 20, settings), nullptr);
   ApplyFlip(nullptr, settings);
@@ -43,14 +44,16 @@ TEST(PixelSteps, NoImageInGivesNoImageOut) {
   EXPECT_EQ(ApplyGreyscale(nullptr, settings), nullptr);
   EXPECT_EQ(ApplyThreshold(nullptr, settings), nullptr);
   EXPECT_EQ(ApplyDither(nullptr, settings), nullptr);
-  EXPECT_EQ(ConvertForOutput(nullptr, state), nullptr);
+  EXPECT_EQ(ConvertForOutput(nullptr, output, file), nullptr);
 }
 
 TEST(PixelSteps, StepsThatAreOffPassALargeImageWithoutACopy) {
   const SettingsStore settings = testing::DefaultSettings();
   ProjectState state;
   PrepareOutputFormat("png", settings, state);
-  state.loadedBitsPerPixel = 24;
+  const OutputEncoding output = PreparedOutputEncoding(state);
+  FileFacts file;
+  file.loadedBitsPerPixel = 24;
 
   FIBITMAP* const image = FreeImage_Allocate(4096, 4096, 24);
   ASSERT_NE(image, nullptr);
@@ -62,10 +65,10 @@ TEST(PixelSteps, StepsThatAreOffPassALargeImageWithoutACopy) {
   current = ApplyGreyscale(current, settings);
   current = ApplyThreshold(current, settings);
   current = ApplyDither(current, settings);
-  current = ConvertForOutput(current, state);
+  current = ConvertForOutput(current, output, file);
   testing::Image guard(current);
   EXPECT_EQ(current, image);
-  EXPECT_EQ(state.targetBitsPerPixel, 24);
+  EXPECT_EQ(file.targetBitsPerPixel, 24);
 }
 
 TEST(Replaced, UnloadsTheReceivedImageOnlyWhenANewOneWasMade) {
