@@ -133,9 +133,10 @@ class ConsoleConversion {
   int Run() {
     out_.Status(out_.Text("General", "Preparing"));
     using Check = RunProblem (ConsoleConversion::*)();
-    for (const Check check : {&ConsoleConversion::GatherInputs, &ConsoleConversion::ChooseOutputFolder,
-                              &ConsoleConversion::CheckFormats, &ConsoleConversion::CheckImageSteps,
-                              &ConsoleConversion::PrepareDrawing}) {
+    for (const Check check :
+         {&ConsoleConversion::GatherInputs, &ConsoleConversion::ChooseOutputFolder,
+          &ConsoleConversion::CheckFormats, &ConsoleConversion::CheckImageSteps,
+          &ConsoleConversion::PrepareDrawing}) {
       if (const RunProblem problem = (this->*check)(); problem != RunProblem::None) {
         return Fail(problem);
       }
@@ -229,7 +230,8 @@ class ConsoleConversion {
       out_.Debug(std::string(depth.key()) + ": " + std::to_string(settings_.Int(depth)));
     }
     if (listing != nullptr) out_.Debug(listing->lines);
-    return CheckOutputSettings(format, settings_, listing != nullptr ? listing->quality : SettingName{});
+    const SettingName quality = listing != nullptr ? listing->quality : SettingName{};
+    return CheckOutputSettings(format, settings_, quality);
   }
 
   // The listing of the pixel steps, with the checks of resizing and colour correction.

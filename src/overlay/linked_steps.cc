@@ -8,7 +8,8 @@ namespace rondix {
 namespace {
 
 FIBITMAP* Watermark(FIBITMAP* image, int width, int height, const SettingsStore& settings,
-                    const WatermarkFont* font, const FileFacts& file, const OutputEncoding& output) {
+                    const WatermarkFont* font, const FileFacts& file,
+                    const OutputEncoding& output) {
   return DrawWatermark(image, width, height, WatermarkContext{settings, font, file, output});
 }
 

@@ -1,9 +1,10 @@
 // Output file names from "Filename Mask", and the same tokens in the watermark text.
 //
 // Tokens are replaced in the fixed order of kMaskTokens; values are read from the file's
-// facts and the run's output extension when the token is replaced. Date tokens read `now` (local seconds since 1970-01-01) once
-// per replacement. An empty clock means the real one; the two Expand functions first fall
-// back to the store's environment clock, so a test can fix the date either way.
+// facts and the run's output extension when the token is replaced. Date tokens read `now`
+// (local seconds since 1970-01-01) once per replacement. An empty clock means the real one;
+// the two Expand functions first fall back to the store's environment clock, so a test can
+// fix the date either way.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -2,8 +2,9 @@
 // flags, and at which bit depth.
 //
 // PrepareOutputFormat runs once per run in the driver; the run plan takes the encoding from
-// there, and ConvertForOutput is the last pixel step of every file. Depth 0 in a format's "XXX BPP" setting means automatic: the depth is
-// then chosen per file from the depth the input had when it was decoded.
+// there, and ConvertForOutput is the last pixel step of every file. Depth 0 in a format's
+// "XXX BPP" setting means automatic: the depth is then chosen per file from the depth the
+// input had when it was decoded.
 #pragma once
 #include <FreeImage.h>
 
