@@ -31,6 +31,7 @@ bench: build
 	./bench/run "$(BUILD)"
 	./bench/batch "$(BUILD)"
 	./bench/watermark "$(BUILD)"
+	./bench/glob_vs_folder "$(BUILD)"
 
 # The prefix is given at install time, so a tree configured with another one installs here
 # too; the program finds its files relative to its own folder.

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/project.h"
 #include "core/settings.h"
+#include "run/file_facts.h"
 #include "run/filename_mask.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -19,15 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rondix::ResetSettings(settings, true);
   settings.SetText(rondix::setting::kFilenameMask, mask);
   settings.SetText(rondix::setting::kWatermarkText, mask);
-  rondix::ProjectState state;
-  state.currentInputPath = input;
-  state.outputExtension = "png";
-  state.finalWidth = static_cast<int32_t>(size);
-  state.finalHeight = static_cast<int32_t>(size * 7);
-  state.fileCounter = static_cast<int32_t>(size) - 3;
+  rondix::FileFacts file;
+  file.inputPath = input;
+  file.finalWidth = static_cast<int32_t>(size);
+  file.finalHeight = static_cast<int32_t>(size * 7);
+  file.counter = static_cast<int32_t>(size) - 3;
   const rondix::LocalClock clock = [size] { return static_cast<int64_t>(size) * 86399 - 86400 * 400; };
-  (void)rondix::ExpandFilenameMask(settings, state, clock);
-  (void)rondix::ExpandWatermarkText(settings, state, clock);
+  (void)rondix::ExpandFilenameMask(settings, file, "png", clock);
+  (void)rondix::ExpandWatermarkText(settings, file, "png", clock);
   (void)rondix::BaseName(input);
   return 0;
 }

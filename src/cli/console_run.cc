@@ -63,12 +63,6 @@ class RunPrinter {
   bool debug_;
 };
 
-// Prints the error line and gives the status of a failed check.
-int Fail(const RunPrinter& out, const std::string& line) {
-  out.Line(line);
-  return 1;
-}
-
 constexpr ListingLine kWidth{
     "Width: ", setting::kImageWidth, ListingValue::Size, {}, setting::kImageWidthUnit};
 constexpr ListingLine kHeight{
@@ -91,26 +85,277 @@ constexpr ListingLine kFileTimestamp{"File Timestamp: ", setting::kFileTimestamp
 constexpr ListingLine kCustomTimestamp{"Custom Timestamp: ", setting::kCustomTimestamp};
 constexpr ListingLine kKeepSubfolders{"Keep Subfolders: ", setting::kKeepSubfolders};
 
-bool OutsidePercentRange(int32_t value) { return value < -100 || value > 100; }
+// What each failed check prints: the error line on standard output, quiet or not, and for
+// an input the reason after its path on standard error. Depth and quality lines name the
+// format and are made where they are printed.
+struct ProblemWords {
+  RunProblem problem;
+  std::string_view line;
+  std::string_view note = {};
+};
 
-// Checks and lists the output format; empty when it passes, else the error line.
-std::string CheckOutputFormat(const std::string& format, const SettingsStore& settings,
-                              const RunPrinter& out) {
-  const SettingName depth = BitDepthKey(format);
-  const FormatListing* listing = FindFormatListing(format);
-  if (!depth.empty()) {
-    out.Debug(std::string(depth.key()) + ": " + std::to_string(settings.Int(depth)));
+constexpr ProblemWords kProblemWords[] = {
+    {RunProblem::MissingInputFile, "Error: Invalid input file", ": no such file"},
+    {RunProblem::NotAnInputFile, "Error: Invalid input file", ": not a TGA file"},
+    {RunProblem::EmptyInputFolder, "Error: Invalid input file", ": no TGA file in this folder"},
+    {RunProblem::OutputFolderAbove, "Error: Incorrect output folder"},
+    {RunProblem::InvalidOutputFolder, "Error: Invalid output folder"},
+    {RunProblem::InvalidConversionType, "Error: Invalid conversion type"},
+    {RunProblem::InvalidWidth, "Error: Invalid width value"},
+    {RunProblem::InvalidHeight, "Error: Invalid height value"},
+    {RunProblem::InvalidBrightness, "Error: Invalid brightness value"},
+    {RunProblem::InvalidContrast, "Error: Invalid contrast value"},
+    {RunProblem::InvalidGamma, "Error: Invalid gamma value"},
+    {RunProblem::InvalidFont, "Error: Invalid watermark font"},
+    {RunProblem::EmptyWatermarkImage, "Error: Invalid watermark image"},
+    {RunProblem::InvalidWatermarkImage, "Error: Invalid watermark image"},
+};
+
+const ProblemWords* WordsFor(RunProblem problem) {
+  for (const ProblemWords& words : kProblemWords) {
+    if (words.problem == problem) return &words;
   }
-  if (listing != nullptr) out.Debug(listing->lines);
-  if (!IsAllowedBitDepth(format, settings.Int(depth))) {
-    return "Error: Invalid " + AsciiLower(format) + "-bpp value";
-  }
-  if (listing != nullptr && !listing->quality.empty()) {
-    int32_t quality = settings.Int(listing->quality);
-    if (quality < 1 || quality > 100) return std::string(listing->qualityError);
-  }
-  return {};
+  return nullptr;
 }
+
+// One console conversion: the checks in their order with the debug listing between them,
+// then the run and its outcome. A failed check prints its line and ends the conversion.
+class ConsoleConversion {
+ public:
+  ConsoleConversion(const FrontEndFlags& flags, ConsoleRunContext& ctx)
+      : flags_(flags),
+        ctx_(ctx),
+        settings_(ctx.settings),
+        state_(ctx.project.state),
+        out_(ctx, flags.quiet, ctx.project.state.modeMarker == "DEBUG"),
+        workingFolder_(WorkingFolder()) {}
+
+  int Run() {
+    out_.Status(out_.Text("General", "Preparing"));
+    using Check = RunProblem (ConsoleConversion::*)();
+    for (const Check check :
+         {&ConsoleConversion::GatherInputs, &ConsoleConversion::ChooseOutputFolder,
+          &ConsoleConversion::CheckFormats, &ConsoleConversion::CheckImageSteps,
+          &ConsoleConversion::PrepareDrawing}) {
+      if (const RunProblem problem = (this->*check)(); problem != RunProblem::None) {
+        return Fail(problem);
+      }
+    }
+    ListNaming();
+    const std::string format = state_.outputExtension;
+    PrepareOutputFormat(format, settings_, state_);
+    return Convert();
+  }
+
+ private:
+  void Note(const std::string& text) const {
+    if (ctx_.console.printError) ctx_.console.printError("rondix: " + text);
+  }
+
+  // Prints the error line and gives the status of a failed check.
+  int Fail(RunProblem problem) const {
+    const std::string& format = state_.outputExtension;
+    if (problem == RunProblem::InvalidBitDepth) {
+      out_.Line("Error: Invalid " + AsciiLower(format) + "-bpp value");
+    } else if (problem == RunProblem::InvalidQuality) {
+      out_.Line(std::string(FindFormatListing(format)->qualityError));
+    } else if (const ProblemWords* words = WordsFor(problem)) {
+      out_.Line(std::string(words->line));
+    }
+    return 1;
+  }
+
+  // Inputs: every path after "-i" must name something; plain words count when they do.
+  // Everything is gathered now, so a folder without a TGA file fails like a missing file.
+  RunProblem GatherInputs() {
+    InputGatherer gatherer(ctx_.project, GatherOptions{.followLinks = flags_.followLinks});
+    for (const CommandLineInput& input : state_.commandLineInputs) {
+      const std::string& path = input.path;
+      const bool folder = IsFolder(path);
+      if (!input.named && !folder && access(path.c_str(), F_OK) != 0) {
+        Note(path + ": ignored: no such file or folder");
+        continue;
+      }
+      out_.Debug("Input: " + path);
+      if (firstInput_.empty()) {
+        firstInput_ = path;
+        firstIsFolder_ = folder;
+        state_.currentInputPath = path;
+      }
+      const int32_t foundBefore = gatherer.found();
+      RunProblem problem = input.named && !folder ? CheckNamedInputFile(path) : RunProblem::None;
+      if (problem == RunProblem::None) {
+        gatherer.Add(path);
+        if (input.named && folder) problem = CheckNamedInputFolder(gatherer.found() - foundBefore);
+      }
+      if (problem != RunProblem::None) {
+        Note(path + std::string(WordsFor(problem)->note));
+        return problem;
+      }
+    }
+    for (const std::string& text : gatherer.notes()) Note(text);
+    return RunProblem::None;
+  }
+
+  // Output folder: without "-o" each file goes beside its own input.
+  RunProblem ChooseOutputFolder() {
+    std::string& folder = state_.currentOutputFolder;
+    besideInputs_ = folder.empty();
+    if (besideInputs_) {
+      folder = firstIsFolder_ ? ResolveOutputFolder(firstInput_, workingFolder_)
+                              : InputFileFolder(firstInput_, workingFolder_);
+    }
+    out_.Debug("Output: " + folder);
+    if (const RunProblem problem = CheckOutputFolderNotAbove(folder); problem != RunProblem::None) {
+      return problem;
+    }
+    folder = ResolveOutputFolder(folder, workingFolder_);
+    return CheckOutputFolderExists(folder);
+  }
+
+  RunProblem CheckFormats() {
+    if (state_.inputFormat.empty()) state_.inputFormat = std::string(InputFormatList().front());
+    if (state_.outputExtension.empty()) {
+      state_.outputExtension = std::string(OutputFormatList().front());
+    }
+    const std::string& format = state_.outputExtension;
+    out_.Debug("Conversion: " + format);
+    if (const RunProblem problem = CheckConversionType(format); problem != RunProblem::None) {
+      return problem;
+    }
+    out_.Debug(InputFamilyListing(state_.inputFormat));
+    const SettingName depth = BitDepthKey(format);
+    const FormatListing* listing = FindFormatListing(format);
+    if (!depth.empty()) {
+      out_.Debug(std::string(depth.key()) + ": " + std::to_string(settings_.Int(depth)));
+    }
+    if (listing != nullptr) out_.Debug(listing->lines);
+    const SettingName quality = listing != nullptr ? listing->quality : SettingName{};
+    return CheckOutputSettings(format, settings_, quality);
+  }
+
+  // The listing of the pixel steps, with the checks of resizing and colour correction.
+  RunProblem CheckImageSteps() {
+    if (settings_.Int(setting::kDoImageRotation) == 1) out_.Debug(RotationListing());
+
+    if (settings_.Int(setting::kDoImageResize) == 1) {
+      const RunProblem resize = CheckResize(settings_);
+      out_.Debug(kWidth);
+      if (resize == RunProblem::InvalidWidth) return resize;
+      out_.Debug(kHeight);
+      if (resize == RunProblem::InvalidHeight) return resize;
+      out_.Debug(ResizeDetailsListing());
+    }
+
+    out_.Debug(FlipListing());
+
+    if (settings_.Int(setting::kDoImageColorCorrection) == 1) {
+      const RunProblem colour = CheckColorCorrection(settings_);
+      out_.Debug(kBrightness);
+      if (colour == RunProblem::InvalidBrightness) return colour;
+      out_.Debug(kContrast);
+      if (colour == RunProblem::InvalidContrast) return colour;
+      out_.Debug(kGamma);
+      if (colour == RunProblem::InvalidGamma) return colour;
+      out_.Debug(kInvert);
+    }
+
+    out_.Debug(kGreyscale);
+    if (settings_.Int(setting::kDoImageThreshold) == 1) out_.Debug(kThreshold);
+    if (settings_.Int(setting::kDoImageDither) == 1) out_.Debug(kDither);
+    return RunProblem::None;
+  }
+
+  // The listing of frame and watermark; the drawing steps are loaded only for a run that
+  // draws, and a text watermark's font once here, shared read-only with the workers.
+  RunProblem PrepareDrawing() {
+    out_.Debug(kFrame);
+    if (settings_.Int(setting::kDoFrame) == 1) out_.Debug(FrameDetailsListing());
+
+    out_.Debug(kWatermark);
+    const int32_t watermark = settings_.Int(setting::kDoWatermark);
+    if (watermark == 1) out_.Debug(TextWatermarkListing());
+    if (watermark == 2) out_.Debug(ImageWatermarkListing());
+    overlays_ = NeedsOverlaySteps(settings_) && ctx_.overlays ? ctx_.overlays() : nullptr;
+    return PrepareWatermark(settings_, overlays_, font_);
+  }
+
+  void ListNaming() const {
+    out_.Debug(kFilenameMask);
+    out_.Debug(kFileTimestamp);
+    if (settings_.Int(setting::kFileTimestamp) == 2) out_.Debug(kCustomTimestamp);
+    out_.Debug(kKeepSubfolders);
+  }
+
+  int Convert() {
+    out_.Status(out_.Text("General", "Importing"));
+    const auto total = static_cast<int32_t>(ctx_.project.inputs.size());
+    out_.Status(Substitute(out_.Text("Msg", "Import complete"), std::to_string(total), {}, {}, {}));
+    if (CheckInputFiles(ctx_.project.inputs) != RunProblem::None) {
+      out_.Line(out_.Text("Msg", "Conversion is not complete"));
+      out_.Line(out_.Text("Msg", "Empty input files"));
+      return 1;
+    }
+
+    out_.Status(out_.Text("General", "Converting"));
+    ProgressLine progressLine(ctx_.console.showStatus, MonotonicMillis);
+    ConversionProgress progress;
+    RunContext run{settings_, ctx_.project, progress, font_.get(), [&](const std::string& line) {
+                     progressLine.Clear();
+                     ctx_.console.printLine(line);
+                   }};
+    run.jobs = flags_.jobs > 0 ? flags_.jobs : OnlineProcessors(kMaxJobs);
+    run.besideInputs = besideInputs_;
+    run.workingFolder = workingFolder_;
+    run.createSubfolders = true;
+    run.overlays = overlays_;
+    const bool showProgress = !flags_.quiet && total > 1;
+    run.onSettled = [&](const FileOutcome& file, const RunTally& tally) {
+      if (!file.written) {
+        progressLine.Clear();
+        Note(file.facts.inputPath + ": " + file.reason);
+      }
+      if (showProgress) progressLine.Update(tally);
+    };
+    RunTally tally;
+    {
+      // A stop signal abandons the file being written (the older output stays as it was;
+      // files already in place stay too) and ends the run at once.
+      const StopSignals stop([&](int signal) {
+        AbandonPendingFiles();
+        progressLine.Clear();
+        out_.Line(out_.Text("Msg", "Conversion is not complete"));
+        std::_Exit(128 + signal);
+      });
+      tally = RunConversion(run);
+    }
+    progressLine.Clear();
+    return PrintOutcome(tally);
+  }
+
+  int PrintOutcome(const RunTally& tally) const {
+    if (tally.written != 0) {
+      out_.Status(out_.Text("Msg", "Conversion complete"));
+      out_.Status(Substitute(out_.Text("Msg", "Files converted"), std::to_string(tally.written),
+                             std::to_string(tally.total), {}, {}));
+    } else {
+      out_.Line(out_.Text("Msg", "Conversion is not complete"));
+    }
+    return tally.written == tally.total ? 0 : 1;
+  }
+
+  const FrontEndFlags& flags_;
+  ConsoleRunContext& ctx_;
+  SettingsStore& settings_;
+  ProjectState& state_;
+  const RunPrinter out_;
+  const std::string workingFolder_;
+  std::string firstInput_;
+  bool firstIsFolder_ = false;
+  bool besideInputs_ = false;
+  const OverlaySteps* overlays_ = nullptr;
+  WatermarkFontHandle font_ = NoWatermarkFont();
+};
 
 }  // namespace
 
@@ -124,180 +369,7 @@ std::string ResolveOutputFolder(std::string folder, const std::string& workingFo
 }
 
 int RunCommandLineConversion(const FrontEndFlags& flags, ConsoleRunContext& ctx) {
-  SettingsStore& settings = ctx.settings;
-  ProjectState& state = ctx.project.state;
-  const RunPrinter out(ctx, flags.quiet, state.modeMarker == "DEBUG");
-  const auto note = [&](const std::string& text) {
-    if (ctx.console.printError) ctx.console.printError("rondix: " + text);
-  };
-  const std::string workingFolder = WorkingFolder();
-
-  out.Status(out.Text("General", "Preparing"));
-
-  // Inputs: every path after "-i" must name something; plain words count when they do.
-  // Everything is gathered now, so a folder without a TGA file fails like a missing file.
-  InputGatherer gatherer(ctx.project, GatherOptions{.followLinks = flags.followLinks});
-  std::string firstInput;
-  bool firstIsFolder = false;
-  for (const CommandLineInput& input : state.commandLineInputs) {
-    const std::string& path = input.path;
-    const bool folder = IsFolder(path);
-    if (!input.named && !folder && access(path.c_str(), F_OK) != 0) {
-      note(path + ": ignored: no such file or folder");
-      continue;
-    }
-    out.Debug("Input: " + path);
-    if (firstInput.empty()) {
-      firstInput = path;
-      firstIsFolder = folder;
-      state.currentInputPath = path;
-    }
-    if (input.named && !folder && (FileExtension(path).empty() || !IsNonEmptyFile(path))) {
-      note(path + (access(path.c_str(), F_OK) != 0 ? ": no such file" : ": not a TGA file"));
-      return Fail(out, "Error: Invalid input file");
-    }
-    const int32_t foundBefore = gatherer.found();
-    gatherer.Add(path);
-    if (input.named && folder && gatherer.found() == foundBefore) {
-      note(path + ": no TGA file in this folder");
-      return Fail(out, "Error: Invalid input file");
-    }
-  }
-  for (const std::string& text : gatherer.notes()) note(text);
-
-  // Output folder: without "-o" each file goes beside its own input.
-  std::string& folder = state.currentOutputFolder;
-  const bool besideInputs = folder.empty();
-  if (besideInputs) {
-    folder = firstIsFolder ? ResolveOutputFolder(firstInput, workingFolder)
-                           : InputFileFolder(firstInput, workingFolder);
-  }
-  out.Debug("Output: " + folder);
-  if (folder.starts_with("..")) return Fail(out, "Error: Incorrect output folder");
-  folder = ResolveOutputFolder(folder, workingFolder);
-  if (!IsFolder(folder)) return Fail(out, "Error: Invalid output folder");
-
-  // Formats.
-  if (state.inputFormat.empty()) state.inputFormat = std::string(InputFormatList().front());
-  if (state.outputExtension.empty()) state.outputExtension = std::string(OutputFormatList().front());
-  const std::string format = state.outputExtension;
-  out.Debug("Conversion: " + format);
-  if (!IsOutputFormat(format)) return Fail(out, "Error: Invalid conversion type");
-  out.Debug(InputFamilyListing(state.inputFormat));
-  if (std::string error = CheckOutputFormat(format, settings, out); !error.empty()) {
-    return Fail(out, error);
-  }
-
-  if (settings.Int(setting::kDoImageRotation) == 1) out.Debug(RotationListing());
-
-  if (settings.Int(setting::kDoImageResize) == 1) {
-    const RunProblem resize = CheckResize(settings);
-    out.Debug(kWidth);
-    if (resize == RunProblem::InvalidWidth) return Fail(out, "Error: Invalid width value");
-    out.Debug(kHeight);
-    if (resize == RunProblem::InvalidHeight) return Fail(out, "Error: Invalid height value");
-    out.Debug(ResizeDetailsListing());
-  }
-
-  out.Debug(FlipListing());
-
-  if (settings.Int(setting::kDoImageColorCorrection) == 1) {
-    out.Debug(kBrightness);
-    if (OutsidePercentRange(settings.Int(setting::kImageBrightness))) {
-      return Fail(out, "Error: Invalid brightness value");
-    }
-    out.Debug(kContrast);
-    if (OutsidePercentRange(settings.Int(setting::kImageContrast))) {
-      return Fail(out, "Error: Invalid contrast value");
-    }
-    out.Debug(kGamma);
-    // Written so that NaN fails too: it would poison every value of the gamma curve.
-    float gamma = settings.Float(setting::kImageGamma);
-    if (!(gamma >= 0.01f && gamma <= 9.99f)) return Fail(out, "Error: Invalid gamma value");
-    out.Debug(kInvert);
-  }
-
-  out.Debug(kGreyscale);
-  if (settings.Int(setting::kDoImageThreshold) == 1) out.Debug(kThreshold);
-  if (settings.Int(setting::kDoImageDither) == 1) out.Debug(kDither);
-
-  out.Debug(kFrame);
-  if (settings.Int(setting::kDoFrame) == 1) out.Debug(FrameDetailsListing());
-
-  out.Debug(kWatermark);
-  const int32_t watermark = settings.Int(setting::kDoWatermark);
-  if (watermark == 1) out.Debug(TextWatermarkListing());
-  if (watermark == 2) out.Debug(ImageWatermarkListing());
-  // The drawing steps are loaded only for a run that draws.
-  const OverlaySteps* overlays =
-      NeedsOverlaySteps(settings) && ctx.overlays ? ctx.overlays() : nullptr;
-  // A text watermark's font is loaded once here and shared read-only with the workers.
-  WatermarkFontHandle font = NoWatermarkFont();
-  switch (PrepareWatermark(settings, overlays, font)) {
-    case RunProblem::InvalidFont: return Fail(out, "Error: Invalid watermark font");
-    case RunProblem::EmptyWatermarkImage:
-    case RunProblem::InvalidWatermarkImage: return Fail(out, "Error: Invalid watermark image");
-    default: break;
-  }
-
-  out.Debug(kFilenameMask);
-  out.Debug(kFileTimestamp);
-  if (settings.Int(setting::kFileTimestamp) == 2) out.Debug(kCustomTimestamp);
-  out.Debug(kKeepSubfolders);
-
-  PrepareOutputFormat(format, settings, state);
-
-  out.Status(out.Text("General", "Importing"));
-  const auto total = static_cast<int32_t>(ctx.project.inputs.size());
-  out.Status(Substitute(out.Text("Msg", "Import complete"), std::to_string(total), {}, {}, {}));
-  if (total == 0) {
-    out.Line(out.Text("Msg", "Conversion is not complete"));
-    out.Line(out.Text("Msg", "Empty input files"));
-    return 1;
-  }
-
-  out.Status(out.Text("General", "Converting"));
-  ProgressLine progressLine(ctx.console.showStatus, MonotonicMillis);
-  ConversionProgress progress;
-  RunContext run{settings, ctx.project, progress, font.get(), [&](const std::string& line) {
-                   progressLine.Clear();
-                   ctx.console.printLine(line);
-                 }};
-  run.jobs = flags.jobs > 0 ? flags.jobs : OnlineProcessors(kMaxJobs);
-  run.besideInputs = besideInputs;
-  run.workingFolder = workingFolder;
-  run.createSubfolders = true;
-  run.overlays = overlays;
-  const bool showProgress = !flags.quiet && total > 1;
-  run.onSettled = [&](const FileOutcome& file, const RunTally& tally) {
-    if (!file.written) {
-      progressLine.Clear();
-      note(file.inputPath + ": " + file.reason);
-    }
-    if (showProgress) progressLine.Update(tally);
-  };
-  int32_t converted = 0;
-  {
-    // A stop signal abandons the file being written (the older output stays as it was; files
-    // already in place stay too) and ends the run at once.
-    const StopSignals stop([&](int signal) {
-      AbandonPendingFiles();
-      progressLine.Clear();
-      out.Line(out.Text("Msg", "Conversion is not complete"));
-      std::_Exit(128 + signal);
-    });
-    converted = RunConversion(run);
-  }
-  progressLine.Clear();
-
-  if (converted != 0) {
-    out.Status(out.Text("Msg", "Conversion complete"));
-    out.Status(Substitute(out.Text("Msg", "Files converted"), std::to_string(converted),
-                          std::to_string(total), {}, {}));
-  } else {
-    out.Line(out.Text("Msg", "Conversion is not complete"));
-  }
-  return converted == total ? 0 : 1;
+  return ConsoleConversion(flags, ctx).Run();
 }
 
 }  // namespace rondix

@@ -9,7 +9,6 @@
 namespace rondix {
 
 struct InputEntry {
-  int32_t marker = 1;
   std::string relativeSubfolder;  // below the folder given as input, ending with "/"; else empty
   // The path as the user spelled it (the named folder and the names below it), for the
   // lines shown and names made; empty when it is the key itself.
@@ -30,7 +29,6 @@ struct ProjectState {
   std::string programFolder;  // ends with "/"
   std::string currentInputPath;
   std::vector<CommandLineInput> commandLineInputs;  // in command-line order
-  std::string currentRelativeSubfolder;
   std::string currentOutputPath;
   std::string currentOutputFolder;
   int32_t randomValue = 1;  // 1..99999

@@ -59,7 +59,6 @@ TEST_F(ProjectTest, AddInputFileAcceptsOnlyNonEmptyFilesWithAcceptedExtensions) 
     EXPECT_EQ(project.inputs.size(), c.accepted ? 1u : 0u) << c.name;
     if (c.accepted) {
       EXPECT_EQ(project.inputs.begin()->first, path);
-      EXPECT_EQ(project.inputs.begin()->second.marker, 1);
       EXPECT_EQ(project.inputs.begin()->second.relativeSubfolder, "");
     }
   }

@@ -35,46 +35,54 @@ std::string SelectedOutputExtension(const QComboBox* list) {
   return std::string(formats[static_cast<size_t>(position)]);
 }
 
-// Runs the checks in order; false after the first failure has been reported.
-bool CheckRun(BatchContext& ctx, WatermarkFontHandle& font) {
-  const SettingsStore& settings = ctx.settings;
-  ProjectState& state = ctx.project.state;
-  const std::string stopped = Text(ctx, "Msg", "Conversion is not complete");
-  auto fail = [&](const std::string& status, const std::string& warning) {
-    SetStatus(ctx, status);
-    if (ctx.dialogs.warning) ctx.dialogs.warning(ctx.form.window, warning);
-    return false;
-  };
+// What the warning box says for each failed check: a text of group "Msg", with the value
+// it names put in.
+enum class Named : uint8_t { Nothing, OutputFolder, Font, WatermarkImage };
 
-  if (ctx.project.inputs.empty()) return fail(stopped, Text(ctx, "Msg", "Empty input files"));
+struct ProblemWarning {
+  RunProblem problem;
+  std::string_view key;
+  Named named = Named::Nothing;
+};
 
-  std::string& folder = state.currentOutputFolder;
-  if (folder.empty()) return fail(stopped, Text(ctx, "Msg", "Empty output folder"));
+constexpr ProblemWarning kWarnings[] = {
+    {RunProblem::NoInputFiles, "Empty input files"},
+    {RunProblem::NoOutputFolder, "Empty output folder"},
+    {RunProblem::InvalidOutputFolder, "Invalid output folder", Named::OutputFolder},
+    {RunProblem::InvalidWidth, "Invalid width"},
+    {RunProblem::InvalidHeight, "Invalid height"},
+    {RunProblem::InvalidFont, "Invalid watermark font", Named::Font},
+    {RunProblem::EmptyWatermarkImage, "Empty watermark image"},
+    {RunProblem::InvalidWatermarkImage, "Invalid watermark image", Named::WatermarkImage},
+};
+
+// The checks of a desktop run, in order: the first problem, or None.
+RunProblem CheckRun(BatchContext& ctx, WatermarkFontHandle& font) {
+  std::string& folder = ctx.project.state.currentOutputFolder;
+  if (const RunProblem p = CheckInputFiles(ctx.project.inputs); p != RunProblem::None) return p;
+  if (const RunProblem p = CheckOutputFolderGiven(folder); p != RunProblem::None) return p;
   if (!folder.ends_with('/')) folder += '/';
-  if (!IsFolder(folder)) {
-    return fail(stopped, Substitute(Text(ctx, "Msg", "Invalid output folder"), folder, {}, {}, {}));
-  }
+  if (const RunProblem p = CheckOutputFolderExists(folder); p != RunProblem::None) return p;
+  if (const RunProblem p = CheckResize(ctx.settings); p != RunProblem::None) return p;
+  return PrepareWatermark(ctx.settings, &LinkedOverlaySteps(), font);
+}
 
-  switch (CheckResize(settings)) {
-    case RunProblem::InvalidWidth: return fail(stopped, Text(ctx, "Msg", "Invalid width"));
-    case RunProblem::InvalidHeight: return fail(stopped, Text(ctx, "Msg", "Invalid height"));
-    default: break;
+// Every failure says "stopped" in the status bar too, so it does not stay on "Preparing...".
+void Warn(BatchContext& ctx, RunProblem problem) {
+  SetStatus(ctx, Text(ctx, "Msg", "Conversion is not complete"));
+  const auto words = std::find_if(std::begin(kWarnings), std::end(kWarnings),
+                                  [&](const ProblemWarning& w) { return w.problem == problem; });
+  if (words == std::end(kWarnings) || !ctx.dialogs.warning) return;
+  std::string named;
+  switch (words->named) {
+    case Named::OutputFolder: named = ctx.project.state.currentOutputFolder; break;
+    case Named::Font: named = ctx.settings.Text(setting::kFont); break;
+    case Named::WatermarkImage: named = ctx.settings.Text(setting::kWatermarkImage); break;
+    case Named::Nothing: break;
   }
-
-  // These say "stopped" too, so the status bar does not stay on "Preparing...".
-  const std::string& image = settings.Text(setting::kWatermarkImage);
-  switch (PrepareWatermark(settings, &LinkedOverlaySteps(), font)) {
-    case RunProblem::InvalidFont:
-      return fail(stopped, Substitute(Text(ctx, "Msg", "Invalid watermark font"),
-                                      settings.Text(setting::kFont), {}, {}, {}));
-    case RunProblem::EmptyWatermarkImage:
-      return fail(stopped, Text(ctx, "Msg", "Empty watermark image"));
-    case RunProblem::InvalidWatermarkImage:
-      return fail(stopped,
-                  Substitute(Text(ctx, "Msg", "Invalid watermark image"), image, {}, {}, {}));
-    default: break;
-  }
-  return true;
+  std::string warning = Text(ctx, "Msg", words->key);
+  if (words->named != Named::Nothing) warning = Substitute(warning, named, {}, {}, {});
+  ctx.dialogs.warning(ctx.form.window, warning);
 }
 
 }  // namespace
@@ -91,7 +99,10 @@ void Convert(BatchContext& ctx) {
   SetStatus(ctx, Text(ctx, "General", "Preparing"));
 
   WatermarkFontHandle font = NoWatermarkFont();
-  if (!CheckRun(ctx, font)) return;
+  if (const RunProblem problem = CheckRun(ctx, font); problem != RunProblem::None) {
+    Warn(ctx, problem);
+    return;
+  }
 
   PrepareOutputFormat(state.outputExtension, ctx.settings, state);
   AddRecentOutputFolder(ctx.settings, state.currentOutputFolder);

@@ -77,7 +77,7 @@ ProgressWindow::ProgressWindow(BatchContext& ctx, const WatermarkFont* font)
   run_.onSettled = [this](const FileOutcome& file, const RunTally& tally) {
     if (!file.written) {
       std::lock_guard<std::mutex> guard(failuresLock_);
-      failures_.push_back(file.inputPath + ": " + file.reason);
+      failures_.push_back(file.facts.inputPath + ": " + file.reason);
     }
     settled_ = tally.settled;
   };
@@ -131,7 +131,7 @@ ProgressWindow::ProgressWindow(BatchContext& ctx, const WatermarkFont* font)
 ProgressWindow::~ProgressWindow() {
   if (workerActive_) {
     StopConversion(progress_);
-    FinishConversion(run_, worker_);
+    FinishConversion(worker_);
   }
 }
 
@@ -144,7 +144,7 @@ void ProgressWindow::Run() {
   poll_->stop();
   if (workerActive_) {
     // Closed after the worker ended but before the poll saw it: nothing left to show.
-    FinishConversion(run_, worker_);
+    FinishConversion(worker_);
     workerActive_ = false;
   }
   if (ctx_.form.window != nullptr) ctx_.form.window->activateWindow();
@@ -170,8 +170,7 @@ void ProgressWindow::Poll() {
     return;
   }
   workerActive_ = false;
-  FinishConversion(run_, worker_);  // joins the thread that has already returned
-  ShowResult();
+  ShowResult(FinishConversion(worker_));  // joins the thread that has already returned
 }
 
 void ProgressWindow::ShowProgress(int32_t started, const std::string& file) {
@@ -197,11 +196,9 @@ void ProgressWindow::ShowTimeLeft(int32_t settled) {
       QStr(Substitute(Text(ctx_, "Dialog", "Time Remaining"), FormatDuration(*left), {}, {}, {})));
 }
 
-void ProgressWindow::ShowResult() {
-  int32_t converted = 0;
+void ProgressWindow::ShowResult(const RunTally& tally) {
   {
     std::lock_guard<std::mutex> guard(progress_.lock);
-    converted = progress_.filesConverted;
     // A file that ends between two polls is still counted in the final title.
     lastStarted_ = std::max(lastStarted_, progress_.filesStarted);
   }
@@ -220,7 +217,7 @@ void ProgressWindow::ShowResult() {
     SetStatus(ctx_, complete);
     setWindowTitle(QStr(complete + " " + count));
     fileLabel_->setText(QStr(Substitute(Text(ctx_, "Msg", "Files converted"),
-                                        std::to_string(converted), std::to_string(total_), {}, {})));
+                                        std::to_string(tally.written), std::to_string(total_), {}, {})));
     timeLabel_->setText(QStr(Substitute(Text(ctx_, "Dialog", "Time Remaining"), "00:00:00", {}, {}, {})));
     bar_->setValue(total_ + 1);
   }

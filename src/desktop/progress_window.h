@@ -75,7 +75,7 @@ class ProgressWindow : public QDialog {
   void CloseRequest();
   void ShowProgress(int32_t started, const std::string& file);
   void ShowTimeLeft(int32_t settled);
-  void ShowResult();
+  void ShowResult(const RunTally& tally);
   void ShowFailedFiles();
 
   BatchContext& ctx_;

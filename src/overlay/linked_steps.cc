@@ -14,8 +14,10 @@ FIBITMAP* Frame(FIBITMAP* image, int width, int height, const SettingsStore& set
 }
 
 FIBITMAP* Watermark(FIBITMAP* image, int width, int height, const SettingsStore& settings,
-                    const WatermarkFont* font, const ProjectState& file) {
-  return DrawWatermark(Bitmap(image), width, height, WatermarkContext{settings, font, file})
+                    const WatermarkFont* font, const FileFacts& file,
+                    const OutputEncoding& output) {
+  return DrawWatermark(Bitmap(image), width, height,
+                       WatermarkContext{settings, font, file, output})
       .release();
 }
 

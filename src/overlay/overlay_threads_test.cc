@@ -34,11 +34,13 @@ struct FontDeleter {
 // The frame, then the watermark, on a fresh image of the given width.
 Bitmap Steps(const SettingsStore& settings, const WatermarkFont* font, int width) {
   const int height = 48;
-  ProjectState file;
-  file.outputExtension = "png";
-  file.targetBitsPerPixel = 24;
+  const FileFacts file;
+  OutputEncoding output;
+  output.extension = "png";
+  output.targetBitsPerPixel = 24;
   Bitmap image = DrawFrame(MakeImage(width, height, 24, Rgb(30, 90, 150)), width, height, settings);
-  return DrawWatermark(std::move(image), width, height, WatermarkContext{settings, font, file});
+  return DrawWatermark(std::move(image), width, height,
+                       WatermarkContext{settings, font, file, output});
 }
 
 std::string Bytes(FIBITMAP* image) {

@@ -232,13 +232,11 @@ Bitmap BuildTextOverlay(const WatermarkContext& ctx, int width, int height) {
   if (!ctx.font) return Bitmap();
   const SettingsStore& settings = ctx.settings;
   // The text shows this file's final size and output depth, not the previous file's.
-  ProjectState state = ctx.file;
-  state.finalWidth = width;
-  state.finalHeight = height;
-  if (state.automaticDepth == 1) {
-    state.targetBitsPerPixel = AutoBitDepth(state.outputExtension, state.loadedBitsPerPixel);
-  }
-  const std::string text = ExpandWatermarkText(settings, state);
+  FileFacts file = ctx.file;
+  file.finalWidth = width;
+  file.finalHeight = height;
+  file.targetBitsPerPixel = TargetBitsPerPixel(ctx.output, file.loadedBitsPerPixel);
+  const std::string text = ExpandWatermarkText(settings, file, ctx.output.extension);
 
   TextBoxStyle style;
   style.leading = settings.Int(setting::kFontLeading);

@@ -14,8 +14,9 @@
 
 #include "core/settings.h"
 #include "draw/canvas.h"
-#include "core/project.h"
 #include "image/bitmap.h"
+#include "run/file_facts.h"
+#include "run/output_encoding.h"
 
 namespace rondix {
 
@@ -26,7 +27,8 @@ namespace rondix {
 struct WatermarkContext {
   const SettingsStore& settings;
   const WatermarkFont* font;  // loaded by the driver when a text watermark is on
-  const ProjectState& file;   // the file's own facts for the text's tokens
+  const FileFacts& file;         // the file's own facts for the text's tokens
+  const OutputEncoding& output;  // how the run writes it: "%ext%", and "%bpp%" when automatic
 };
 
 struct OverlayPosition {

@@ -68,10 +68,10 @@ class WatermarkTest : public ::testing::Test {
     settings = testing::DefaultSettings();
     font = LoadFont("DejaVu Sans", 14);
     ASSERT_TRUE(font);
-    project.state.outputExtension = "png";
-    project.state.targetBitsPerPixel = 24;
+    output.extension = "png";
+    output.targetBitsPerPixel = 24;
   }
-  WatermarkContext Context() { return WatermarkContext{settings, font.get(), project.state}; }
+  WatermarkContext Context() { return WatermarkContext{settings, font.get(), file, output}; }
   RunContext Run() {
     RunContext run{settings, project, progress, font.get(), {}};
     run.overlays = &LinkedOverlaySteps();
@@ -116,6 +116,8 @@ class WatermarkTest : public ::testing::Test {
   }
 
   SettingsStore settings;
+  FileFacts file;
+  OutputEncoding output;
   Project project;
   ConversionProgress progress;
   FontPtr font;
@@ -366,10 +368,10 @@ TEST_F(WatermarkTest, AntialiasedTextBlendsOverItsBox) {
 
 TEST_F(WatermarkTest, TextShowsThisFilesSizeAndDepth) {
   SolidTextBox("%width%x%height% %bpp%");
-  project.state.finalWidth = 4000;  // what the previous file left behind
-  project.state.finalHeight = 3000;
-  project.state.automaticDepth = 1;
-  project.state.loadedBitsPerPixel = 32;
+  file.finalWidth = 4000;  // what the previous file left behind
+  file.finalHeight = 3000;
+  output.automaticDepth = true;
+  file.loadedBitsPerPixel = 32;
   const auto [ow, oh] = OverlaySize(123, 45);
   EXPECT_EQ(ow, static_cast<int>(MeasureText(*font, "123x45 32", TextRendering::Raster)->width));
 }
@@ -507,7 +509,7 @@ TEST_F(WatermarkTest, FrameAndWatermarkReachTheWrittenFile) {
   desc.pixels.assign(60 * 40, fixture::Rgba{255, 255, 255});
   const std::string input = scratch.File("White.tga");
   ASSERT_TRUE(fixture::WriteTga(input, desc));
-  project.inputs[input] = InputEntry{1, ""};
+  project.inputs[input] = InputEntry{""};
   project.state.currentOutputFolder = scratch.path() + "/";
   PrepareOutputFormat("png", settings, project.state);
 
@@ -528,7 +530,7 @@ TEST_F(WatermarkTest, FrameAndWatermarkReachTheWrittenFile) {
   settings.SetInt(setting::kWatermarkImagePosition, 8);
 
   RunContext ctx = Run();
-  ASSERT_EQ(RunConversion(ctx), 1);
+  ASSERT_EQ(RunConversion(ctx).written, 1);
   const fixture::RgbaImage out = fixture::ReadRgba(scratch.File("White.png"));
   ASSERT_EQ(out.width, 120u);
   ASSERT_EQ(out.height, 80u);

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "run/pipeline.h"
+#include "run/convert_files.h"
 
 namespace rondix {
 
@@ -14,8 +14,9 @@ void StartConversion(RunContext& ctx, ConversionWorker& worker) {
   if (worker.thread.joinable()) worker.thread.join();  // at most one run at a time
   ctx.progress.Reset();
   worker.ended = false;
+  worker.tally = {};
   worker.thread = std::thread([&ctx, &worker] {
-    ConvertFiles(ctx);
+    worker.tally = ConvertFiles(ctx);
     worker.ended = true;
   });
 }
@@ -46,16 +47,15 @@ void ResumeConversion(ConversionProgress& progress) {
   progress.changed.notify_all();
 }
 
-int32_t FinishConversion(RunContext& ctx, ConversionWorker& worker) {
+RunTally FinishConversion(ConversionWorker& worker) {
   if (worker.thread.joinable()) worker.thread.join();
-  std::lock_guard<std::mutex> guard(ctx.progress.lock);
-  return ctx.progress.filesConverted;
+  return worker.tally;
 }
 
-int32_t RunConversion(RunContext& ctx) {
+RunTally RunConversion(RunContext& ctx) {
   ConversionWorker worker;
   StartConversion(ctx, worker);
-  return FinishConversion(ctx, worker);
+  return FinishConversion(worker);
 }
 
 }  // namespace rondix

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <thread>
 
+#include "run/file_outcome.h"
 #include "run/run_context.h"
 
 namespace rondix {
@@ -13,6 +14,7 @@ namespace rondix {
 struct ConversionWorker {
   std::thread thread;
   std::atomic<bool> ended{false};
+  RunTally tally;  // the run's outcome, written by the thread before `ended`
 
   ConversionWorker() = default;
   ConversionWorker(const ConversionWorker&) = delete;
@@ -36,10 +38,10 @@ void StopConversion(ConversionProgress& progress);
 void PauseConversion(ConversionProgress& progress);
 void ResumeConversion(ConversionProgress& progress);
 
-// Waits for the worker to end and returns the number of files converted.
-int32_t FinishConversion(RunContext& ctx, ConversionWorker& worker);
+// Waits for the worker to end and returns the run's final tally.
+RunTally FinishConversion(ConversionWorker& worker);
 
 // Start and wait: the blocking run of the console.
-int32_t RunConversion(RunContext& ctx);
+RunTally RunConversion(RunContext& ctx);
 
 }  // namespace rondix

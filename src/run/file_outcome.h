@@ -4,20 +4,16 @@
 #include <cstdint>
 #include <string>
 
+#include "run/file_facts.h"
+
 namespace rondix {
 
 struct FileOutcome {
-  std::string inputPath;
-  std::string relativeSubfolder;
+  FileFacts facts;          // as far as the conversion got
   bool written = false;
-  std::string outputPath;          // where it went, or would have gone
-  std::string fileFormat;          // what the file is, for the debug lines
-  int32_t loadedBitsPerPixel = 0;  // depth as decoded
-  int32_t targetBitsPerPixel = 0;  // depth it was written with
-  int32_t finalWidth = 0;          // size after rotation and resizing
-  int32_t finalHeight = 0;
-  int64_t milliseconds = 0;        // time the conversion took
-  std::string reason;              // why it was not written; empty when it was
+  std::string fileFormat;   // what the file is, for the debug lines
+  int64_t milliseconds = 0; // time the conversion took
+  std::string reason;       // why it was not written; empty when it was
 };
 
 // Where a run stands, as its files are settled in input order.

@@ -121,22 +121,23 @@ std::tm LocalParts(const LocalClock& now) {
   return parts;
 }
 
-std::string TokenValue(MaskValue value, const ProjectState& state, const LocalClock& now) {
+std::string TokenValue(MaskValue value, const FileFacts& file, std::string_view extension,
+                       const LocalClock& now) {
   switch (value) {
     case MaskValue::FileName:
-      return BaseName(state.currentInputPath);
+      return BaseName(file.inputPath);
     case MaskValue::FileNameUpper:
-      return Upper(BaseName(state.currentInputPath));
+      return Upper(BaseName(file.inputPath));
     case MaskValue::FileNameLower:
-      return Lower(BaseName(state.currentInputPath));
+      return Lower(BaseName(file.inputPath));
     case MaskValue::FileNameTitle:
-      return TitleCase(BaseName(state.currentInputPath));
+      return TitleCase(BaseName(file.inputPath));
     case MaskValue::Ext:
-      return state.outputExtension;
+      return std::string(extension);
     case MaskValue::ExtUpper:
-      return Upper(state.outputExtension);
+      return Upper(extension);
     case MaskValue::ExtTitle:
-      return TitleCase(state.outputExtension);
+      return TitleCase(extension);
     case MaskValue::Year: {
       char buf[16];
       std::snprintf(buf, sizeof buf, "%04d", LocalParts(now).tm_year + 1900);
@@ -153,15 +154,15 @@ std::string TokenValue(MaskValue value, const ProjectState& state, const LocalCl
     case MaskValue::Second:
       return TwoDigits(LocalParts(now).tm_sec);
     case MaskValue::Bpp:
-      return std::to_string(state.targetBitsPerPixel);
+      return std::to_string(file.targetBitsPerPixel);
     case MaskValue::Width:
-      return std::to_string(state.finalWidth);
+      return std::to_string(file.finalWidth);
     case MaskValue::Height:
-      return std::to_string(state.finalHeight);
+      return std::to_string(file.finalHeight);
     case MaskValue::Random:
-      return FiveDigits(state.randomValue);
+      return FiveDigits(file.randomValue);
     case MaskValue::Counter:
-      return FiveDigits(state.fileCounter);
+      return FiveDigits(file.counter);
   }
   return {};
 }
@@ -185,14 +186,15 @@ std::string BaseName(std::string_view path) {
 }
 
 std::string ReplaceMaskToken(std::string_view text, std::string_view token,
-                             const ProjectState& state, const LocalClock& now) {
+                             const FileFacts& file, std::string_view extension,
+                             const LocalClock& now) {
   const MaskToken* entry = FindMaskToken(token);
   if (entry == nullptr) return std::string(text);
   const std::string lowerText = AsciiLower(text);
   size_t at = lowerText.find(entry->token);
   if (at == std::string::npos) return std::string(text);
 
-  const std::string value = TokenValue(entry->value, state, now);
+  const std::string value = TokenValue(entry->value, file, extension, now);
   std::string out;
   size_t from = 0;
   while (at != std::string::npos) {
@@ -204,22 +206,22 @@ std::string ReplaceMaskToken(std::string_view text, std::string_view token,
   return out;
 }
 
-std::string ExpandFilenameMask(const SettingsStore& settings, const ProjectState& state,
-                               const LocalClock& now) {
+std::string ExpandFilenameMask(const SettingsStore& settings, const FileFacts& file,
+                               std::string_view extension, const LocalClock& now) {
   const LocalClock clock = ClockFor(settings, now);
   std::string name = Lower(settings.Text(setting::kFilenameMask));
   if (name.empty()) name = kDefaultFilenameMask;
   for (const MaskToken& t : kMaskTokens) {
     // Exact match: the mask is lower case, but values brought in keep their own case.
     if (name.find(t.token) != std::string::npos) {
-      name = ReplaceMaskToken(name, t.token, state, clock);
+      name = ReplaceMaskToken(name, t.token, file, extension, clock);
     }
   }
   return name;
 }
 
-std::string ExpandWatermarkText(const SettingsStore& settings, const ProjectState& state,
-                                const LocalClock& now) {
+std::string ExpandWatermarkText(const SettingsStore& settings, const FileFacts& file,
+                                std::string_view extension, const LocalClock& now) {
   const std::string& text = settings.Text(setting::kWatermarkText);
   const std::string lower = AsciiLower(text);
   if (std::count(lower.begin(), lower.end(), '%') < 2) return text;
@@ -227,7 +229,7 @@ std::string ExpandWatermarkText(const SettingsStore& settings, const ProjectStat
   std::string out = text;
   for (const MaskToken& t : kMaskTokens) {
     if (lower.find(t.token) != std::string::npos) {
-      out = ReplaceMaskToken(out, t.token, state, clock);
+      out = ReplaceMaskToken(out, t.token, file, extension, clock);
     }
   }
   return out;

@@ -1,17 +1,18 @@
 // Output file names from "Filename Mask", and the same tokens in the watermark text.
 //
-// Tokens are replaced in the fixed order of kMaskTokens; values are read from ProjectState
-// when the token is replaced. Date tokens read `now` (local seconds since 1970-01-01) once
-// per replacement. An empty clock means the real one; the two Expand functions first fall
-// back to the store's environment clock, so a test can fix the date either way.
+// Tokens are replaced in the fixed order of kMaskTokens; values are read from the file's
+// facts and the run's output extension when the token is replaced. Date tokens read `now`
+// (local seconds since 1970-01-01) once per replacement. An empty clock means the real one;
+// the two Expand functions first fall back to the store's environment clock, so a test can
+// fix the date either way.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
-#include "core/project.h"
 #include "core/settings.h"
+#include "run/file_facts.h"
 
 namespace rondix {
 
@@ -75,15 +76,17 @@ std::string BaseName(std::string_view path);
 // Replaces every occurrence of `token` (ASCII case ignored) by its value; a token not in
 // kMaskTokens leaves the text unchanged. Inserted values are not searched again.
 std::string ReplaceMaskToken(std::string_view text, std::string_view token,
-                             const ProjectState& state, const LocalClock& now = {});
+                             const FileFacts& file, std::string_view extension,
+                             const LocalClock& now = {});
 
-// Output file name of the current file: the lower-cased mask with every token replaced.
-std::string ExpandFilenameMask(const SettingsStore& settings, const ProjectState& state,
-                               const LocalClock& now = {});
+// Output file name of `file`, written with `extension`: the lower-cased mask with every
+// token replaced.
+std::string ExpandFilenameMask(const SettingsStore& settings, const FileFacts& file,
+                               std::string_view extension, const LocalClock& now = {});
 
-// Watermark text of the current file: literal text keeps its case; tokens are replaced only
-// when the text as written holds them; fewer than two "%" leave the text as it is.
-std::string ExpandWatermarkText(const SettingsStore& settings, const ProjectState& state,
-                                const LocalClock& now = {});
+// Watermark text of `file`: literal text keeps its case; tokens are replaced only when the
+// text as written holds them; fewer than two "%" leave the text as it is.
+std::string ExpandWatermarkText(const SettingsStore& settings, const FileFacts& file,
+                                std::string_view extension, const LocalClock& now = {});
 
 }  // namespace rondix

@@ -24,13 +24,13 @@ const LocalClock kFixedClock = [] { return FixedLocalSeconds(); };
 struct MaskFixture : ::testing::Test {
   MaskFixture() {
     ResetSettings(settings, false);
-    state.currentInputPath = "/in/Sunset.tga";
-    state.outputExtension = "png";
-    state.fileCounter = 1;
-    state.randomValue = 42;
+    file.inputPath = "/in/Sunset.tga";
+    file.counter = 1;
+    file.randomValue = 42;
   }
   SettingsStore settings;
-  ProjectState state;
+  FileFacts file;
+  const std::string extension = "png";
 };
 
 TEST(BaseNameTest, DropsFolderAndLastExtension) {
@@ -90,15 +90,15 @@ TEST_F(MaskFixture, ExpandsMasks) {
       {"Übersicht_%n%.%ext%", "/in/Sunset.tga", 1, 42, "übersicht_00001.png"},
       {"%filename[u]%", "/in/a\xff\xc3" "b.tga", 1, 42, "A\xff\xc3" "B"},
   };
-  state.targetBitsPerPixel = 24;
-  state.finalWidth = 800;
-  state.finalHeight = 600;
+  file.targetBitsPerPixel = 24;
+  file.finalWidth = 800;
+  file.finalHeight = 600;
   for (const Case& c : cases) {
     settings.SetText(setting::kFilenameMask, c.mask);
-    state.currentInputPath = c.input;
-    state.fileCounter = c.counter;
-    state.randomValue = c.random;
-    EXPECT_EQ(ExpandFilenameMask(settings, state, kFixedClock), c.expected)
+    file.inputPath = c.input;
+    file.counter = c.counter;
+    file.randomValue = c.random;
+    EXPECT_EQ(ExpandFilenameMask(settings, file, extension, kFixedClock), c.expected)
         << c.mask << " / " << c.input;
   }
 }
@@ -106,25 +106,25 @@ TEST_F(MaskFixture, ExpandsMasks) {
 TEST_F(MaskFixture, DateTokensUseTheStoreClockWhenNoneIsGiven) {
   settings.environment.now = [] { return static_cast<int32_t>(FixedLocalSeconds()); };
   settings.SetText(setting::kFilenameMask, "%dd%.%mm%.%yyyy%");
-  EXPECT_EQ(ExpandFilenameMask(settings, state), "05.03.2024");
+  EXPECT_EQ(ExpandFilenameMask(settings, file, extension), "05.03.2024");
 }
 
 TEST_F(MaskFixture, DateTokensReadTheClockPerToken) {
   int64_t seconds = FixedLocalSeconds();
   const LocalClock ticking = [&seconds] { return seconds++; };
   settings.SetText(setting::kFilenameMask, "%ss%-%ss%-%ss%");
-  EXPECT_EQ(ExpandFilenameMask(settings, state, ticking), "09-09-09");
+  EXPECT_EQ(ExpandFilenameMask(settings, file, extension, ticking), "09-09-09");
   settings.SetText(setting::kFilenameMask, "%ii%-%ss%");
-  EXPECT_EQ(ExpandFilenameMask(settings, state, ticking), "07-11");
+  EXPECT_EQ(ExpandFilenameMask(settings, file, extension, ticking), "07-11");
 }
 
 TEST_F(MaskFixture, ReplaceMaskTokenIgnoresCaseAndUnknownTokens) {
-  state.fileCounter = 5;
-  EXPECT_EQ(ReplaceMaskToken("X%N%y%n%", "%n%", state, kFixedClock), "X00005y00005");
-  EXPECT_EQ(ReplaceMaskToken("X%N%y%n%", "%N%", state, kFixedClock), "X00005y00005");
-  EXPECT_EQ(ReplaceMaskToken("X%N%", "%nope%", state, kFixedClock), "X%N%");
-  EXPECT_EQ(ReplaceMaskToken("no tokens", "%n%", state, kFixedClock), "no tokens");
-  EXPECT_EQ(ReplaceMaskToken("%EXT[T]%", "%ext[t]%", state, kFixedClock), "Png");
+  file.counter = 5;
+  EXPECT_EQ(ReplaceMaskToken("X%N%y%n%", "%n%", file, extension, kFixedClock), "X00005y00005");
+  EXPECT_EQ(ReplaceMaskToken("X%N%y%n%", "%N%", file, extension, kFixedClock), "X00005y00005");
+  EXPECT_EQ(ReplaceMaskToken("X%N%", "%nope%", file, extension, kFixedClock), "X%N%");
+  EXPECT_EQ(ReplaceMaskToken("no tokens", "%n%", file, extension, kFixedClock), "no tokens");
+  EXPECT_EQ(ReplaceMaskToken("%EXT[T]%", "%ext[t]%", file, extension, kFixedClock), "Png");
 }
 
 TEST_F(MaskFixture, ExpandsWatermarkText) {
@@ -142,14 +142,14 @@ TEST_F(MaskFixture, ExpandsWatermarkText) {
       // Only tokens of the text as written are replaced, not those a value brought in.
       {"%filename% %dd%", "/in/a%n%.tga", "a%n% 05"},
   };
-  state.fileCounter = 3;
-  state.finalWidth = 320;
-  state.finalHeight = 200;
-  state.targetBitsPerPixel = 32;
+  file.counter = 3;
+  file.finalWidth = 320;
+  file.finalHeight = 200;
+  file.targetBitsPerPixel = 32;
   for (const Case& c : cases) {
     settings.SetText(setting::kWatermarkText, c.text);
-    state.currentInputPath = c.input;
-    EXPECT_EQ(ExpandWatermarkText(settings, state, kFixedClock), c.expected) << c.text;
+    file.inputPath = c.input;
+    EXPECT_EQ(ExpandWatermarkText(settings, file, extension, kFixedClock), c.expected) << c.text;
   }
 }
 

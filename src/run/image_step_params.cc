@@ -53,10 +53,6 @@ DitherParams ReadDitherParams(const SettingsStore& settings) {
           DitherMethod(settings.Int(setting::kImageDitherAlgorithm))};
 }
 
-OutputDepthParams ReadOutputDepthParams(const ProjectState& run) {
-  return {run.outputExtension, run.targetBitsPerPixel, run.automaticDepth == 1};
-}
-
 ImageStepParams ReadImageStepParams(const SettingsStore& settings, const ProjectState& run) {
   ImageStepParams params;
   params.rotation = ReadRotationParams(settings);
@@ -67,7 +63,7 @@ ImageStepParams ReadImageStepParams(const SettingsStore& settings, const Project
   params.threshold = ReadThresholdParams(settings);
   params.dither = ReadDitherParams(settings);
   params.drawsOverlays = NeedsOverlaySteps(settings);
-  params.outputDepth = ReadOutputDepthParams(run);
+  params.output = PreparedOutputEncoding(run);
   return params;
 }
 

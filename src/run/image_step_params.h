@@ -20,7 +20,7 @@ struct ImageStepParams {
   ThresholdParams threshold;
   DitherParams dither;
   bool drawsOverlays = false;  // a frame or a watermark is on (NeedsOverlaySteps)
-  OutputDepthParams outputDepth;
+  OutputEncoding output;  // the depth each file is written at
 };
 
 // Group "Transform".
@@ -33,9 +33,6 @@ ColorCorrectionParams ReadColorCorrectionParams(const SettingsStore& settings);
 GreyscaleParams ReadGreyscaleParams(const SettingsStore& settings);
 ThresholdParams ReadThresholdParams(const SettingsStore& settings);
 DitherParams ReadDitherParams(const SettingsStore& settings);
-
-// The output fields PrepareOutputFormat filled in.
-OutputDepthParams ReadOutputDepthParams(const ProjectState& run);
 
 // Every step's parameters; `run` is the run's record as the driver prepared it.
 ImageStepParams ReadImageStepParams(const SettingsStore& settings, const ProjectState& run);

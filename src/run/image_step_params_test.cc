@@ -128,16 +128,16 @@ TEST(ReadImageStepParams, OutputDepthIsTheRunsPreparedFormat) {
   SettingsStore settings = DefaultSettings();
   ProjectState run;
   PrepareOutputFormat("png", settings, run);
-  OutputDepthParams depth = ReadImageStepParams(settings, run).outputDepth;
+  OutputEncoding depth = ReadImageStepParams(settings, run).output;
   EXPECT_EQ(depth.extension, "png");
-  EXPECT_TRUE(depth.automatic);
+  EXPECT_TRUE(depth.automaticDepth);
 
   settings.SetInt(setting::kJpgBpp, 8);
   PrepareOutputFormat("jpg", settings, run);
-  depth = ReadImageStepParams(settings, run).outputDepth;
+  depth = ReadImageStepParams(settings, run).output;
   EXPECT_EQ(depth.extension, "jpg");
-  EXPECT_EQ(depth.bitsPerPixel, 8);
-  EXPECT_FALSE(depth.automatic);
+  EXPECT_EQ(depth.targetBitsPerPixel, 8);
+  EXPECT_FALSE(depth.automaticDepth);
 }
 
 }  // namespace

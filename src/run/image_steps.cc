@@ -47,20 +47,21 @@ Bitmap FrameStep(Bitmap image, const ImageStepParams&, ImageStepFile& file) {
   });
 }
 
-Bitmap WatermarkStep(Bitmap image, const ImageStepParams&, ImageStepFile& file) {
+Bitmap WatermarkStep(Bitmap image, const ImageStepParams& params, ImageStepFile& file) {
   if (file.overlays == nullptr) return image;
   if (file.beforeWatermark) file.beforeWatermark();
-  return ThroughOverlays(std::move(image), [&file](FIBITMAP* raw) {
+  return ThroughOverlays(std::move(image), [&file, &params](FIBITMAP* raw) {
     return file.overlays->drawWatermark(raw, file.facts.finalWidth, file.facts.finalHeight,
-                                        file.settings, file.font, file.facts);
+                                        file.settings, file.font, file.facts, params.output);
   });
 }
 
 Bitmap OutputDepthStep(Bitmap image, const ImageStepParams& params, ImageStepFile& file) {
   if (!image) return image;  // a file without an image keeps the run's depth in its facts
-  file.facts.targetBitsPerPixel = TargetDepth(params.outputDepth, file.facts.loadedBitsPerPixel);
+  file.facts.targetBitsPerPixel =
+      TargetBitsPerPixel(params.output, file.facts.loadedBitsPerPixel);
   return ConvertForOutput(std::move(image), file.facts.targetBitsPerPixel,
-                          params.outputDepth.extension);
+                          params.output.extension);
 }
 
 constexpr ImageStepRow kImageSteps[] = {

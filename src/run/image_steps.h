@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/project.h"
 #include "core/settings.h"
 #include "image/bitmap.h"
+#include "run/file_facts.h"
 #include "run/image_step_params.h"
 #include "run/overlay_steps.h"
 
@@ -23,7 +23,7 @@ struct ImageStepFile {
   // The file's own facts: the output depth reads loadedBitsPerPixel and the watermark the
   // text's tokens; resizing leaves finalWidth and finalHeight, the output depth
   // targetBitsPerPixel.
-  ProjectState& facts;
+  FileFacts& facts;
   const SettingsStore& settings;           // the frame and watermark read their own
   const OverlaySteps* overlays = nullptr;  // frame and watermark; null when not loaded
   const WatermarkFont* font = nullptr;

@@ -34,7 +34,7 @@ FIBITMAP* LoseFrame(FIBITMAP* image, int, int, const SettingsStore&) {
 }
 
 FIBITMAP* RecordWatermark(FIBITMAP* image, int width, int height, const SettingsStore&,
-                          const WatermarkFont*, const ProjectState& file) {
+                          const WatermarkFont*, const FileFacts& file, const OutputEncoding&) {
   seen.push_back(Seen("watermark", image, width, height) + " at " +
                  std::to_string(file.finalWidth) + "x" + std::to_string(file.finalHeight));
   return image;
@@ -50,7 +50,7 @@ class ImageStepsTest : public ::testing::Test {
     settings = testing::DefaultSettings();
     run.outputExtension = "png";
     run.targetBitsPerPixel = 24;
-    facts = run;
+    facts.targetBitsPerPixel = 24;
     facts.loadedBitsPerPixel = 24;
   }
   SteppedImage Run(Bitmap image, const OverlaySteps* overlays) {
@@ -60,7 +60,7 @@ class ImageStepsTest : public ::testing::Test {
 
   SettingsStore settings;
   ProjectState run;
-  ProjectState facts;
+  FileFacts facts;
 };
 
 TEST_F(ImageStepsTest, RunInTheirFixedOrder) {

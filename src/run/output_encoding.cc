@@ -107,6 +107,11 @@ void PrepareOutputFormat(const std::string& extension, const SettingsStore& sett
   state.automaticDepth = state.targetBitsPerPixel == 0 ? 1 : 0;
 }
 
+OutputEncoding PreparedOutputEncoding(const ProjectState& state) {
+  return {state.outputExtension, state.outputFormatId, state.saveFlags, state.targetBitsPerPixel,
+          state.automaticDepth == 1};
+}
+
 int32_t SaveFlags(const std::string& extension, const SettingsStore& settings) {
   int32_t flags = 0;
   for (const SaveFlagPart& part : kSaveFlagParts) {
@@ -131,9 +136,9 @@ int32_t AutoBitDepth(const std::string& extension, int32_t bitsPerPixel) {
   return field;  // none was large enough: the last one
 }
 
-int32_t TargetDepth(const OutputDepthParams& params, int32_t loadedBitsPerPixel) {
-  return params.automatic ? AutoBitDepth(params.extension, loadedBitsPerPixel)
-                          : params.bitsPerPixel;
+int32_t TargetBitsPerPixel(const OutputEncoding& output, int32_t loadedBitsPerPixel) {
+  return output.automaticDepth ? AutoBitDepth(output.extension, loadedBitsPerPixel)
+                               : output.targetBitsPerPixel;
 }
 
 Bitmap ConvertForOutput(Bitmap image, int32_t bitsPerPixel, std::string_view extension) {

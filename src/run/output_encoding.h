@@ -1,9 +1,10 @@
 // The output side of a conversion: which FreeImage format writes the file, with which save
 // flags, and at which bit depth.
 //
-// PrepareOutputFormat runs once per run in the driver; ConvertForOutput is the last pixel
-// step of every file. Depth 0 in a format's "XXX BPP" setting means automatic: the depth is
-// then chosen per file from the depth the input had when it was decoded (TargetDepth).
+// PrepareOutputFormat runs once per run in the driver; the run plan takes the encoding from
+// there, and ConvertForOutput is the last pixel step of every file. Depth 0 in a format's
+// "XXX BPP" setting means automatic: the depth is then chosen per file from the depth the
+// input had when it was decoded.
 #pragma once
 #include <FreeImage.h>
 
@@ -31,10 +32,22 @@ std::span<const BitDepthKeyRow> BitDepthKeys();
 // lower case.
 SettingName BitDepthKey(std::string_view extension);
 
+// How every file of a run is written, fixed before the first file starts.
+struct OutputEncoding {
+  std::string extension;           // lower case
+  int32_t formatId = FIF_UNKNOWN;  // the FreeImage format; unknown fails every file
+  int32_t saveFlags = 0;
+  int32_t targetBitsPerPixel = 0;  // the format's depth setting
+  bool automaticDepth = false;     // the depth follows each file's decoded depth instead
+};
+
 // Fills outputExtension, outputFormatId (FIF_UNKNOWN without an OutputFormat record),
 // targetBitsPerPixel, saveFlags and automaticDepth of `state` for the chosen extension.
 void PrepareOutputFormat(const std::string& extension, const SettingsStore& settings,
                          ProjectState& state);
+
+// The encoding PrepareOutputFormat left in `state`.
+OutputEncoding PreparedOutputEncoding(const ProjectState& state);
 
 // FreeImage save flags for the extension from its "Output" settings; 0 for any extension
 // without flags (compared exactly, lower case).
@@ -44,16 +57,8 @@ int32_t SaveFlags(const std::string& extension, const SettingsStore& settings);
 // An extension without an OutputFormat record keeps bitsPerPixel.
 int32_t AutoBitDepth(const std::string& extension, int32_t bitsPerPixel);
 
-// The output depth of a run, as PrepareOutputFormat left it.
-struct OutputDepthParams {
-  std::string extension;      // lower case
-  int32_t bitsPerPixel = 0;   // the format's "XXX BPP"
-  bool automatic = false;     // chosen per file by AutoBitDepth
-};
-
-// The depth one file is written at: the run's, or the automatic one for the depth it was
-// decoded with.
-int32_t TargetDepth(const OutputDepthParams& params, int32_t loadedBitsPerPixel);
+// The depth a file decoded at `loadedBitsPerPixel` is written with.
+int32_t TargetBitsPerPixel(const OutputEncoding& output, int32_t loadedBitsPerPixel);
 
 // Brings the image to `bitsPerPixel` the way `extension`'s writer takes it. The same bitmap
 // when it already has that depth, else a new one; none when the conversion fails or the

@@ -117,24 +117,29 @@ TEST(ConvertForOutput, KeepsAnImageAlreadyAtTheTargetDepth) {
   EXPECT_EQ(out.get(), given);  // no copy
 }
 
-TEST(TargetDepth, AutomaticDepthFollowsTheLoadedDepth) {
-  const OutputDepthParams automatic{"png", 0, true};
+TEST(TargetBitsPerPixel, AutomaticDepthFollowsTheLoadedDepth) {
+  OutputEncoding automatic;
+  automatic.extension = "png";
+  automatic.automaticDepth = true;
 
   // A 16-bit input that is 24-bit by now is written at 24 bits, as it is.
-  ASSERT_EQ(TargetDepth(automatic, 16), 24);
+  ASSERT_EQ(TargetBitsPerPixel(automatic, 16), 24);
   Bitmap image = MakeImage(4, 4, 24);
   FIBITMAP* const given = image.get();
-  const Bitmap same = ConvertForOutput(std::move(image), TargetDepth(automatic, 16), "png");
+  const Bitmap same = ConvertForOutput(std::move(image), TargetBitsPerPixel(automatic, 16), "png");
   EXPECT_EQ(same.get(), given);
 
   // A 32-bit input that became 24-bit (a frame) goes back to 32 bits.
-  ASSERT_EQ(TargetDepth(automatic, 32), 32);
-  const Bitmap back = ConvertForOutput(MakeImage(4, 4, 24), TargetDepth(automatic, 32), "png");
+  ASSERT_EQ(TargetBitsPerPixel(automatic, 32), 32);
+  const Bitmap back = ConvertForOutput(MakeImage(4, 4, 24), TargetBitsPerPixel(automatic, 32), "png");
   ASSERT_TRUE(back);
   EXPECT_EQ(FreeImage_GetBPP(back.get()), 32u);
 
   // A fixed depth holds whatever was loaded.
-  EXPECT_EQ(TargetDepth({"png", 8, false}, 32), 8);
+  OutputEncoding fixed;
+  fixed.extension = "png";
+  fixed.targetBitsPerPixel = 8;
+  EXPECT_EQ(TargetBitsPerPixel(fixed, 32), 8);
 }
 
 TEST(ConvertForOutput, SixteenBitsUse555ForTgaAndIcoAnd565Otherwise) {

@@ -7,8 +7,9 @@
 #include <functional>
 #include <memory>
 
-#include "core/project.h"
 #include "core/settings.h"
+#include "run/file_facts.h"
+#include "run/output_encoding.h"
 
 namespace rondix {
 
@@ -18,9 +19,10 @@ struct WatermarkFont;  // draw/watermark_font.h
 // the file fails.
 struct OverlaySteps {
   FIBITMAP* (*drawFrame)(FIBITMAP* image, int width, int height, const SettingsStore& settings);
-  // `file` holds the file's own facts for the text's tokens.
+  // `file` and `output` give the text's tokens their values.
   FIBITMAP* (*drawWatermark)(FIBITMAP* image, int width, int height, const SettingsStore& settings,
-                             const WatermarkFont* font, const ProjectState& file);
+                             const WatermarkFont* font, const FileFacts& file,
+                             const OutputEncoding& output);
   // The text watermark's font from "Font", "Font Size", "Font Style", "Font Effect"; null
   // when the family is not available.
   WatermarkFont* (*loadFont)(const SettingsStore& settings);

@@ -85,12 +85,13 @@ class PipelineTest : public ::testing::Test {
 
   // Adds a file to the run (the InputList of a real run holds one; the worker takes many).
   void AddInput(const std::string& path, const std::string& subfolder = "") {
-    project.inputs[path] = InputEntry{1, subfolder};
+    project.inputs[path] = InputEntry{subfolder};
   }
 
+  // The number of files written.
   int32_t Run() {
     RunContext ctx = Context();
-    return RunConversion(ctx);
+    return RunConversion(ctx).written;
   }
 
   fixture::ScratchFolder scratch;
@@ -295,7 +296,7 @@ TEST_P(PauseTest, FilesInHandFinishAndNoOtherStartsUntilTheAnswer) {
   } else {
     ResumeConversion(progress);
   }
-  const int32_t converted = FinishConversion(ctx, worker);
+  const int32_t converted = FinishConversion(worker).written;
   std::lock_guard<std::mutex> guard(progress.lock);
   if (stop) {
     EXPECT_EQ(progress.filesStarted, startedWhilePaused);  // none began during the pause
@@ -320,10 +321,10 @@ TEST_F(PipelineTest, PollingDriverSeesTheEnd) {
   StartConversion(ctx, worker);
   while (!ConversionEnded(worker)) std::this_thread::yield();
   EXPECT_TRUE(ConversionEnded(worker));
-  EXPECT_EQ(FinishConversion(ctx, worker), 1);
+  EXPECT_EQ(FinishConversion(worker).written, 1);
   // A second run on the same records starts from a reset progress record.
   StartConversion(ctx, worker);
-  EXPECT_EQ(FinishConversion(ctx, worker), 1);
+  EXPECT_EQ(FinishConversion(worker).written, 1);
   EXPECT_EQ(project.state.fileCounter, 3);
 }
 

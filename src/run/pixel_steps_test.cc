@@ -45,8 +45,7 @@ TEST(PixelSteps, NoImageInGivesNoImageOut) {
   EXPECT_EQ(Greyscale(Bitmap(), params.greyscale), nullptr);
   EXPECT_EQ(Threshold(Bitmap(), params.threshold), nullptr);
   EXPECT_EQ(Dither(Bitmap(), params.dither), nullptr);
-  EXPECT_EQ(ConvertForOutput(Bitmap(), params.outputDepth.bitsPerPixel,
-                             params.outputDepth.extension),
+  EXPECT_EQ(ConvertForOutput(Bitmap(), params.output.targetBitsPerPixel, params.output.extension),
             nullptr);
 }
 
@@ -66,8 +65,8 @@ TEST(PixelSteps, StepsThatAreOffPassALargeImageWithoutACopy) {
   current = Greyscale(std::move(current), params.greyscale);
   current = Threshold(std::move(current), params.threshold);
   current = Dither(std::move(current), params.dither);
-  const int32_t target = TargetDepth(params.outputDepth, 24);
-  current = ConvertForOutput(std::move(current), target, params.outputDepth.extension);
+  const int32_t target = TargetBitsPerPixel(params.output, 24);
+  current = ConvertForOutput(std::move(current), target, params.output.extension);
   EXPECT_EQ(current.get(), image);
   EXPECT_EQ(target, 24);
 }

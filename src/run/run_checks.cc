@@ -1,17 +1,81 @@
 #include "run/run_checks.h"
 
-#include "core/project.h"
+#include <unistd.h>
+
+#include "core/formats.h"
+#include "run/output_encoding.h"
 
 namespace rondix {
+namespace {
+
+bool OutsidePercentRange(int32_t value) { return value < -100 || value > 100; }
+
+}  // namespace
 
 bool NeedsOverlaySteps(const SettingsStore& settings) {
   return settings.Int(setting::kDoFrame) != 0 || settings.Int(setting::kDoWatermark) != 0;
+}
+
+RunProblem CheckNamedInputFile(const std::string& path) {
+  if (!FileExtension(path).empty() && IsNonEmptyFile(path)) return RunProblem::None;
+  return access(path.c_str(), F_OK) != 0 ? RunProblem::MissingInputFile
+                                         : RunProblem::NotAnInputFile;
+}
+
+RunProblem CheckNamedInputFolder(int32_t filesFound) {
+  return filesFound == 0 ? RunProblem::EmptyInputFolder : RunProblem::None;
+}
+
+RunProblem CheckInputFiles(const InputList& inputs) {
+  return inputs.empty() ? RunProblem::NoInputFiles : RunProblem::None;
+}
+
+RunProblem CheckOutputFolderGiven(const std::string& folder) {
+  return folder.empty() ? RunProblem::NoOutputFolder : RunProblem::None;
+}
+
+RunProblem CheckOutputFolderNotAbove(const std::string& folder) {
+  return folder.starts_with("..") ? RunProblem::OutputFolderAbove : RunProblem::None;
+}
+
+RunProblem CheckOutputFolderExists(const std::string& folder) {
+  return IsFolder(folder) ? RunProblem::None : RunProblem::InvalidOutputFolder;
+}
+
+RunProblem CheckConversionType(const std::string& extension) {
+  return IsOutputFormat(extension) ? RunProblem::None : RunProblem::InvalidConversionType;
+}
+
+RunProblem CheckOutputSettings(const std::string& extension, const SettingsStore& settings,
+                               SettingName quality) {
+  if (!IsAllowedBitDepth(extension, settings.Int(BitDepthKey(extension)))) {
+    return RunProblem::InvalidBitDepth;
+  }
+  if (!quality.empty()) {
+    const int32_t value = settings.Int(quality);
+    if (value < 1 || value > 100) return RunProblem::InvalidQuality;
+  }
+  return RunProblem::None;
 }
 
 RunProblem CheckResize(const SettingsStore& settings) {
   if (settings.Int(setting::kDoImageResize) == 0) return RunProblem::None;
   if (settings.Int(setting::kImageWidth) == 0) return RunProblem::InvalidWidth;
   if (settings.Int(setting::kImageHeight) == 0) return RunProblem::InvalidHeight;
+  return RunProblem::None;
+}
+
+RunProblem CheckColorCorrection(const SettingsStore& settings) {
+  if (settings.Int(setting::kDoImageColorCorrection) == 0) return RunProblem::None;
+  if (OutsidePercentRange(settings.Int(setting::kImageBrightness))) {
+    return RunProblem::InvalidBrightness;
+  }
+  if (OutsidePercentRange(settings.Int(setting::kImageContrast))) {
+    return RunProblem::InvalidContrast;
+  }
+  // Written so that NaN fails too: it would poison every value of the gamma curve.
+  const float gamma = settings.Float(setting::kImageGamma);
+  if (!(gamma >= 0.01f && gamma <= 9.99f)) return RunProblem::InvalidGamma;
   return RunProblem::None;
 }
 

@@ -43,8 +43,8 @@ struct ConversionProgress {
 };
 
 // Everything one run reads and writes. The driver owns all of it and keeps it unchanged
-// (apart from `progress`) while the workers run; the run's own fields of `project` are
-// written only as each file is settled, in input order.
+// (apart from `progress`) while the workers run. The run reads `project` once, into its
+// plan (run_plan.h), and writes back only when it ends (Settler::Record).
 struct RunContext {
   const SettingsStore& settings;
   Project& project;

@@ -1,0 +1,124 @@
+#include "run/convert_files.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/processors.h"
+#include "run/pipeline.h"
+#include "run/run_order.h"
+#include "run/run_plan.h"
+#include "run/settler.h"
+
+namespace rondix {
+namespace {
+
+std::vector<FileJob> JobsOf(const InputList& inputs) {
+  std::vector<FileJob> jobs;
+  jobs.reserve(inputs.size());
+  for (const auto& [path, entry] : inputs) {
+    jobs.push_back({entry.shownPath.empty() ? path : entry.shownPath, entry.relativeSubfolder});
+  }
+  return jobs;
+}
+
+// One run over its files: each worker takes the next file until none is left or the run
+// stops; finished files wait in `files_` for their turn to be settled.
+class FileRun {
+ public:
+  explicit FileRun(RunContext& ctx)
+      : ctx_(ctx),
+        jobs_(JobsOf(ctx.project.inputs)),
+        plan_(PlanRun(ctx, jobs_.size())),
+        settler_(ctx, plan_, static_cast<int32_t>(jobs_.size())),
+        files_(jobs_.size()),
+        order_(jobs_.size(), 4 * plan_.workers, [this](size_t index) { SettleFile(index); }) {}
+
+  RunTally Run() {
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < plan_.workers; ++i) helpers.emplace_back([this] { Work(); });
+    Work();
+    for (std::thread& helper : helpers) helper.join();
+
+    settler_.Record(ctx_.project.state);
+    std::lock_guard<std::mutex> guard(ctx_.progress.lock);
+    ctx_.progress.filesConverted = settler_.tally().written;
+    return settler_.tally();
+  }
+
+ private:
+  void Work() {
+    while (ctx_.progress.running.load() != 0) {
+      const size_t index = next_.fetch_add(1);
+      if (index >= jobs_.size()) break;
+      order_.WaitToStart(index);
+      if (Begin(index)) Convert(index);
+      order_.Finish(index);
+    }
+  }
+
+  // Counts file `index` as started, after any pause, unless the run has been stopped.
+  bool Begin(size_t index) {
+    ConversionProgress& progress = ctx_.progress;
+    std::unique_lock<std::mutex> guard(progress.lock);
+    progress.changed.wait(guard, [&] { return !progress.paused || progress.running == 0; });
+    if (progress.running.load() == 0) return false;
+    ++progress.converting;
+    progress.filesStarted = ++started_;
+    progress.currentFile = jobs_[index].inputPath;
+    progress.lastFileTime = settler_.lastFileTime();
+    return true;
+  }
+
+  void Convert(size_t index) {
+    const FileContext file{ctx_.settings, plan_, ctx_.overlays, ctx_.font,
+                           [this] { return EncoderThreads(); },
+                           [this, index](FileFacts& facts) {
+                             order_.WaitForEarlier(index);
+                             settler_.GiveEarlierValues(facts);
+                           }};
+    const int64_t begun = MonotonicMillis();
+    ++inFlight_;
+    ConvertedFile converted = ConvertOneFile(jobs_[index], file);
+    --inFlight_;
+    converted.outcome.milliseconds = MonotonicMillis() - begun;
+    files_[index] = std::move(converted);
+    {
+      std::lock_guard<std::mutex> guard(ctx_.progress.lock);
+      --ctx_.progress.converting;
+    }
+    ctx_.progress.changed.notify_all();
+  }
+
+  // Called by the order, in input order; a file the run stopped before has nothing to settle.
+  void SettleFile(size_t index) {
+    std::optional<ConvertedFile>& file = files_[index];
+    if (!file) return;
+    settler_.Settle(*file);
+    file.reset();
+  }
+
+  // A big picture may take the cores no other picture is using.
+  int EncoderThreads() const { return std::max(1, cores_ - inFlight_.load() + 1); }
+
+  RunContext& ctx_;
+  const std::vector<FileJob> jobs_;
+  const RunPlan plan_;
+  Settler settler_;
+  std::vector<std::optional<ConvertedFile>> files_;
+  RunOrder order_;
+  const int cores_ = OnlineProcessors(1024);
+  std::atomic<int> inFlight_{0};
+  std::atomic<size_t> next_{0};
+  int32_t started_ = 0;  // under progress.lock
+};
+
+}  // namespace
+
+RunTally ConvertFiles(RunContext& ctx) { return FileRun(ctx).Run(); }
+
+}  // namespace rondix

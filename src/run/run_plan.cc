@@ -1,0 +1,36 @@
+#include "run/run_plan.h"
+
+#include <algorithm>
+
+#include "core/text.h"
+
+namespace rondix {
+
+bool NeedsEarlierFiles(std::string_view text) {
+  const std::string lower = AsciiLower(text);
+  return lower.find("%n%") != std::string::npos || lower.find("%rnd%") != std::string::npos;
+}
+
+RunPlan PlanRun(const RunContext& ctx, size_t files) {
+  const SettingsStore& settings = ctx.settings;
+  const ProjectState& state = ctx.project.state;
+  RunPlan plan;
+  plan.outputFolder = state.currentOutputFolder;
+  plan.output = PreparedOutputEncoding(state);
+  plan.besideInputs = ctx.besideInputs;
+  plan.workingFolder = ctx.workingFolder;
+  plan.keepSubfolders = settings.Int(setting::kKeepSubfolders) == 1;
+  plan.createSubfolders = ctx.createSubfolders;
+  plan.workers = std::clamp<size_t>(static_cast<size_t>(std::max(ctx.jobs, 1)), 1,
+                                    std::max<size_t>(files, 1));
+  plan.debugLines = state.consoleRun == 1 && state.modeMarker == "DEBUG" && ctx.printLine;
+  plan.watermarkWaits = settings.Int(setting::kDoWatermark) == 1 &&
+                        NeedsEarlierFiles(settings.Text(setting::kWatermarkText));
+  plan.nameWaits = NeedsEarlierFiles(settings.Text(setting::kFilenameMask));
+  plan.firstCounter = state.fileCounter;
+  plan.firstRandomValue = state.randomValue;
+  plan.imageSteps = ReadImageStepParams(settings, state);
+  return plan;
+}
+
+}  // namespace rondix

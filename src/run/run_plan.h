@@ -1,0 +1,43 @@
+// The plan of a run: what every file of it reads, fixed once before the first file starts,
+// from the settings, the records the driver prepared (ProjectState) and the driver's own
+// choices (RunContext). Files read the plan and never the records, so nothing a file needs
+// grows with the number of files.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "run/image_step_params.h"
+#include "run/output_encoding.h"
+#include "run/run_context.h"
+
+namespace rondix {
+
+struct RunPlan {
+  std::string outputFolder;       // ends with "/"; unused when besideInputs
+  OutputEncoding output;
+  bool besideInputs = false;      // each output goes to its own input's folder
+  std::string workingFolder;      // what relative inputs are relative to, with besideInputs
+  bool keepSubfolders = false;    // outputs go below the output folder in the input's subfolder
+  bool createSubfolders = false;  // and that subfolder is made as needed
+  size_t workers = 1;             // files converted side by side, at least one
+  bool debugLines = false;        // the console's lines for every file
+  // A file waits until the files before it are settled before the step whose text holds a
+  // token that depends on them ("%n%", "%rnd%").
+  bool watermarkWaits = false;
+  bool nameWaits = false;
+  // What "%n%" and "%rnd%" give until the first file is written.
+  int32_t firstCounter = 1;
+  int32_t firstRandomValue = 1;
+  // What the image steps take (ReadImageStepParams); `output` is also its output depth.
+  ImageStepParams imageSteps;
+};
+
+// The plan of a run over `files` files.
+RunPlan PlanRun(const RunContext& ctx, size_t files);
+
+// True when a text holds a token whose value depends on the files before ("%n%", "%rnd%").
+bool NeedsEarlierFiles(std::string_view text);
+
+}  // namespace rondix

@@ -1,0 +1,111 @@
+#include "run/run_plan.h"
+
+#include <gtest/gtest.h>
+
+#include "core/settings_test_util.h"
+#include "image/bitmap_test_util.h"
+
+namespace rondix {
+namespace {
+
+struct PlanFixture : ::testing::Test {
+  PlanFixture() {
+    ProjectState& s = project.state;
+    s.currentOutputFolder = "/out/";
+    s.fileCounter = 7;
+    s.randomValue = 42;
+    PrepareOutputFormat("png", settings, s);
+  }
+  RunContext Context() { return RunContext{settings, project, progress, nullptr, {}}; }
+
+  SettingsStore settings = testing::DefaultSettings();
+  Project project;
+  ConversionProgress progress;
+};
+
+TEST_F(PlanFixture, TakesTheRecordsAndTheDriversChoices) {
+  RunContext ctx = Context();
+  ctx.besideInputs = true;
+  ctx.workingFolder = "/work/";
+  ctx.createSubfolders = true;
+  settings.SetInt(setting::kKeepSubfolders, 1);
+  settings.SetInt(setting::kPngBpp, 32);
+  PrepareOutputFormat("png", settings, project.state);
+
+  const RunPlan plan = PlanRun(ctx, 3);
+  EXPECT_EQ(plan.outputFolder, "/out/");
+  EXPECT_EQ(plan.output.extension, "png");
+  EXPECT_EQ(plan.output.formatId, FIF_PNG);
+  EXPECT_EQ(plan.output.targetBitsPerPixel, 32);
+  EXPECT_FALSE(plan.output.automaticDepth);
+  EXPECT_EQ(plan.output.saveFlags, project.state.saveFlags);
+  EXPECT_TRUE(plan.besideInputs);
+  EXPECT_EQ(plan.workingFolder, "/work/");
+  EXPECT_TRUE(plan.keepSubfolders);
+  EXPECT_TRUE(plan.createSubfolders);
+  EXPECT_EQ(plan.firstCounter, 7);
+  EXPECT_EQ(plan.firstRandomValue, 42);
+}
+
+TEST_F(PlanFixture, WorkersAreAtLeastOneAndNoMoreThanFiles) {
+  const struct {
+    int32_t jobs;
+    size_t files;
+    size_t workers;
+  } cases[] = {{0, 5, 1}, {-3, 5, 1}, {4, 5, 4}, {8, 5, 5}, {8, 0, 1}, {1, 1000, 1}};
+  for (const auto& c : cases) {
+    RunContext ctx = Context();
+    ctx.jobs = c.jobs;
+    EXPECT_EQ(PlanRun(ctx, c.files).workers, c.workers) << c.jobs << " jobs, " << c.files;
+  }
+}
+
+TEST_F(PlanFixture, DebugLinesOnlyInTheConsolesDebugModeWithAPrinter) {
+  const auto print = [](const std::string&) {};
+  const struct {
+    int32_t consoleRun;
+    const char* mode;
+    bool printer;
+    bool debug;
+  } cases[] = {{1, "DEBUG", true, true},
+               {0, "DEBUG", true, false},
+               {1, "", true, false},
+               {1, "T", true, false},
+               {1, "DEBUG", false, false}};
+  for (const auto& c : cases) {
+    project.state.consoleRun = c.consoleRun;
+    project.state.modeMarker = c.mode;
+    RunContext ctx = Context();
+    if (c.printer) ctx.printLine = print;
+    EXPECT_EQ(PlanRun(ctx, 1).debugLines, c.debug) << c.consoleRun << c.mode << c.printer;
+  }
+}
+
+TEST_F(PlanFixture, StepsWaitOnlyForTokensOfEarlierFiles) {
+  const struct {
+    const char* mask;
+    int32_t watermark;
+    const char* text;
+    bool nameWaits;
+    bool watermarkWaits;
+  } cases[] = {
+      {"%filename%.%ext%", 0, "%n%", false, false},  // no text watermark: its text is not read
+      {"%filename%-%N%.%ext%", 0, "", true, false},
+      {"%RND%.%ext%", 1, "", true, false},
+      {"%filename%.%ext%", 1, "No. %n%", false, true},
+      {"%filename%.%ext%", 1, "%rnd% %width%", false, true},
+      {"%filename%.%ext%", 2, "%n%", false, false},  // a picture watermark has no text
+      {"%n%", 1, "%rnd%", true, true},
+  };
+  for (const auto& c : cases) {
+    settings.SetText(setting::kFilenameMask, c.mask);
+    settings.SetInt(setting::kDoWatermark, c.watermark);
+    settings.SetText(setting::kWatermarkText, c.text);
+    const RunPlan plan = PlanRun(Context(), 1);
+    EXPECT_EQ(plan.nameWaits, c.nameWaits) << c.mask;
+    EXPECT_EQ(plan.watermarkWaits, c.watermarkWaits) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace rondix

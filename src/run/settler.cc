@@ -1,0 +1,102 @@
+#include "run/settler.h"
+
+#include <algorithm>
+
+#include "platform/file_time.h"
+
+namespace rondix {
+
+Settler::Settler(const RunContext& ctx, const RunPlan& plan, int32_t total)
+    : ctx_(ctx), plan_(plan), counter_(plan.firstCounter), randomValue_(plan.firstRandomValue) {
+  tally_.total = total;
+}
+
+void Settler::Settle(ConvertedFile& file) {
+  PutInPlace(file);
+  const FileOutcome& out = file.outcome;
+  Remember(out.facts);
+  if (plan_.debugLines) {
+    ctx_.printLine("Processing: " + out.facts.inputPath);
+    ctx_.printLine("File Format: " + out.fileFormat);
+    ctx_.printLine(out.written ? "[OK] Saving As: " + out.facts.outputPath
+                               : std::string("[ERROR] Unable to convert the file!"));
+  }
+  Count(out);
+  if (out.written) ApplyFileDate(ctx_.settings, out.facts.inputPath, out.facts.outputPath);
+  if (ctx_.onSettled) ctx_.onSettled(out, tally_);
+}
+
+void Settler::PutInPlace(ConvertedFile& file) {
+  if (!file.output) return;
+  FileOutcome& out = file.outcome;
+  const std::string& path = out.facts.outputPath;
+  const auto earlier = writtenBy_.find(path);
+  std::string error;
+  if (earlier != writtenBy_.end()) {
+    file.output.Abandon();
+    out.reason = "same output name as " + earlier->second + ": " + path;
+  } else if (file.output.Commit(error)) {
+    out.written = true;
+    writtenBy_.emplace(path, out.facts.inputPath);
+  } else {
+    out.reason = "cannot write " + path + ": " + error;
+  }
+}
+
+void Settler::Count(const FileOutcome& out) {
+  if (out.written) {
+    ++tally_.written;
+    lastFileTime_ = std::max<int64_t>(out.milliseconds, 1000);
+    randomValue_ = RandomProjectValue();
+    ++counter_;
+  } else {
+    ++tally_.failed;
+    lastFileTime_ = 0;
+  }
+  ++tally_.settled;
+}
+
+void Settler::Remember(const FileFacts& facts) {
+  settledAny_ = true;
+  last_.inputPath = facts.inputPath;
+  last_.outputPath = facts.outputPath;
+  last_.loadedBitsPerPixel = facts.loadedBitsPerPixel;
+  if (facts.finalWidth != 0) {
+    last_.finalWidth = facts.finalWidth;
+    last_.finalHeight = facts.finalHeight;
+    last_.targetBitsPerPixel = facts.targetBitsPerPixel;
+  }
+}
+
+void Settler::GiveEarlierValues(FileFacts& facts) const {
+  facts.counter = counter_;
+  facts.randomValue = randomValue_;
+}
+
+void Settler::Record(ProjectState& state) const {
+  state.fileCounter = counter_;
+  state.randomValue = randomValue_;
+  if (!settledAny_) return;
+  state.currentInputPath = last_.inputPath;
+  state.currentOutputPath = last_.outputPath;
+  state.loadedBitsPerPixel = last_.loadedBitsPerPixel;
+  if (last_.finalWidth != 0) {
+    state.finalWidth = last_.finalWidth;
+    state.finalHeight = last_.finalHeight;
+    state.targetBitsPerPixel = last_.targetBitsPerPixel;
+  }
+}
+
+bool ApplyFileDate(const SettingsStore& settings, const std::string& inputPath,
+                   const std::string& outputPath) {
+  switch (settings.Int(setting::kFileTimestamp)) {
+    case 1:  // ORIGINAL
+      return CopyFileModifiedTime(inputPath, outputPath);
+    case 2:  // CUSTOM
+      return SetFileModifiedTime(outputPath, settings.Int(setting::kCustomTimestamp));
+    default:  // CURRENT: the time of writing
+      return true;
+  }
+}
+
+}  // namespace rondix

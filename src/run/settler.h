@@ -1,0 +1,67 @@
+// Settling the files of a run, one at a time in input order: each converted file is put in
+// place (unless an earlier file of the run took its name), stamped with its date, counted
+// and told to the driver. The settler holds what the files before leave for the next: the
+// counter, the random value and the time the last file took.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "core/project.h"
+#include "core/settings.h"
+#include "run/file_facts.h"
+#include "run/file_outcome.h"
+#include "run/pipeline.h"
+#include "run/run_context.h"
+#include "run/run_plan.h"
+
+namespace rondix {
+
+class Settler {
+ public:
+  // `ctx` gives the settings, the debug line printer and the driver's onSettled.
+  Settler(const RunContext& ctx, const RunPlan& plan, int32_t total);
+
+  // Settles one converted file. Called in input order, one file at a time.
+  void Settle(ConvertedFile& file);
+
+  // Gives `facts` the counter and random value the settled files leave; for a file whose
+  // earlier files are all settled.
+  void GiveEarlierValues(FileFacts& facts) const;
+
+  // Milliseconds of the last settled file: at least 1000 when it was written, 0 when it
+  // failed; 0 before the first. Read by workers while files are settled.
+  int64_t lastFileTime() const { return lastFileTime_.load(); }
+
+  const RunTally& tally() const { return tally_; }
+
+  // What the run leaves in the project's records once it has ended: the counter and the
+  // random value the next run goes on from, and the last settled file's facts (its size and
+  // depth from the last file that got that far).
+  void Record(ProjectState& state) const;
+
+ private:
+  // Commits the file's output unless an earlier file of this run wrote that name.
+  void PutInPlace(ConvertedFile& file);
+  // Counts the file and moves the counter, the random value and the file time on.
+  void Count(const FileOutcome& out);
+  void Remember(const FileFacts& facts);
+
+  const RunContext& ctx_;
+  const RunPlan& plan_;
+  RunTally tally_;
+  int32_t counter_;
+  int32_t randomValue_;
+  std::atomic<int64_t> lastFileTime_{0};
+  std::map<std::string, std::string> writtenBy_;  // output path -> input, this run
+  bool settledAny_ = false;
+  FileFacts last_;
+};
+
+// Stamps the output's modification time by "File Timestamp": 0 keeps the time of writing,
+// 1 takes the input's, 2 "Custom Timestamp". False when the time could not be set.
+bool ApplyFileDate(const SettingsStore& settings, const std::string& inputPath,
+                   const std::string& outputPath);
+
+}  // namespace rondix
