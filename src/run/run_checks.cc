@@ -4,10 +4,6 @@
 
 namespace rondix {
 
-bool NeedsOverlaySteps(const SettingsStore& settings) {
-  return settings.Int(setting::kDoFrame) != 0 || settings.Int(setting::kDoWatermark) != 0;
-}
-
 RunProblem CheckResize(const SettingsStore& settings) {
   if (settings.Int(setting::kDoImageResize) == 0) return RunProblem::None;
   if (settings.Int(setting::kImageWidth) == 0) return RunProblem::InvalidWidth;
