@@ -265,7 +265,7 @@ std::string ErrorOnTerminal(const std::vector<std::string>& args, const std::str
   char buffer[4096];
   for (;;) {
     pollfd fd{master, POLLIN, 0};
-    if (poll(&fd, 1, 20000) <= 0) break;
+    if (poll(&fd, 1, -1) <= 0) break;
     const ssize_t n = read(master, buffer, sizeof buffer);
     if (n <= 0) break;  // EIO once the program has closed its side
     text.append(buffer, static_cast<size_t>(n));
