@@ -64,9 +64,10 @@ fuzz:
 	FUZZ_SECONDS=$(FUZZ_SECONDS) ./fuzz/run $(FUZZ_BUILD) $(FUZZ_TARGETS)
 
 # The sanitizer builds are builds of their own with only the test programs they run, at -O1
-# (quick to build, still fast enough to run). CI runs both after `make test`.
-SANITIZE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g"
+# with line tables only (quick to build, fast enough to run, file and line in every report).
+# CI runs both after `make test`.
+SANITIZE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1"
 
 # The unit tests of the layers below drawing and the desktop under AddressSanitizer and
 # UndefinedBehaviorSanitizer; any report fails the run.
