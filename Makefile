@@ -7,8 +7,9 @@ PREFIX ?= /usr/local
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 TSAN_BUILD ?= build-tsan
+ASAN_BUILD ?= build-asan
 
-.PHONY: all deps build test demo bench install uninstall deb fuzz tsan clean
+.PHONY: all deps build test demo bench install uninstall deb fuzz asan tsan clean
 
 all: build
 
@@ -63,15 +64,34 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
 	FUZZ_SECONDS=$(FUZZ_SECONDS) ./fuzz/run $(FUZZ_BUILD) $(FUZZ_TARGETS)
 
+# The sanitizer builds are builds of their own with only the test programs they run, at -O1
+# with line tables only (quick to build, fast enough to run, file and line in every report).
+# CI runs both after `make test`.
+SANITIZE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1"
+
+# The unit tests of the layers below drawing and the desktop under AddressSanitizer and
+# UndefinedBehaviorSanitizer; any report fails the run.
+ASAN_TESTS = core_test storage_test tga_test png_test image_test run_test
+ASAN_ENV = ASAN_OPTIONS="detect_leaks=1 strict_string_checks=1 detect_stack_use_after_return=1" \
+  UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1"
+asan: deps
+	cmake -S . -B $(ASAN_BUILD) $(SANITIZE_FLAGS) -DRONDIX_SANITIZE=address,undefined
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target $(ASAN_TESTS)
+	cd $(ASAN_BUILD) && for t in $(ASAN_TESTS); do $(ASAN_ENV) ./$$t --gtest_brief=1 || exit 1; done
+
 # The tests of the threaded parts (workers, run order, pause, drawing side by side) under
-# ThreadSanitizer, in a build of their own. GLib's allocator and locks are invisible to it:
-# tests/sanitizers/tsan.supp names the hand-overs it cannot see.
+# ThreadSanitizer. GLib's allocator and locks are invisible to it: tests/sanitizers/tsan.supp
+# names the hand-overs it cannot see.
 TSAN_ENV = G_SLICE=always-malloc \
   TSAN_OPTIONS="suppressions=$(CURDIR)/tests/sanitizers/tsan.supp halt_on_error=1"
+TSAN_RUN_TESTS = RunOrder*:Pipeline*:*PauseTest*
+TSAN_OVERLAY_TESTS = OverlayThreads*
 tsan: deps
-	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRONDIX_SANITIZE=thread
+	cmake -S . -B $(TSAN_BUILD) $(SANITIZE_FLAGS) -DRONDIX_SANITIZE=thread
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target overlay_test run_test
-	cd $(TSAN_BUILD) && $(TSAN_ENV) ./overlay_test && $(TSAN_ENV) ./run_test
+	cd $(TSAN_BUILD) && $(TSAN_ENV) ./overlay_test --gtest_filter='$(TSAN_OVERLAY_TESTS)' && \
+	  $(TSAN_ENV) ./run_test --gtest_filter='$(TSAN_RUN_TESTS)'
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD) $(TSAN_BUILD) $(DEMO_OUT)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(DEMO_OUT)

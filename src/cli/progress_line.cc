@@ -33,7 +33,7 @@ std::string ProgressText(const RunTally& tally, int64_t elapsedMs) {
 
 void ProgressLine::Update(const RunTally& tally) {
   if (!show_) return;
-  show_(ProgressText(tally, (clock_ ? clock_() : 0) - started_));
+  show_(ProgressText(tally, MonotonicNow(clock_) - started_));
   visible_ = true;
 }
 

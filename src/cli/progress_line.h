@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/clock.h"
 #include "run/file_outcome.h"
 
 namespace rondix {
@@ -16,17 +17,16 @@ std::string ProgressText(const RunTally& tally, int64_t elapsedMs);
 class ProgressLine {
  public:
   using Show = std::function<void(const std::string&)>;  // "" clears the line
-  using Clock = std::function<int64_t()>;                // monotonic milliseconds
 
-  ProgressLine(Show show, Clock clock)
-      : show_(std::move(show)), clock_(std::move(clock)), started_(clock_ ? clock_() : 0) {}
+  ProgressLine(Show show, MonotonicClock clock)
+      : show_(std::move(show)), clock_(std::move(clock)), started_(MonotonicNow(clock_)) {}
 
   void Update(const RunTally& tally);
   void Clear();
 
  private:
   Show show_;
-  Clock clock_;
+  MonotonicClock clock_;
   int64_t started_ = 0;
   bool visible_ = false;
 };

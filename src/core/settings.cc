@@ -107,7 +107,7 @@ void SettingsStore::SetText(SettingName name, std::string value) {
 SettingValue DefaultValue(const SettingDef& def, const SettingsEnvironment& environment) {
   switch (def.rule) {
     case DefaultRule::Now:
-      return environment.now ? environment.now() : LocalNowSeconds();
+      return static_cast<int32_t>(LocalNow(environment.now));
     case DefaultRule::DesktopX:
     case DefaultRule::DesktopY: {
       std::optional<DesktopSize> size;

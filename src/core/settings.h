@@ -14,6 +14,7 @@
 
 #include "core/setting_names.h"
 #include "core/settings_table.h"
+#include "platform/clock.h"
 
 namespace rondix {
 
@@ -29,7 +30,7 @@ struct DesktopSize {
 // primary desktop size; without one the window position falls back to 100, 100.
 struct SettingsEnvironment {
   std::function<std::optional<DesktopSize>()> desktopSize;
-  std::function<int32_t()> now;  // local seconds; LocalNowSeconds when empty
+  LocalClock now;
   // Reads config.ini's bytes like read(2), which is used when empty. Tests inject read
   // errors here: a file mode cannot make a file unreadable for root.
   std::function<ssize_t(int fd, void* buffer, size_t size)> readFile;

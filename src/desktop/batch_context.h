@@ -14,6 +14,7 @@
 #include "desktop/dialogs.h"
 #include "core/project.h"
 #include "core/settings.h"
+#include "platform/clock.h"
 #include "storage/string_table.h"
 
 class QComboBox;
@@ -46,8 +47,8 @@ struct BatchContext {
   DesktopDialogs& dialogs;
   MainForm form;
   InputChoice choice;
-  // Milliseconds for the time left of a run; MonotonicMillis when empty.
-  std::function<int64_t()> clock;
+  // For the time left of a run.
+  MonotonicClock clock;
 };
 
 // UTF-8 text to and from the toolkit's strings.

@@ -136,7 +136,7 @@ ProgressWindow::~ProgressWindow() {
 }
 
 void ProgressWindow::Run() {
-  startedAt_ = ctx_.clock ? ctx_.clock() : MonotonicMillis();
+  startedAt_ = MonotonicNow(ctx_.clock);
   StartConversion(run_, worker_);
   workerActive_ = true;
   poll_->start();
@@ -189,7 +189,7 @@ void ProgressWindow::ShowProgress(int32_t started, const std::string& file) {
 
 void ProgressWindow::ShowTimeLeft(int32_t settled) {
   lastSettled_ = settled;
-  const int64_t now = ctx_.clock ? ctx_.clock() : MonotonicMillis();
+  const int64_t now = MonotonicNow(ctx_.clock);
   const std::optional<int64_t> left = TimeLeftMs(now - startedAt_, settled, total_);
   if (!left) return;
   timeLabel_->setText(

@@ -1,10 +1,15 @@
 #include "platform/instance_lock.h"
 
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -116,17 +121,48 @@ TEST_F(InstanceLockTest, UnusableLockFileFails) {
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/target"));
 }
 
+// The started program reads a pipe whose only writer is this test: it lives until the test
+// closes that end, so it is surely running while the lock is tried. The opener leaves it
+// to the nearest reaper, which this test makes itself, so the test also collects it.
 TEST_F(InstanceLockTest, ProgramsStartedByTheHolderDoNotKeepTheLock) {
+  struct Reaper {
+    Reaper() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    ~Reaper() { prctl(PR_SET_CHILD_SUBREAPER, 0); }
+  } reaper;
+  // The reading end is inherited by the program (its number is the program's argument);
+  // the writing end is closed by every exec, so only this test holds it.
+  int gate[2];
+  ASSERT_EQ(pipe(gate), 0);
+  ASSERT_EQ(fcntl(gate[1], F_SETFD, FD_CLOEXEC), 0);
+  const std::string program = dir_ + "/started";
+  std::ofstream(program) << "#!/bin/sh\nexec cat <&\"$1\" > /dev/null\n";
+  ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+
   pid_t pid = fork();
   if (pid == 0) {
     InstanceLock lock = AcquireInstanceLock(kTitle);
-    bool started = lock.held() && OpenExternalWith("sleep", "3");
-    _exit(started ? 0 : 1);  // ends without releasing; the sleeper lives on
+    bool started = lock.held() && OpenExternalWith(program, std::to_string(gate[0]));
+    _exit(started ? 0 : 1);  // ends without releasing; the started program lives on
   }
   int status = 0;
   waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_TRUE(AcquireInstanceLock(kTitle).held());
+  const bool started = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  EXPECT_TRUE(started);
+  if (started) {
+    EXPECT_TRUE(AcquireInstanceLock(kTitle).held());
+  }
+
+  close(gate[0]);
+  close(gate[1]);  // the program reads the end of its input and ends
+  if (started) {
+    pid_t ended;
+    do {
+      ended = waitpid(-1, &status, 0);
+    } while (ended < 0 && errno == EINTR);
+    EXPECT_GT(ended, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1) << "nothing is left behind";
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ std::string TwoDigits(int value) {
 
 // Local seconds count as if they were UTC, so gmtime gives the local fields.
 std::tm LocalParts(const LocalClock& now) {
-  const std::time_t t = static_cast<std::time_t>(now ? now() : LocalNowSeconds());
+  const std::time_t t = static_cast<std::time_t>(LocalNow(now));
   std::tm parts{};
   gmtime_r(&t, &parts);
   return parts;
@@ -167,12 +167,8 @@ std::string TokenValue(MaskValue value, const FileFacts& file, std::string_view 
   return {};
 }
 
-LocalClock ClockFor(const SettingsStore& settings, const LocalClock& now) {
-  if (now) return now;
-  if (settings.environment.now) {
-    return [f = settings.environment.now] { return static_cast<int64_t>(f()); };
-  }
-  return {};
+const LocalClock& ClockFor(const SettingsStore& settings, const LocalClock& now) {
+  return now ? now : settings.environment.now;
 }
 
 }  // namespace
@@ -208,7 +204,7 @@ std::string ReplaceMaskToken(std::string_view text, std::string_view token,
 
 std::string ExpandFilenameMask(const SettingsStore& settings, const FileFacts& file,
                                std::string_view extension, const LocalClock& now) {
-  const LocalClock clock = ClockFor(settings, now);
+  const LocalClock& clock = ClockFor(settings, now);
   std::string name = Lower(settings.Text(setting::kFilenameMask));
   if (name.empty()) name = kDefaultFilenameMask;
   for (const MaskToken& t : kMaskTokens) {
@@ -225,7 +221,7 @@ std::string ExpandWatermarkText(const SettingsStore& settings, const FileFacts& 
   const std::string& text = settings.Text(setting::kWatermarkText);
   const std::string lower = AsciiLower(text);
   if (std::count(lower.begin(), lower.end(), '%') < 2) return text;
-  const LocalClock clock = ClockFor(settings, now);
+  const LocalClock& clock = ClockFor(settings, now);
   std::string out = text;
   for (const MaskToken& t : kMaskTokens) {
     if (lower.find(t.token) != std::string::npos) {

@@ -13,11 +13,9 @@
 
 #include "core/settings.h"
 #include "run/file_facts.h"
+#include "platform/clock.h"
 
 namespace rondix {
-
-// Local date and time in seconds since 1970-01-01 00:00:00, counted in local time.
-using LocalClock = std::function<int64_t()>;
 
 enum class MaskValue : uint8_t {
   FileName,

@@ -59,11 +59,4 @@ PendingOutput WriteOutputFile(FIBITMAP* image, int32_t format, const std::string
   return PendingOutput(std::move(out));
 }
 
-bool SaveImageReplacing(FIBITMAP* image, int32_t format, const std::string& path, int32_t flags,
-                        int threads) {
-  std::string error;
-  PendingOutput pending = WriteOutputFile(image, format, path, flags, threads, error);
-  return pending && pending.Commit(error);
-}
-
 }  // namespace rondix

@@ -38,8 +38,4 @@ class PendingOutput {
 PendingOutput WriteOutputFile(FIBITMAP* image, int32_t format, const std::string& path,
                               int32_t flags, int threads, std::string& error);
 
-// Write and commit in one step.
-bool SaveImageReplacing(FIBITMAP* image, int32_t format, const std::string& path, int32_t flags,
-                        int threads = 1);
-
 }  // namespace rondix

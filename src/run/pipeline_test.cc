@@ -336,9 +336,11 @@ TEST_F(PipelineTest, StampsTheFileDate) {
   const int64_t custom = 1300000000 + 11;
 
   settings.SetInt(setting::kFileTimestamp, 0);
+  const int64_t before = LocalNowSeconds();
   ASSERT_EQ(Run(), 1);
-  EXPECT_NEAR(static_cast<double>(*FileModifiedTime(out + "a.png")),
-              static_cast<double>(LocalNowSeconds()), 60);
+  const int64_t after = LocalNowSeconds();
+  EXPECT_GE(*FileModifiedTime(out + "a.png"), before);
+  EXPECT_LE(*FileModifiedTime(out + "a.png"), after);
 
   settings.SetInt(setting::kFileTimestamp, 1);
   ASSERT_EQ(Run(), 1);

@@ -12,10 +12,6 @@ bool OutsidePercentRange(int32_t value) { return value < -100 || value > 100; }
 
 }  // namespace
 
-bool NeedsOverlaySteps(const SettingsStore& settings) {
-  return settings.Int(setting::kDoFrame) != 0 || settings.Int(setting::kDoWatermark) != 0;
-}
-
 RunProblem CheckNamedInputFile(const std::string& path) {
   if (!FileExtension(path).empty() && IsNonEmptyFile(path)) return RunProblem::None;
   return access(path.c_str(), F_OK) != 0 ? RunProblem::MissingInputFile

@@ -1,9 +1,12 @@
 #include "tga/tga_probe.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <vector>
 
@@ -182,10 +185,51 @@ TEST_F(TgaInspectTest, MalformedFilesFail) {
   EXPECT_FALSE(InspectTarga(folder_.File("missing.tga"), kDefaultMaxPixels).ok);
 }
 
-// Huge claims fail in well under a second without the pixel limit's help: the checks run
-// against the file's length, and RLE packets are walked through a small buffer.
-TEST_F(TgaInspectTest, HugeClaimsFailFast) {
+// Sanitizer builds reserve terabytes of address space for their own books: no cap fits them.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kCanCapAddressSpace = false;
+#else
+constexpr bool kCanCapAddressSpace = true;
+#endif
+
+// Lets this process map at most `extra` bytes beyond what it has mapped now.
+bool CapAddressSpace(size_t extra) {
+  size_t pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  if (pages == 0) return false;
+  const rlim_t cap = pages * static_cast<size_t>(sysconf(_SC_PAGESIZE)) + extra;
+  const rlimit limit{cap, cap};
+  return setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+int freeImageMessages = 0;
+
+// Run in a child that cannot map the claimed gigabytes: ends it with 0 when the file is
+// refused every way in, by the inspection, before any decoder is asked (FreeImage says
+// nothing); otherwise names what failed and ends it with 1.
+[[noreturn]] void RefuseWithoutAllocating(const std::string& path) {
   const uint64_t unlimited = UINT64_MAX;
+  bool ok = true;
+  auto check = [&ok](bool holds, const char* what) {
+    if (!holds) std::fprintf(stderr, "failed: %s\n", what);
+    ok = ok && holds;
+  };
+  if (kCanCapAddressSpace) check(CapAddressSpace(size_t{256} << 20), "address space cap");
+  FreeImage_SetOutputMessage([](FREE_IMAGE_FORMAT, const char*) { ++freeImageMessages; });
+  check(!InspectTarga(path, unlimited).ok, "the inspection refuses");
+  const LoadedTarga loaded = LoadTargaFile(path, unlimited);
+  check(loaded.image == nullptr && !loaded.inspected, "refused by the inspection");
+  check(LoadTarga(path, unlimited) == nullptr, "LoadTarga without a limit");
+  check(LoadTarga(path) == nullptr, "LoadTarga with the default limit");
+  check(freeImageMessages == 0, "no decoder was asked");
+  std::fflush(stderr);
+  _exit(ok ? 0 : 1);
+}
+
+// Huge claims fail without the pixel limit's help and without allocating what they claim:
+// the checks run against the file's length, and RLE packets are walked through a small
+// buffer.
+TEST_F(TgaInspectTest, HugeClaimsFailWithoutAllocating) {
   Bytes raw = fixture::EncodeTga(Colour24());
   Set16(raw, header::kWidth, 65535);
   Set16(raw, header::kHeight, 65535);
@@ -206,11 +250,7 @@ TEST_F(TgaInspectTest, HugeClaimsFailFast) {
 
   for (const Bytes* bytes : {&raw, &rle}) {
     const std::string path = Write(*bytes);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(InspectTarga(path, unlimited).ok);
-    EXPECT_EQ(LoadTarga(path, unlimited), nullptr);
-    EXPECT_EQ(LoadTarga(path), nullptr);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EXIT(RefuseWithoutAllocating(path), ::testing::ExitedWithCode(0), "");
   }
 }
 

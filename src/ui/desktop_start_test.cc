@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QUrl>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -318,16 +319,20 @@ TEST_F(DesktopSession, ASecondStartHandsItsFilesToTheWindow) {
   }
   ASSERT_FALSE(HandOverToRunningInstance(socketPath, {}));
 
-  bool delivered = false;
+  std::atomic<bool> delivered{false};
   Run([&](MainWindow& w) {
     QSignalSpy taken(&w, &MainWindow::inputsTaken);
+    std::atomic<bool> ended{false};
     std::thread second([&] {
       delivered =
           HandOverToRunningInstance(socketPath, {pictures.File("a.tga"), pictures.File("b.tga")});
+      ended = true;
+      QMetaObject::invokeMethod(qApp, [] {}, Qt::QueuedConnection);  // wakes the loop below
     });
-    const bool arrived = taken.wait();
+    // Until the window has taken the files, or the second start has ended without them.
+    fixture::ProcessEventsUntil([&] { return !taken.isEmpty() || (ended && !delivered); });
     second.join();
-    ASSERT_TRUE(arrived);
+    ASSERT_FALSE(taken.isEmpty());
     EXPECT_TRUE(delivered);  // the second start ends with status 0
     EXPECT_EQ(w.inputField()->text().toStdString(), pictures.File("a.tga") + " (+1 more)");
     EXPECT_EQ(w.batch().project.inputs.size(), 2u);

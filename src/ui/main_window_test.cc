@@ -523,7 +523,8 @@ TEST_F(MainWindowTest, ReceivedInputsWaitForTheWindowToBeFree) {
     box.accept();
   });
   box.exec();
-  ASSERT_TRUE(taken.count() == 2 || taken.wait());
+  fixture::ProcessEventsUntil([&] { return taken.count() >= 2; });
+  ASSERT_EQ(taken.count(), 2);
   EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("b.tga"));
 
   // A start without files only brings the window forward.

@@ -33,9 +33,15 @@ namespace {
 // whichever comes first; then ends the event loop.
 class Photographer : public QObject {
  public:
-  Photographer(QWidget& window, std::string folder) : window_(window), folder_(std::move(folder)) {
+  Photographer(QWidget& window, std::string folder, const ScreenshotDelay& delay)
+      : window_(window), folder_(std::move(folder)) {
     window_.installEventFilter(this);
-    QTimer::singleShot(kScreenshotDelayMillis, this, [this] { Shoot(); });
+    auto shoot = [this] { Shoot(); };
+    if (delay) {
+      delay(kScreenshotDelayMillis, this, shoot);
+    } else {
+      QTimer::singleShot(kScreenshotDelayMillis, this, shoot);
+    }
   }
 
   bool saved() const { return saved_; }
@@ -100,7 +106,8 @@ bool SaveScreenshots(const QImage& shot, const std::string& folder) {
   return full && small;
 }
 
-int RunScreenshotSession(Process& process, const std::string& given) {
+int RunScreenshotSession(Process& process, const std::string& given,
+                         const ScreenshotDelay& delay) {
   const std::string folder = ScreenshotFolder(given, ProgramFolder());
   if (folder.empty()) return 1;
 
@@ -139,7 +146,7 @@ int RunScreenshotSession(Process& process, const std::string& given) {
   window.outputFolders()->setFocus();
   window.convertButton()->setFocus();
 
-  Photographer photographer(window, folder);
+  Photographer photographer(window, folder, delay);
   QApplication::exec();
   return photographer.saved() ? 0 : 1;
 }

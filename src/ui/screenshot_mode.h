@@ -3,7 +3,9 @@
 // it, and a half-size copy "rondix1x.jpg". No boxes, no update check.
 #pragma once
 #include <QImage>
+#include <QObject>
 
+#include <functional>
 #include <string>
 
 #include "cli/startup.h"
@@ -36,9 +38,15 @@ QImage StampWebAddress(const QImage& shot);
 // with "/"). False when either could not be written.
 bool SaveScreenshots(const QImage& shot, const std::string& folder);
 
+// Starts the wait before the picture: `shoot` is to run once `millis` have passed, while
+// `owner` lives. Empty: a timer of the event loop.
+using ScreenshotDelay =
+    std::function<void(int millis, QObject* owner, std::function<void()> shoot)>;
+
 // The mode for an application object that exists already: 0 when both pictures were
 // written, 1 when the folder does not exist (nothing is done) or a picture failed.
-int RunScreenshotSession(Process& process, const std::string& folder);
+int RunScreenshotSession(Process& process, const std::string& folder,
+                         const ScreenshotDelay& delay = {});
 
 // Creates the application object (off screen when there is no display) and runs the mode.
 int RunScreenshotMode(Process& process, const std::string& folder, int argc, char** argv);

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QTimer>
 
-#include <chrono>
 #include <csetjmp>
 #include <cstdio>
 #include <fstream>
@@ -139,10 +138,22 @@ TEST_F(ScreenshotTest, MissingFolderDoesNothing) {
 
 TEST_F(ScreenshotTest, PhotographsTheMainWindowAfterHalfASecond) {
   process.project.state.modeMarker = "T";
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(RunScreenshotSession(process, scratch.path()), 0);
-  const auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(took, std::chrono::milliseconds(kScreenshotDelayMillis));
+  // The half second ends as soon as the window's loop runs; nothing is taken before.
+  int askedMillis = 0;
+  bool takenBeforeTheDelay = true;
+  const ScreenshotDelay delay = [&](int millis, QObject* owner, std::function<void()> shoot) {
+    askedMillis = millis;
+    QMetaObject::invokeMethod(
+        owner,
+        [&, shoot] {
+          takenBeforeTheDelay = Exists(scratch.File("rondix1.jpg"));
+          shoot();
+        },
+        Qt::QueuedConnection);
+  };
+  EXPECT_EQ(RunScreenshotSession(process, scratch.path(), delay), 0);
+  EXPECT_EQ(askedMillis, kScreenshotDelayMillis);
+  EXPECT_FALSE(takenBeforeTheDelay);
   const JpegFacts full = ReadJpegHeader(scratch.File("rondix1.jpg"));
   ASSERT_TRUE(full.read);
   EXPECT_EQ(full.width, 510);
@@ -152,17 +163,26 @@ TEST_F(ScreenshotTest, PhotographsTheMainWindowAfterHalfASecond) {
 }
 
 TEST_F(ScreenshotTest, CloseRequestTakesThePictureAtOnce) {
+  // The half second never ends here by itself: only the close request can take the picture.
+  // Should it not, the session is ended through the delay, so the test fails without hanging.
+  std::function<void()> endDelay;
+  const ScreenshotDelay delay = [&](int, QObject*, std::function<void()> shoot) {
+    endDelay = std::move(shoot);
+  };
+  bool takenOnClose = false;
   QTimer closer;
   closer.setInterval(20);
-  QObject::connect(&closer, &QTimer::timeout, [] {
+  QObject::connect(&closer, &QTimer::timeout, [&] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (qobject_cast<MainWindow*>(w) != nullptr && w->isVisible()) w->close();
+      if (qobject_cast<MainWindow*>(w) == nullptr || !w->isVisible()) continue;
+      w->close();
+      takenOnClose = Exists(scratch.File("rondix1.jpg"));
+      if (!takenOnClose && endDelay) endDelay();
     }
   });
   closer.start();
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(RunScreenshotSession(process, scratch.path()), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kScreenshotDelayMillis));
+  EXPECT_EQ(RunScreenshotSession(process, scratch.path(), delay), 0);
+  EXPECT_TRUE(takenOnClose);
   EXPECT_TRUE(ReadJpegHeader(scratch.File("rondix1.jpg")).read);
   EXPECT_TRUE(ReadJpegHeader(scratch.File("rondix1x.jpg")).read);
 }

@@ -65,7 +65,7 @@ void RunInteractiveUpdateCheck(QWidget* parent, const StringTable& strings,
 }
 
 bool RunScheduledUpdateCheck(QWidget* parent, SettingsStore& settings, const StringTable& strings,
-                             const UpdatePrompts& prompts, const std::function<int32_t()>& clock) {
+                             const UpdatePrompts& prompts, const LocalClock& clock) {
   return RunScheduledCheck(settings, clock, [&] {
     if (prompts.ask &&
         prompts.ask(parent, Text(strings, kAskCheckTitleKey), Text(strings, kAskCheckTextKey))) {

@@ -39,6 +39,6 @@ void RunInteractiveUpdateCheck(QWidget* parent, const StringTable& strings,
 // runs the interactive check; then "Update Date" becomes the current time whatever the
 // answer (in memory; config.ini gets it when it is next written). Returns whether it asked.
 bool RunScheduledUpdateCheck(QWidget* parent, SettingsStore& settings, const StringTable& strings,
-                             const UpdatePrompts& prompts, const std::function<int32_t()>& clock);
+                             const UpdatePrompts& prompts, const LocalClock& clock = {});
 
 }  // namespace rondix

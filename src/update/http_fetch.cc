@@ -11,11 +11,13 @@
 #include <new>
 
 #include "core/text.h"
+#include "platform/clock.h"
 
 namespace rondix {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// A moment: milliseconds on the monotonic clock.
+using Instant = std::chrono::milliseconds;
 
 constexpr std::string_view kBlankLine = "\r\n\r\n";
 
@@ -24,13 +26,14 @@ class Timing {
  public:
   explicit Timing(const FetchClock& clock) : clock_(clock) {}
 
-  Clock::time_point Now() const { return clock_.now ? clock_.now() : Clock::now(); }
+  Instant Now() const { return Instant(MonotonicNow(clock_.now)); }
 
-  // Milliseconds left until `deadline`, at least 0, rounded up so a wait never ends early.
-  std::chrono::milliseconds Left(Clock::time_point deadline) const {
+  // Milliseconds left until `deadline`, at least 0. The clock counts whole milliseconds, so a
+  // wait of that long never ends before the deadline.
+  std::chrono::milliseconds Left(Instant deadline) const {
     const auto left = deadline - Now();
-    if (left <= Clock::duration::zero()) return std::chrono::milliseconds(0);
-    return std::chrono::ceil<std::chrono::milliseconds>(left);
+    if (left <= Instant::zero()) return std::chrono::milliseconds(0);
+    return left;
   }
 
   // Waits for `events` on `fd` for at most `limit`; true when one (or an error) is reported.
@@ -78,7 +81,7 @@ Socket Connect(const std::string& host, int port, std::chrono::milliseconds limi
   if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return Socket();
   std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> list(found, &freeaddrinfo);
 
-  const Clock::time_point deadline = timing.Now() + limit;
+  const Instant deadline = timing.Now() + limit;
   for (addrinfo* a = list.get(); a != nullptr; a = a->ai_next) {
     Socket s(socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol));
     if (s.fd() < 0) continue;
@@ -100,7 +103,7 @@ Socket Connect(const std::string& host, int port, std::chrono::milliseconds limi
 }
 
 bool SendAll(int fd, std::string_view data, std::chrono::milliseconds limit, const Timing& timing) {
-  const Clock::time_point deadline = timing.Now() + limit;
+  const Instant deadline = timing.Now() + limit;
   while (!data.empty()) {
     const ssize_t n = send(fd, data.data(), data.size(), MSG_NOSIGNAL);
     if (n > 0) {
@@ -120,7 +123,7 @@ bool SendAll(int fd, std::string_view data, std::chrono::milliseconds limit, con
 // Appends what arrives to the buffer until the server closes, a read fails, the buffer is
 // full or the deadline passes. The deadline also bounds a server that sends part of an
 // answer and then stalls, which would otherwise hold the window forever.
-void ReadAnswer(int fd, char* buffer, size_t size, Clock::time_point deadline, const Timing& timing) {
+void ReadAnswer(int fd, char* buffer, size_t size, Instant deadline, const Timing& timing) {
   size_t filled = 0;
   while (filled < size) {
     const ssize_t n = recv(fd, buffer + filled, size - filled, 0);
@@ -224,8 +227,8 @@ std::string Fetch(std::string_view address, std::string_view userAgent, const Fe
 
   // Look for data, pause, and give up once the limit has passed since the request went;
   // the pause is a wait on the connection, so an answer is taken as soon as it arrives.
-  const Clock::time_point sent = timing.Now();
-  const Clock::time_point deadline = sent + limits.answer;
+  const Instant sent = timing.Now();
+  const Instant deadline = sent + limits.answer;
   for (;;) {
     if (timing.WaitFor(s.fd(), POLLIN, limits.pause)) {
       ReadAnswer(s.fd(), buffer.get(), kResponseBufferSize, deadline, timing);

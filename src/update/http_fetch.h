@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
+
 namespace rondix {
 
 inline constexpr size_t kResponseBufferSize = 2048;
@@ -46,7 +48,7 @@ std::string FirstCharactersOfBody(std::string_view response);
 // a fake clock that moves only when a wait would run out, so the limits are checked without
 // ever waiting for them.
 struct FetchClock {
-  std::function<std::chrono::steady_clock::time_point()> now;
+  MonotonicClock now;
   // Waits at most `limit` for `events` on `fd`; true when one (or an error) is reported.
   std::function<bool(int fd, short events, std::chrono::milliseconds limit)> wait;
 };

@@ -21,7 +21,6 @@ namespace rondix {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 // A one-connection HTTP stand-in on 127.0.0.1: accepts, reads the request up to its blank
 // line (or until the client closes), then does what the test asked.
@@ -108,6 +107,7 @@ class TestServer {
       }
     }
     close(fd);
+    if (mode_ == Mode::Answer) SetQuiet();
   }
 
   void SetQuiet() {
@@ -153,17 +153,15 @@ class FakeClock {
               if (quietFd_ >= 0) poll(both, 2, -1);
               pollfd again{fd, events, 0};
               if (poll(&again, 1, 0) > 0) return true;
-              now_ += limit;
+              now_ += limit.count();
               return false;
             }};
   }
-  std::chrono::milliseconds Elapsed() const {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(now_ - Clock::time_point());
-  }
+  std::chrono::milliseconds Elapsed() const { return std::chrono::milliseconds(now_); }
 
  private:
   int quietFd_;
-  Clock::time_point now_{};
+  int64_t now_ = 0;
 };
 
 TEST(SplitAddressTest, HostPathAndPort) {
@@ -217,8 +215,9 @@ TEST(FirstCharactersOfBodyTest, BodyBetweenBlankLines) {
 
 TEST(FetchTest, SendsExactlyTheSpecifiedRequest) {
   TestServer server(TestServer::Mode::Answer, Http("200 OK", "291"));
+  FakeClock clock(server.quiet());
   EXPECT_EQ(Fetch(server.Address("/files/rondix.dat?ignored=1"), "Pelloran TGA to PNG 2.9",
-                  Quick(3000ms)),
+                  Quick(3000ms), clock.Get()),
             "291");
   EXPECT_EQ(server.Request(),
             "GET /files/rondix.dat HTTP/1.0\r\n"
@@ -247,7 +246,9 @@ TEST(FetchTest, AnswersAndWhatTheCheckMakesOfThem) {
   };
   for (const Case& c : cases) {
     TestServer server(TestServer::Mode::Answer, c.answer);
-    const std::string fetched = Fetch(server.Address(), UpdateUserAgent(), Quick(3000ms));
+    FakeClock clock(server.quiet());
+    const std::string fetched =
+        Fetch(server.Address(), UpdateUserAgent(), Quick(3000ms), clock.Get());
     EXPECT_EQ(fetched, c.fetched) << c.name;
     EXPECT_EQ(InteractiveCheckBox(fetched, 290).kind, c.box) << c.name;
   }

@@ -19,16 +19,16 @@ bool UpdateCheckDue(int32_t updateRange, int64_t updateDate, int64_t now) {
   return now > updateDate + UpdateIntervalDays(updateRange) * kSecondsPerDay;
 }
 
-bool RunScheduledCheck(SettingsStore& settings, const std::function<int32_t()>& clock,
+bool RunScheduledCheck(SettingsStore& settings, const LocalClock& clock,
                        const std::function<void()>& askAndCheck) {
-  const int32_t now = clock();
+  const int32_t now = static_cast<int32_t>(LocalNow(clock));
   if (!UpdateCheckDue(settings.Int(setting::kUpdateRange), settings.Int(setting::kUpdateDate),
                       now)) {
     return false;
   }
   if (askAndCheck) askAndCheck();
   // The time after the question: the answer may have taken a while.
-  settings.SetInt(setting::kUpdateDate, clock());
+  settings.SetInt(setting::kUpdateDate, static_cast<int32_t>(LocalNow(clock)));
   return true;
 }
 

@@ -26,7 +26,7 @@ bool UpdateCheckDue(int32_t updateRange, int64_t updateDate, int64_t now);
 // The scheduled check. When due, runs `askAndCheck` (the question and, on Yes, the
 // interactive check) and then sets "Update Date" to `clock()` whatever the answer; the
 // settings file gets it with its next save. Returns whether it was due.
-bool RunScheduledCheck(SettingsStore& settings, const std::function<int32_t()>& clock,
+bool RunScheduledCheck(SettingsStore& settings, const LocalClock& clock,
                        const std::function<void()>& askAndCheck);
 
 // "Pelloran TGA to PNG 2.9": the user agent of the update request.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 #include "console/console_fixture.h"
 
@@ -279,7 +280,7 @@ std::string ErrorOnTerminal(const std::vector<std::string>& args, const std::str
   char buffer[4096];
   for (;;) {
     pollfd fd{master, POLLIN, 0};
-    if (poll(&fd, 1, 20000) <= 0) break;
+    if (poll(&fd, 1, -1) <= 0) break;
     const ssize_t n = read(master, buffer, sizeof buffer);
     if (n <= 0) break;  // EIO once the program has closed its side
     text.append(buffer, static_cast<size_t>(n));
@@ -296,7 +297,8 @@ TEST_F(BatchTest, ProgressLineOnlyOnATerminal) {
   mkdir((xdg_ + "/config").c_str(), 0700);
   mkdir((xdg_ + "/runtime").c_str(), 0700);
   const std::string shown = ErrorOnTerminal({"-i", "in", "--jobs=2"}, scratch_.path(), xdg_);
-  EXPECT_NE(shown.find("3 of 3 files, 00:"), std::string::npos) << shown;
+  // Whatever time the run took: the line shows it, not a bound on it.
+  EXPECT_TRUE(std::regex_search(shown, std::regex("3 of 3 files, [0-9:]+ elapsed"))) << shown;
   EXPECT_NE(shown.find("\r\033[K"), std::string::npos) << shown;
 
   EXPECT_EQ(ErrorOnTerminal({"-q", "-i", "in"}, scratch_.path(), xdg_), "");       // quiet

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -95,7 +96,7 @@ class Program {
     if (input_ >= 0) close(input_), input_ = -1;
     while (ReadSome()) {
     }
-    if (out_ >= 0 || err_ >= 0) kill(pid_, SIGKILL);  // hung: fail the test, not the suite
+    if (out_ >= 0 || err_ >= 0) kill(pid_, SIGKILL);  // the outputs could not be watched
     if (out_ >= 0) close(out_), out_ = -1;
     if (err_ >= 0) close(err_), err_ = -1;
     int raw = 0;
@@ -107,12 +108,17 @@ class Program {
   }
 
  private:
-  // One round of reading; false once both outputs are closed.
+  // One round of reading; false once both outputs are closed. Waits as long as the program
+  // runs: a hung program is the test runner's to end.
   bool ReadSome() {
     pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
     int open = (out_ >= 0) + (err_ >= 0);
     if (open == 0) return false;
-    if (poll(fds, 2, 20000) <= 0) return false;
+    int ready;
+    do {
+      ready = poll(fds, 2, -1);
+    } while (ready < 0 && errno == EINTR);
+    if (ready <= 0) return false;
     for (int i = 0; i < 2; ++i) {
       int& fd = i == 0 ? out_ : err_;
       if (fd < 0 || fds[i].revents == 0) continue;

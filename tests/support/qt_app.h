@@ -34,7 +34,7 @@ inline bool FixedWithCloseBoxOnly(const QWidget& window) {
 }
 
 // Runs `step` every few milliseconds from the event loop (also inside modal windows) until
-// it returns true; gives up after `limit`. The timer belongs to the caller's scope.
+// it returns true. The timer belongs to the caller's scope.
 class Repeater {
  public:
   Repeater(std::function<bool()> step, std::chrono::milliseconds every = std::chrono::milliseconds(5)) {
@@ -49,5 +49,11 @@ class Repeater {
  private:
   QTimer timer_;
 };
+
+// Runs the event loop until `done` holds. There is no time limit: a test waits for an event,
+// never for a time, and one whose event never comes is ended by the test runner.
+inline void ProcessEventsUntil(const std::function<bool()>& done) {
+  while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 }  // namespace rondix::fixture
