@@ -27,6 +27,10 @@
 namespace rondix {
 namespace {
 
+// Failures said again at the end of a run.
+constexpr size_t kFailuresRepeated = 5;
+
+
 std::string WorkingFolder() {
   std::vector<char> buffer(4096);
   if (getcwd(buffer.data(), buffer.size()) == nullptr) return {};
@@ -310,10 +314,14 @@ class ConsoleConversion {
     run.createSubfolders = true;
     run.overlays = overlays_;
     const bool showProgress = !flags_.quiet && total > 1;
+    std::vector<std::string> firstFailures;
     run.onSettled = [&](const FileOutcome& file, const RunTally& tally) {
       if (!file.written) {
         progressLine.Clear();
         Note(file.facts.inputPath + ": " + file.reason);
+        if (firstFailures.size() < kFailuresRepeated) {
+          firstFailures.push_back(file.facts.inputPath + ": " + file.reason);
+        }
       }
       if (showProgress) progressLine.Update(tally);
     };
@@ -330,7 +338,19 @@ class ConsoleConversion {
       tally = RunConversion(run);
     }
     progressLine.Clear();
+    RepeatFailures(tally, firstFailures);
     return PrintOutcome(tally);
+  }
+
+  // Past a long run's lines, the failures are said again at its end.
+  void RepeatFailures(const RunTally& tally, const std::vector<std::string>& first) const {
+    if (tally.failed == 0 || tally.total < 2) return;
+    Note(std::to_string(tally.failed) + (tally.failed == 1 ? " file failed" : " files failed"));
+    for (const std::string& line : first) Note(line);
+    if (tally.failed > static_cast<int32_t>(first.size())) {
+      Note("... and " + std::to_string(tally.failed - static_cast<int32_t>(first.size())) +
+           " more above");
+    }
   }
 
   int PrintOutcome(const RunTally& tally) const {

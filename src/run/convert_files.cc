@@ -1,5 +1,7 @@
 #include "run/convert_files.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -43,6 +45,7 @@ class FileRun {
     for (size_t i = 1; i < plan_.workers; ++i) helpers.emplace_back([this] { Work(); });
     Work();
     for (std::thread& helper : helpers) helper.join();
+    RemoveEmptyMadeFolders();
 
     settler_.Record(ctx_.project.state);
     std::lock_guard<std::mutex> guard(ctx_.progress.lock);
@@ -80,7 +83,8 @@ class FileRun {
                            [this, index](FileFacts& facts) {
                              order_.WaitForEarlier(index);
                              settler_.GiveEarlierValues(facts);
-                           }};
+                           },
+                           [this](const std::string& path) { return settler_.NameTaken(path); }};
     const int64_t begun = MonotonicMillis();
     ++inFlight_;
     ConvertedFile converted = ConvertOneFile(jobs_[index], file);
@@ -99,7 +103,16 @@ class FileRun {
     std::optional<ConvertedFile>& file = files_[index];
     if (!file) return;
     settler_.Settle(*file);
+    madeFolders_.insert(madeFolders_.end(), file->madeFolders.begin(), file->madeFolders.end());
     file.reset();
+  }
+
+  // Folders the run made for files that were then not written stay empty: once every file
+  // is settled, nothing can be writing into them any more. Deepest first.
+  void RemoveEmptyMadeFolders() {
+    std::sort(madeFolders_.begin(), madeFolders_.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    for (const std::string& folder : madeFolders_) rmdir(folder.c_str());
   }
 
   // A big picture may take the cores no other picture is using.
@@ -114,6 +127,7 @@ class FileRun {
   const int cores_ = OnlineProcessors(1024);
   std::atomic<int> inFlight_{0};
   std::atomic<size_t> next_{0};
+  std::vector<std::string> madeFolders_;  // by settled files, under the order's lock
   int32_t started_ = 0;  // under progress.lock
 };
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "image/bitmap.h"
 #include "image/pixel_limit.h"
@@ -16,13 +17,17 @@
 namespace rondix {
 namespace {
 
-// Makes each folder of `relative` below `base` (which exists); false with the system's text.
-bool MakeSubfolders(const std::string& base, const std::string& relative, std::string& error) {
+// Makes each folder of `relative` below `base` (which exists), telling `made` the ones it
+// made; false with the system's text.
+bool MakeSubfolders(const std::string& base, const std::string& relative,
+                    std::vector<std::string>& made, std::string& error) {
   std::string path = base;
   for (size_t from = 0, slash; (slash = relative.find('/', from)) != std::string::npos;
        from = slash + 1) {
     path += relative.substr(from, slash + 1 - from);
-    if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
+    if (mkdir(path.c_str(), 0777) == 0) {
+      made.push_back(path);
+    } else if (errno != EEXIST) {
       error = "cannot make folder " + path + ": " + std::strerror(errno);
       return false;
     }
@@ -43,7 +48,16 @@ std::string InputFileFolder(const std::string& inputFile, const std::string& wor
   return folder;
 }
 
-ConvertedFile ConvertOneFile(const FileJob& job, const FileContext& ctx) {
+namespace {
+
+// How many random values a name may try before its file fails as a name already written.
+constexpr int kRandomNameTries = 100;
+
+// One attempt at the file; `random` overrides the random value the earlier files leave. Sets
+// `redraw` when the name came out as one already written and the watermark shows the random
+// value: the file is then drawn again with another one.
+ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx,
+                          std::optional<int32_t> random, bool& redraw) {
   const SettingsStore& settings = ctx.settings;
   const RunPlan& plan = ctx.plan;
   ConvertedFile result;
@@ -59,6 +73,7 @@ ConvertedFile ConvertOneFile(const FileJob& job, const FileContext& ctx) {
   bool waited = false;
   const auto awaitEarlier = [&] {
     if (!waited && ctx.awaitEarlier) ctx.awaitEarlier(facts);
+    if (!waited && random) facts.randomValue = *random;
     waited = true;
   };
 
@@ -80,15 +95,29 @@ ConvertedFile ConvertOneFile(const FileJob& job, const FileContext& ctx) {
   const std::string folder = plan.besideInputs ? InputFileFolder(job.inputPath, plan.workingFolder)
                                                : plan.outputFolder;
   const bool addSubfolder = !plan.besideInputs && plan.keepSubfolders;
-  facts.outputPath = folder + (addSubfolder ? job.relativeSubfolder : "") +
-                     ExpandFilenameMask(settings, facts, plan.output.extension);
+  const auto name = [&] {
+    return folder + (addSubfolder ? job.relativeSubfolder : "") +
+           ExpandFilenameMask(settings, facts, plan.output.extension);
+  };
+  facts.outputPath = name();
+  // A random name that met one written before is drawn again, never failed for a chance.
+  if (image && plan.nameDrawsRandom && ctx.nameTaken && ctx.nameTaken(facts.outputPath)) {
+    if (plan.watermarkDrawsRandom) {
+      redraw = true;
+      return result;
+    }
+    for (int tries = 0; tries < kRandomNameTries && ctx.nameTaken(facts.outputPath); ++tries) {
+      facts.randomValue = RandomProjectValue();
+      facts.outputPath = name();
+    }
+  }
 
   if (!image) {
     out.reason = stepped.reason;
     return result;
   }
   if (addSubfolder && plan.createSubfolders &&
-      !MakeSubfolders(folder, job.relativeSubfolder, out.reason)) {
+      !MakeSubfolders(folder, job.relativeSubfolder, result.madeFolders, out.reason)) {
     return result;
   }
   std::string error;
@@ -97,6 +126,24 @@ ConvertedFile ConvertOneFile(const FileJob& job, const FileContext& ctx) {
                                   plan.output.saveFlags, threads, error);
   if (!result.output) out.reason = "cannot write " + facts.outputPath + ": " + error;
   return result;
+}
+
+}  // namespace
+
+ConvertedFile ConvertOneFile(const FileJob& job, const FileContext& ctx) {
+  std::optional<int32_t> random;
+  for (int tries = 0;; ++tries) {
+    bool redraw = false;
+    ConvertedFile file = ConvertWith(job, ctx, random, redraw);
+    if (!redraw) return file;
+    if (tries + 1 == kRandomNameTries) {
+      // Out of luck: written as it is, the settler refuses the name with its reason.
+      return ConvertWith(job, FileContext{ctx.settings, ctx.plan, ctx.overlays, ctx.font,
+                                          ctx.encoderThreads, ctx.awaitEarlier, {}},
+                         random, redraw);
+    }
+    random = RandomProjectValue();
+  }
 }
 
 }  // namespace rondix

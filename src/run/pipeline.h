@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "run/file_facts.h"
 #include "run/file_outcome.h"
@@ -37,11 +38,16 @@ struct FileContext {
   // Waits until every earlier file of the run is settled and gives `facts` the counter and
   // random value they leave. Empty when the file stands alone.
   std::function<void(FileFacts& facts)> awaitEarlier;
+  // Whether an earlier file of the run wrote this output path; asked only once every earlier
+  // file is settled (a name that waits for them). Empty: no name is taken.
+  std::function<bool(const std::string& outputPath)> nameTaken;
 };
 
 struct ConvertedFile {
   FileOutcome outcome;
   PendingOutput output;  // the finished file, not yet in place; empty when it failed
+  // Folders this file made below the output folder; the run removes those left empty.
+  std::vector<std::string> madeFolders;
 };
 
 // Converts one file into a flushed temporary file beside its output name. Nothing is put in

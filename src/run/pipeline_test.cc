@@ -18,6 +18,7 @@
 
 #include "image/bitmap.h"
 #include "run/conversion_run.h"
+#include "run/run_plan.h"
 #include "run/output_encoding.h"
 #include "platform/clock.h"
 #include "platform/file_time.h"
@@ -312,6 +313,47 @@ TEST_P(PauseTest, FilesInHandFinishAndNoOtherStartsUntilTheAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(StopAndResume, PauseTest, ::testing::Bool(),
                          [](const auto& param) { return param.param ? "Stop" : "Resume"; });
+
+// A random name that meets one written before is drawn again instead of failing the file;
+// when the watermark shows the random value too, the file is drawn again with the new one.
+TEST_F(PipelineTest, ARandomNameAlreadyWrittenIsDrawnAgain) {
+  WriteSolidTga(in + "a.tga", 40, 20, {1, 2, 3});
+  settings.SetText(setting::kFilenameMask, "%rnd%.%ext%");
+  for (const bool watermark : {false, true}) {
+    if (watermark) {
+      settings.SetInt(setting::kDoWatermark, 1);
+      settings.SetText(setting::kWatermarkText, "%RND%");
+    }
+    RunContext ctx = Context();
+    const RunPlan plan = PlanRun(ctx, 1);
+    ASSERT_TRUE(plan.nameDrawsRandom);
+    ASSERT_EQ(plan.watermarkDrawsRandom, watermark);
+    std::vector<std::string> asked;
+    int waits = 0;
+    constexpr OverlaySteps kPassing{
+        [](FIBITMAP* image, int, int, const SettingsStore&) { return image; },
+        [](FIBITMAP* image, int, int, const SettingsStore&, const WatermarkFont*,
+           const FileFacts&, const OutputEncoding&) { return image; },
+        nullptr, nullptr};
+    const FileContext file{settings, plan, &kPassing, nullptr, {},
+                           [&](FileFacts& facts) {
+                             ++waits;
+                             facts.randomValue = 7;  // what the earlier files leave
+                           },
+                           [&](const std::string& path) {
+                             asked.push_back(path);
+                             return asked.size() <= 3;  // the first three names are taken
+                           }};
+    const ConvertedFile converted = ConvertOneFile({in + "a.tga", ""}, file);
+    ASSERT_TRUE(converted.output) << converted.outcome.reason;
+    ASSERT_EQ(asked.size(), 4u) << watermark;
+    EXPECT_EQ(asked[0], out + "00007.png");
+    EXPECT_EQ(converted.outcome.facts.outputPath, asked[3]);
+    EXPECT_NE(asked[3], asked[0]);
+    // Each attempt of a file whose watermark shows the value waits for its place again.
+    EXPECT_EQ(waits, watermark ? 4 : 1);
+  }
+}
 
 TEST_F(PipelineTest, PollingDriverSeesTheEnd) {
   WriteSolidTga(in + "a.tga", 2, 2, {1, 2, 3});

@@ -27,6 +27,12 @@ RunPlan PlanRun(const RunContext& ctx, size_t files) {
   plan.watermarkWaits = settings.Int(setting::kDoWatermark) == 1 &&
                         NeedsEarlierFiles(settings.Text(setting::kWatermarkText));
   plan.nameWaits = NeedsEarlierFiles(settings.Text(setting::kFilenameMask));
+  const auto holdsRandom = [](const std::string& text) {
+    return AsciiLower(text).find("%rnd%") != std::string::npos;
+  };
+  plan.nameDrawsRandom = holdsRandom(settings.Text(setting::kFilenameMask));
+  plan.watermarkDrawsRandom = settings.Int(setting::kDoWatermark) == 1 &&
+                              holdsRandom(settings.Text(setting::kWatermarkText));
   plan.firstCounter = state.fileCounter;
   plan.firstRandomValue = state.randomValue;
   plan.imageSteps = ReadImageStepParams(settings, state);

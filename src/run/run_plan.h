@@ -27,6 +27,9 @@ struct RunPlan {
   // token that depends on them ("%n%", "%rnd%").
   bool watermarkWaits = false;
   bool nameWaits = false;
+  // The name or the watermark text holds "%rnd%": a chance collision draws again.
+  bool nameDrawsRandom = false;
+  bool watermarkDrawsRandom = false;
   // What "%n%" and "%rnd%" give until the first file is written.
   int32_t firstCounter = 1;
   int32_t firstRandomValue = 1;

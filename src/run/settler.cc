@@ -1,7 +1,9 @@
 #include "run/settler.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "platform/atomic_file.h"
 #include "platform/file_time.h"
 
 namespace rondix {
@@ -26,18 +28,41 @@ void Settler::Settle(ConvertedFile& file) {
   if (ctx_.onSettled) ctx_.onSettled(out, tally_);
 }
 
+namespace {
+
+// One spelling for every path to a file: links at its end followed, its folder resolved.
+std::string CanonicalOutput(const std::string& path) {
+  std::string target = FollowLinks(path);
+  if (target.empty()) target = path;
+  const size_t slash = target.rfind('/');
+  if (slash == std::string::npos) return target;
+  char* folder = realpath(target.substr(0, slash + 1).c_str(), nullptr);
+  if (folder == nullptr) return target;
+  std::string canonical = folder;
+  std::free(folder);
+  if (!canonical.ends_with('/')) canonical += '/';
+  return canonical + target.substr(slash + 1);
+}
+
+}  // namespace
+
+bool Settler::NameTaken(const std::string& outputPath) const {
+  return writtenBy_.contains(CanonicalOutput(outputPath));
+}
+
 void Settler::PutInPlace(ConvertedFile& file) {
   if (!file.output) return;
   FileOutcome& out = file.outcome;
   const std::string& path = out.facts.outputPath;
-  const auto earlier = writtenBy_.find(path);
+  const std::string canonical = CanonicalOutput(path);
+  const auto earlier = writtenBy_.find(canonical);
   std::string error;
   if (earlier != writtenBy_.end()) {
     file.output.Abandon();
     out.reason = "same output name as " + earlier->second + ": " + path;
   } else if (file.output.Commit(error)) {
     out.written = true;
-    writtenBy_.emplace(path, out.facts.inputPath);
+    writtenBy_.emplace(canonical, out.facts.inputPath);
   } else {
     out.reason = "cannot write " + path + ": " + error;
   }

@@ -26,6 +26,11 @@ class Settler {
   // Settles one converted file. Called in input order, one file at a time.
   void Settle(ConvertedFile& file);
 
+  // Whether a settled file of this run was written to `outputPath`, however it is spelled
+  // (links and "." or ".." in its folders resolved). For a file whose earlier files are all
+  // settled.
+  bool NameTaken(const std::string& outputPath) const;
+
   // Gives `facts` the counter and random value the settled files leave; for a file whose
   // earlier files are all settled.
   void GiveEarlierValues(FileFacts& facts) const;
@@ -54,7 +59,7 @@ class Settler {
   int32_t counter_;
   int32_t randomValue_;
   std::atomic<int64_t> lastFileTime_{0};
-  std::map<std::string, std::string> writtenBy_;  // output path -> input, this run
+  std::map<std::string, std::string> writtenBy_;  // canonical output path -> input, this run
   bool settledAny_ = false;
   FileFacts last_;
 };

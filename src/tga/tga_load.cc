@@ -1,5 +1,7 @@
 #include "tga/tga_load.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <utility>
 
@@ -55,9 +57,13 @@ Bitmap LoadTarga(const std::string& path, uint64_t maxPixels) {
 
 LoadedTarga LoadTargaFile(const std::string& path, uint64_t maxPixels) {
   LoadedTarga result;
-  std::FILE* file = OpenRegularFile(path);
+  FileRefusal why;
+  const int fd = OpenRegularFd(path, &why);
+  std::FILE* file = fd >= 0 ? fdopen(fd, "rb") : nullptr;
   if (!file) {
-    result.reason = "cannot open the file";
+    if (fd >= 0) close(fd);
+    // The system's own words: "Permission denied", "Too many open files", ...
+    result.reason = "cannot open the file: " + FileRefusalText(why);
     return result;
   }
   const TgaInfo info = InspectTarga(file, maxPixels);

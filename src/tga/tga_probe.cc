@@ -1,5 +1,6 @@
 #include "tga/tga_probe.h"
 
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -361,10 +362,13 @@ constexpr Section kSections[] = {
 }  // namespace
 
 TgaInfo InspectTarga(const std::string& path, uint64_t maxPixels) {
-  std::FILE* file = OpenRegularFile(path);
+  FileRefusal why;
+  const int fd = OpenRegularFd(path, &why);
+  std::FILE* file = fd >= 0 ? fdopen(fd, "rb") : nullptr;
   if (!file) {
+    if (fd >= 0) close(fd);
     TgaInfo refused;
-    refused.failReason = "cannot open the file";
+    refused.failReason = "cannot open the file: " + FileRefusalText(why);
     return refused;
   }
   TgaInfo info = InspectTarga(file, maxPixels);

@@ -1,6 +1,7 @@
 // Many files in one run: several inputs, folders, workers, and what the run reports.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -144,6 +145,86 @@ TEST_F(BatchTest, CounterFollowsInputOrderWithManyWorkersAndSkipsFailures) {
     EXPECT_EQ(ReadAll(File("marked3/" + name)), ReadAll(File("marked1/" + name))) << name;
   }
   EXPECT_NE(ReadAll(File("marked1/00001.png")), ReadAll(File("marked1/00002.png")));
+}
+
+// Every spelling of the same inputs and outputs: the tree written, file by file.
+TEST_F(BatchTest, SpellingsOfInputsAndOutputsGiveOneFileEach) {
+  WriteNumbered("tex/a.tga", 1);
+  WriteNumbered("tex/big/b.tga", 2);
+  WriteNumbered("top.tga", 3);
+  ASSERT_EQ(link(File("tex/a.tga").c_str(), File("tex/hard.tga").c_str()), 0);
+  fs::create_symlink(File("tex/a.tga"), File("tex/soft.tga"));
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> tree;  // below the scratch folder's out/, or the inputs' folder
+  };
+  const Case cases[] = {
+      {"a folder named twice", {"-i", "tex", "-i", "tex", "-o", "out"}, 0,
+       {"a.png", "big/b.png", "hard.png", "soft.png"}},
+      {"a folder and its subfolder, either order", {"-i", "tex/big", "-i", "tex", "-o", "out"}, 0,
+       {"a.png", "big/b.png", "hard.png", "soft.png"}},
+      {"a subfolder goes below the outer folder", {"-i", "tex", "-i", ".", "-o", "out"}, 0,
+       {"tex/a.png", "tex/big/b.png", "tex/hard.png", "tex/soft.png", "top.png"}},
+      {"one output spelled two ways", {"-i", "top.tga", "-i", "./tex/../top.tga", "-o", "out"}, 0,
+       {"top.png"}},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(File("out"));
+    MakeFolder("out");
+    std::vector<std::string> args = {"-q"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ProgramResult r = Run(args);
+    EXPECT_EQ(r.status, c.status) << c.what << ": " << r.err;
+    EXPECT_EQ(FilesBelow(File("out")), c.tree) << c.what;
+  }
+  // Without -o: two spellings of one file's folder write one output, once.
+  ProgramResult beside = Run({"-d", "-i", "top.tga", "-i", "./top.tga"});
+  EXPECT_EQ(beside.status, 0) << beside.err;
+  EXPECT_NE(beside.out.find("Files converted: 1 of 1"), std::string::npos) << beside.out;
+}
+
+// Failures are said again at the end, with the system's words; a folder made for a file
+// that was not written is not left behind.
+TEST_F(BatchTest, FailuresAreSummedUpAndLeaveNoEmptyFolder) {
+  WriteNumbered("in/a.tga", 1);
+  MakeFolder("in/sub");
+  WriteText("in/sub/broken.tga", "not a picture");
+  WriteNumbered("in/locked.tga", 3);
+  MakeFolder("out");
+  const bool root = geteuid() == 0;
+  if (!root) chmod(File("in/locked.tga").c_str(), 0);
+  ProgramResult r = Run({"-q", "-i", "in", "-o", "out"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_FALSE(fs::exists(File("out/sub")));  // made for broken.tga, which failed
+  const int failed = root ? 1 : 2;
+  EXPECT_NE(r.err.find("rondix: " + std::to_string(failed) + (failed == 1 ? " file failed\n" : " files failed\n")),
+            std::string::npos)
+      << r.err;
+  if (!root) {
+    EXPECT_NE(r.err.find("in/locked.tga: cannot open the file: Permission denied"),
+              std::string::npos)
+        << r.err;
+  }
+}
+
+// Two runs at once on one folder: both end well and every file is whole.
+TEST_F(BatchTest, TwoRunsAtOnceOnOneFolder) {
+  for (int n = 0; n < 24; ++n) WriteNumbered("in/" + std::to_string(n) + ".tga", n);
+  MakeFolder("out");
+  Program first({"-q", "-i", "in", "-o", "out", "--jobs=2"}, File(""), File("xdg"));
+  Program second({"-q", "-i", "in", "-o", "out", "--jobs=2"}, File(""), File("xdg"));
+  EXPECT_EQ(first.Finish().status, 0) << first.Finish().err;
+  EXPECT_EQ(second.Finish().status, 0) << second.Finish().err;
+  MakeFolder("one");
+  ASSERT_EQ(Run({"-q", "-i", "in", "-o", "one"}).status, 0);
+  const std::vector<std::string> written = FilesBelow(File("one"));
+  ASSERT_EQ(written.size(), 24u);
+  EXPECT_EQ(FilesBelow(File("out")), written);  // no temporary left either
+  for (const std::string& name : written) {
+    EXPECT_EQ(ReadAll(File("out/" + name)), ReadAll(File("one/" + name))) << name;
+  }
 }
 
 TEST_F(BatchTest, DoubleDashEndsTheOptions) {
