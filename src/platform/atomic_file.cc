@@ -219,15 +219,23 @@ std::FILE* FileReplacement::Stream() {
   return stream_;
 }
 
-bool FileReplacement::Commit() {
+bool FileReplacement::Flush() {
   if (!ok()) return Fail(EBADF);
   if (stream_ != nullptr) {
     if (std::fflush(stream_) != 0) return Fail(errno);
     if (std::ferror(stream_)) return Fail(EIO);
   }
-  HoldForTest();
   // Errors such as a full disk may only show when the data leaves the caches.
   if (fsync(fd_) != 0) return Fail(errno);
+  flushed_ = true;
+  return true;
+}
+
+bool FileReplacement::Commit(FolderFlush folder) {
+  if (!ok()) return Fail(EBADF);
+  HoldForTest();
+  // Once flushed, the content is never flushed a second time.
+  if (!flushed_ && !Flush()) return false;
   if (unnamed_ && !NameUnnamed()) return false;
   if (PendingFilesAbandoned()) return Fail(ECANCELED);
   if (renameat(folderFd_, tempName_.c_str(), folderFd_, name_.c_str()) != 0) return Fail(errno);
@@ -235,9 +243,17 @@ bool FileReplacement::Commit() {
   ForgetPendingFile(slot_);
   slot_ = -1;
   // Makes the rename itself durable; a folder open only as a path cannot be flushed.
-  fsync(folderFd_);
+  if (folder == FolderFlush::Now) fsync(folderFd_);
   Abandon();  // nothing is left to discard: this only closes
   return true;
+}
+
+bool FlushFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool flushed = fsync(fd) == 0;
+  close(fd);
+  return flushed;
 }
 
 void FileReplacement::Abandon() {

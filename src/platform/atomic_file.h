@@ -27,6 +27,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -66,9 +67,18 @@ class FileReplacement {
   // The file that gets replaced: the path with every link at its end followed.
   const std::string& target() const { return target_; }
 
-  // Flushes the content and puts it in place. False on any failure, the old file then as it
-  // was. A replacement is committed at most once; afterwards ok() is false.
-  bool Commit();
+  // Flushes the content to disk now, on the caller's thread, so that Commit() is only a
+  // rename. False on failure (a full disk may only show here).
+  bool Flush();
+
+  // Who flushes the folder after the rename: Commit() itself, or the caller, who puts many
+  // files into one folder and flushes it once after the last (FlushFolder).
+  enum class FolderFlush : uint8_t { Now, ByCaller };
+
+  // Flushes the content (unless Flush() did) and puts it in place. False on any failure, the
+  // old file then as it was. A replacement is committed at most once; afterwards ok() is
+  // false.
+  bool Commit(FolderFlush folder = FolderFlush::Now);
   // Discards the new content; the old file stays as it was. Safe to call twice.
   void Abandon();
 
@@ -87,7 +97,11 @@ class FileReplacement {
   int slot_ = -1;          // record of tempName_ in the pending files
   int error_ = 0;
   bool unnamed_ = false;
+  bool flushed_ = false;
 };
+
+// Makes the renames into `folder` durable; false when it cannot be opened or flushed.
+bool FlushFolder(const std::string& folder);
 
 // Replaces the file at `path` with `bytes` as above. False on failure, with errno in `*error`
 // when given.

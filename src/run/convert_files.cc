@@ -45,6 +45,7 @@ class FileRun {
     for (size_t i = 1; i < plan_.workers; ++i) helpers.emplace_back([this] { Work(); });
     Work();
     for (std::thread& helper : helpers) helper.join();
+    settler_.FlushFolders();
     RemoveEmptyMadeFolders();
 
     settler_.Record(ctx_.project.state);

@@ -16,9 +16,15 @@ std::string SystemError(int error) { return std::strerror(error != 0 ? error : E
 
 }  // namespace
 
-bool PendingOutput::Commit(std::string& error) {
+std::string PendingOutput::folder() const {
+  if (!replacement_) return {};
+  const std::string& target = replacement_->target();
+  return target.substr(0, target.rfind('/') + 1);
+}
+
+bool PendingOutput::Commit(std::string& error, FileReplacement::FolderFlush flush) {
   if (!replacement_) return false;
-  const bool ok = replacement_->Commit();
+  const bool ok = replacement_->Commit(flush);
   if (!ok) error = SystemError(replacement_->error());
   replacement_.reset();
   return ok;
@@ -30,7 +36,7 @@ PendingOutput WriteOutputFile(FIBITMAP* image, int32_t format, const std::string
   auto out = std::make_unique<FileReplacement>(path);
   if (format == FIF_PNG) {
     errno = 0;
-    if (!out->ok() || !WritePngToFd(image, flags, out->fd(), threads) || fsync(out->fd()) != 0) {
+    if (!out->ok() || !WritePngToFd(image, flags, out->fd(), threads) || !out->Flush()) {
       error = out->error() != 0 ? SystemError(out->error())
               : errno != 0      ? SystemError(errno)
                                 : "the picture cannot be written as PNG";
@@ -52,8 +58,8 @@ PendingOutput WriteOutputFile(FIBITMAP* image, int32_t format, const std::string
   }
   // Flushed here, on the worker, so putting the file in place later is only a rename; errors
   // such as a full disk may only show when the data leaves the buffers.
-  if (std::fflush(file) != 0 || std::ferror(file) || fsync(out->fd()) != 0) {
-    error = SystemError(errno);
+  if (!out->Flush()) {
+    error = SystemError(out->error());
     return {};
   }
   return PendingOutput(std::move(out));

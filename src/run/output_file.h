@@ -24,8 +24,11 @@ class PendingOutput {
   explicit operator bool() const { return replacement_ != nullptr; }
 
   // Puts the file in place. On failure `error` holds the system's text and the target is
-  // untouched.
-  bool Commit(std::string& error);
+  // untouched. With FolderFlush::ByCaller the caller flushes folder() afterwards.
+  bool Commit(std::string& error,
+              FileReplacement::FolderFlush flush = FileReplacement::FolderFlush::Now);
+  // The folder the file goes into, ending with "/".
+  std::string folder() const;
   void Abandon() { replacement_.reset(); }
 
  private:

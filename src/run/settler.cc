@@ -60,9 +60,11 @@ void Settler::PutInPlace(ConvertedFile& file) {
   if (earlier != writtenBy_.end()) {
     file.output.Abandon();
     out.reason = "same output name as " + earlier->second + ": " + path;
-  } else if (file.output.Commit(error)) {
+  } else if (const std::string folder = file.output.folder();
+             file.output.Commit(error, FileReplacement::FolderFlush::ByCaller)) {
     out.written = true;
     writtenBy_.emplace(canonical, out.facts.inputPath);
+    foldersToFlush_.insert(folder);
   } else {
     out.reason = "cannot write " + path + ": " + error;
   }
@@ -91,6 +93,11 @@ void Settler::Remember(const FileFacts& facts) {
     last_.finalHeight = facts.finalHeight;
     last_.targetBitsPerPixel = facts.targetBitsPerPixel;
   }
+}
+
+void Settler::FlushFolders() {
+  for (const std::string& folder : foldersToFlush_) FlushFolder(folder);
+  foldersToFlush_.clear();
 }
 
 void Settler::GiveEarlierValues(FileFacts& facts) const {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include "core/project.h"
@@ -41,6 +42,10 @@ class Settler {
 
   const RunTally& tally() const { return tally_; }
 
+  // Makes the renames of the run durable: each folder a file went into is flushed once, after
+  // the last file, and before the run says it is complete.
+  void FlushFolders();
+
   // What the run leaves in the project's records once it has ended: the counter and the
   // random value the next run goes on from, and the last settled file's facts (its size and
   // depth from the last file that got that far).
@@ -60,6 +65,7 @@ class Settler {
   int32_t randomValue_;
   std::atomic<int64_t> lastFileTime_{0};
   std::map<std::string, std::string> writtenBy_;  // canonical output path -> input, this run
+  std::set<std::string> foldersToFlush_;
   bool settledAny_ = false;
   FileFacts last_;
 };
