@@ -14,6 +14,7 @@ void ApplyFlag(const OptionDef& def, OptionContext& ctx) {
     case OptionTarget::Quiet: ctx.flags.quiet = true; break;
     case OptionTarget::Pause: ctx.flags.pause = true; break;
     case OptionTarget::FollowLinks: ctx.flags.followLinks = true; break;
+    case OptionTarget::NullSeparated: ctx.flags.nullSeparated = true; break;
     default: StoreOptionValue(def, {}, ctx.settings); break;
   }
 }
@@ -52,6 +53,28 @@ void StoreOptionValue(const OptionDef& def, std::string_view value, SettingsStor
       settings.SetText(def.setting, std::string(value));
       break;
   }
+}
+
+bool ParseShard(std::string_view value, int32_t& index, int32_t& count) {
+  const size_t slash = value.find('/');
+  if (slash == std::string_view::npos) return false;
+  const auto number = [](std::string_view text, int64_t& out) {
+    if (text.empty() || text.size() > 9) return false;
+    out = 0;
+    for (const char c : text) {
+      if (c < '0' || c > '9') return false;
+      out = out * 10 + (c - '0');
+    }
+    return true;
+  };
+  int64_t i = 0, n = 0;
+  if (!number(value.substr(0, slash), i) || !number(value.substr(slash + 1), n) || n == 0 ||
+      i >= n) {
+    return false;
+  }
+  index = static_cast<int32_t>(i);
+  count = static_cast<int32_t>(n);
+  return true;
 }
 
 OptionResult ApplyOption(OptionContext& ctx, std::string_view name, int index) {
@@ -100,6 +123,16 @@ OptionResult ApplyOption(OptionContext& ctx, std::string_view name, int index) {
     case OptionTarget::Jobs:
       ctx.flags.jobs = ParseJobs(value);
       if (ctx.flags.jobs == 0) return {valueIndex + 1, std::string(kInvalidJobs)};
+      break;
+    case OptionTarget::FilesFrom:
+      // A list names inputs as "-i" does, so it makes a console run too.
+      ctx.flags.filesFrom = value;
+      ctx.project.consoleRun = 1;
+      break;
+    case OptionTarget::Shard:
+      if (!ParseShard(value, ctx.flags.shardIndex, ctx.flags.shardCount)) {
+        return {valueIndex + 1, std::string(kInvalidShard)};
+      }
       break;
     default: StoreOptionValue(*def, value, ctx.settings); break;
   }

@@ -21,6 +21,10 @@ struct FrontEndFlags {
   bool pause = false;
   int32_t jobs = 0;  // "--jobs": workers of the run; 0 = one per online processor
   bool followLinks = false;  // "--follow-links": folder walks enter links to folders
+  std::string filesFrom;     // "--files-from": the list's path, "-" for standard input
+  bool nullSeparated = false;  // "--null": the list's names end with a zero byte
+  int32_t shardIndex = 0;    // "--shard=I/N": this run takes the files at I, I + N, ...
+  int32_t shardCount = 0;    // 0: every file
 };
 
 // What the options write to.
@@ -40,12 +44,16 @@ struct OptionResult {
 inline constexpr std::string_view kIncorrectParameters = "Incorrect number of parameters";
 inline constexpr std::string_view kInvalidProfile = "Invalid profile file";
 inline constexpr std::string_view kInvalidJobs = "Invalid jobs value";
+inline constexpr std::string_view kInvalidShard = "Invalid shard value";
 inline constexpr int32_t kMaxJobs = 1024;
 // Ends the options: every later word is an input that must exist, as after "-i".
 inline constexpr std::string_view kEndOfOptions = "--";
 
 // The "--jobs" value, or 0 when it is not a number from 1 to kMaxJobs.
 int32_t ParseJobs(std::string_view value);
+
+// "--shard=I/N" into index and count; false unless 0 <= I < N.
+bool ParseShard(std::string_view value, int32_t& index, int32_t& count);
 
 // Applies the parameter at `index`, whose OptionName is `name`. A name the table does not
 // know (the empty name of a plain word included) does nothing.

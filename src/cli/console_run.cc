@@ -1,5 +1,9 @@
 #include "cli/console_run.h"
 
+#include <cstring>
+
+#include <cerrno>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +27,8 @@
 #include "platform/pending_files.h"
 #include "platform/stop_signals.h"
 #include "platform/processors.h"
+#include "core/input_list_file.h"
+#include "platform/regular_file.h"
 
 namespace rondix {
 namespace {
@@ -102,6 +108,7 @@ constexpr ProblemWords kProblemWords[] = {
     {RunProblem::MissingInputFile, "Error: Invalid input file", ": no such file"},
     {RunProblem::NotAnInputFile, "Error: Invalid input file", ": not a TGA file"},
     {RunProblem::EmptyInputFolder, "Error: Invalid input file", ": no TGA file in this folder"},
+    {RunProblem::BadInputList, "Error: Invalid input file"},
     {RunProblem::OutputFolderAbove, "Error: Incorrect output folder"},
     {RunProblem::InvalidOutputFolder, "Error: Invalid output folder"},
     {RunProblem::InvalidConversionType, "Error: Invalid conversion type"},
@@ -171,7 +178,49 @@ class ConsoleConversion {
 
   // Inputs: every path after "-i" must name something; plain words count when they do.
   // Everything is gathered now, so a folder without a TGA file fails like a missing file.
+  // The names of "--files-from", after the command line's inputs; each must exist, as after
+  // "-i". A list that cannot be read, or any line that names nothing, stops the run.
+  RunProblem ReadInputList() {
+    const std::string& list = flags_.filesFrom;
+    std::string bytes;
+    if (list == "-") {
+      char buffer[65536];
+      for (ssize_t n; (n = read(STDIN_FILENO, buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 || bytes.size() + static_cast<size_t>(n) > kMaxInputListBytes) {
+          Note("standard input: " + std::string(n < 0 ? std::strerror(errno) : "list too long"));
+          return RunProblem::BadInputList;
+        }
+        bytes.append(buffer, static_cast<size_t>(n));
+      }
+    } else if (const FileRefusal why = ReadRegularFile(list, kMaxInputListBytes, bytes); why) {
+      Note(list + ": " + FileRefusalText(why, kMaxInputListBytes));
+      return RunProblem::BadInputList;
+    }
+    const InputListNames names = ParseInputList(bytes, flags_.nullSeparated);
+    const std::string shown = list == "-" ? "standard input" : list;
+    for (const InputListProblem& p : names.problems) {
+      Note(shown + ":" + std::to_string(p.line) + ": " + p.reason);
+    }
+    if (!names.problems.empty()) return RunProblem::BadInputList;
+    for (const std::string& name : names.names) state_.commandLineInputs.push_back({name, true});
+    return RunProblem::None;
+  }
+
+  // "--shard=I/N": of the files in their run order, those at I, I + N, I + 2N, ...
+  void KeepShard() {
+    if (flags_.shardCount <= 1) return;
+    InputList& inputs = ctx_.project.inputs;
+    int64_t position = 0;
+    for (auto it = inputs.begin(); it != inputs.end(); ++position) {
+      it = position % flags_.shardCount == flags_.shardIndex ? std::next(it) : inputs.erase(it);
+    }
+  }
+
   RunProblem GatherInputs() {
+    if (!flags_.filesFrom.empty()) {
+      if (const RunProblem problem = ReadInputList(); problem != RunProblem::None) return problem;
+    }
     InputGatherer gatherer(ctx_.project, GatherOptions{.followLinks = flags_.followLinks});
     for (const CommandLineInput& input : state_.commandLineInputs) {
       const std::string& path = input.path;
@@ -198,6 +247,7 @@ class ConsoleConversion {
       }
     }
     for (const std::string& text : gatherer.notes()) Note(text);
+    KeepShard();
     return RunProblem::None;
   }
 

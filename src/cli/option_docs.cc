@@ -45,6 +45,17 @@ constexpr Sentence kSentences[] = {
      "Enter links to folders met inside a folder input, as find -L does. Without it they are "
      "skipped with a line on standard error; a folder named as an input is always entered, and "
      "links to files are always inputs."},
+    {"--FILES-FROM", "FILE", "",
+     "Also convert every file or folder named in FILE, one per line (- reads standard input), "
+     "as if each followed -i. A line that names nothing, an empty line or one that is not UTF-8 "
+     "stops the run before anything is converted, with its line number on standard error."},
+    {"--NULL", "", "",
+     "The names of --files-from end with a zero byte instead of a line end, as find -print0 "
+     "writes them."},
+    {"--SHARD", "I/N", "",
+     "Convert only the files whose place in the run (in the order of their full paths, counted "
+     "from 0) is I modulo N, so that N runs, on one machine or many, share the work without "
+     "overlap. %n% numbers the files of this share."},
 
     {"--DDS-LOAD-AS", "", "", "Channel order of DDS input."},
     {"--GIF-FRAME-LOADING", "", "", "Frames read from animated GIF input."},

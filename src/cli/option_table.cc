@@ -58,6 +58,9 @@ constexpr OptionDef kOptions[] = {
     Run("--PAUSE", "-P", K::Flag, T::Pause),
     {.name = "--JOBS", .kind = K::Integer, .target = T::Jobs},
     Run("--FOLLOW-LINKS", "", K::Flag, T::FollowLinks),
+    Run("--FILES-FROM", "", K::Text, T::FilesFrom, true),
+    Run("--NULL", "", K::Flag, T::NullSeparated),
+    Run("--SHARD", "", K::Text, T::Shard),
 
     // Input.
     Word("--DDS-LOAD-AS", V::DdsLoadAs, setting::kDdsLoadAs),

@@ -32,6 +32,9 @@ enum class OptionTarget : uint8_t {
   Pause,         // pause flag of the front end
   Jobs,          // number of workers of the run; also read from profiles
   FollowLinks,   // folder walks enter links to folders
+  FilesFrom,     // a list of inputs, one per line ("-": standard input)
+  NullSeparated, // that list's names end with a zero byte
+  Shard,         // "I/N": only the files whose place in the run is I modulo N
 };
 
 // A setting given a fixed value whenever the option is applied ("Do Image Resize" = 1).

@@ -18,6 +18,7 @@ enum class RunProblem {
   MissingInputFile,       // a file named after "-i" does not exist
   NotAnInputFile,         // a file named after "-i" has no extension or is not a non-empty file
   EmptyInputFolder,       // a folder named after "-i" holds no TGA file
+  BadInputList,           // a list of inputs cannot be read or has a line that names none
   NoInputFiles,           // nothing to convert
   // Output folder.
   NoOutputFolder,         // none was given

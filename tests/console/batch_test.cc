@@ -227,6 +227,64 @@ TEST_F(BatchTest, TwoRunsAtOnceOnOneFolder) {
   }
 }
 
+// Lists of inputs from a file or standard input, and shards of a run.
+TEST_F(BatchTest, InputListsAndShards) {
+  for (int n = 0; n < 7; ++n) WriteNumbered("in/" + std::to_string(n) + ".tga", n);
+  WriteNumbered("in/sub/deep.tga", 9);
+  WriteText("lines.txt", "in/0.tga\nin/sub\r\nin/3.tga\n");
+  WriteText("nul.lst", std::string("in/1.tga\0in/2.tga\0", 18));
+  WriteText("bad.txt", "in/0.tga\n\nin/\xE9.tga\nin/missing.tga\n");
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> tree;
+  };
+  const Case cases[] = {
+      {"lines, a folder among them", {"--files-from=lines.txt"}, 0, {"0.png", "3.png", "deep.png"}},
+      {"NUL-separated", {"--files-from=nul.lst", "--null"}, 0, {"1.png", "2.png"}},
+      {"with -i as well", {"-i", "in/4.tga", "--files-from=nul.lst", "--null"}, 0,
+       {"1.png", "2.png", "4.png"}},
+      {"a bad list converts nothing", {"--files-from=bad.txt"}, 1, {}},
+      {"a list that is not there", {"--files-from=none.txt"}, 1, {}},
+      {"shard 1 of 3", {"-i", "in", "--shard=1/3", "--filename-mask=%n%-%filename%.%ext%"}, 0,
+       {"00001-1.png", "00002-4.png", "sub/00003-deep.png"}},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(File("out"));
+    MakeFolder("out");
+    std::vector<std::string> args = {"-q", "-o", "out"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ProgramResult r = Run(args);
+    EXPECT_EQ(r.status, c.status) << c.what << ": " << r.err;
+    EXPECT_EQ(FilesBelow(File("out")), c.tree) << c.what;
+  }
+  ProgramResult bad = Run({"-q", "-o", "out", "--files-from=bad.txt"});
+  EXPECT_EQ(bad.Lines(), std::vector<std::string>{"Error: Invalid input file"});
+  EXPECT_EQ(bad.err, "rondix: bad.txt:2: empty line\nrondix: bad.txt:3: not UTF-8\n");
+
+  // Every shard of a run together is the run, whatever the number of workers.
+  fs::remove_all(File("out"));
+  MakeFolder("out");
+  for (const char* shard : {"0/3", "1/3", "2/3"}) {
+    EXPECT_EQ(Run({"-q", "-i", "in", "-o", "out", std::string("--shard=") + shard, "--jobs=2"}).status, 0);
+  }
+  EXPECT_EQ(FilesBelow(File("out")).size(), 8u);
+  for (const char* wrong : {"3/3", "0/0", "1", "-1/2", "a/b"}) {
+    ProgramResult r = Run({"-q", "-i", "in", "-o", "out", std::string("--shard=") + wrong});
+    EXPECT_EQ(r.status, 2) << wrong;
+    EXPECT_EQ(r.Lines(), std::vector<std::string>{"Error: Invalid shard value"}) << wrong;
+  }
+
+  // Standard input, as find | rondix --files-from=- gives it.
+  fs::remove_all(File("out"));
+  MakeFolder("out");
+  Program piped({"-q", "-o", "out", "--files-from=-"}, File(""), File("xdg"), /*holdInput=*/true);
+  piped.Send("in/5.tga\nin/6.tga\n");
+  EXPECT_EQ(piped.Finish().status, 0) << piped.Finish().err;
+  EXPECT_EQ(FilesBelow(File("out")), (std::vector<std::string>{"5.png", "6.png"}));
+}
+
 TEST_F(BatchTest, DoubleDashEndsTheOptions) {
   WriteNumbered("-x.tga", 1);
   WriteNumbered("a.tga", 2);

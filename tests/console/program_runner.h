@@ -85,6 +85,11 @@ class Program {
     return true;
   }
 
+  // Writes `bytes` to the program's input (started with holdInput).
+  void Send(const std::string& bytes) const {
+    if (input_ >= 0) [[maybe_unused]] ssize_t n = write(input_, bytes.data(), bytes.size());
+  }
+
   // Sends `signal` to the running program.
   void Signal(int signal) const {
     if (pid_ > 0) kill(pid_, signal);
