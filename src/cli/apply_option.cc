@@ -15,6 +15,7 @@ void ApplyFlag(const OptionDef& def, OptionContext& ctx) {
     case OptionTarget::Pause: ctx.flags.pause = true; break;
     case OptionTarget::FollowLinks: ctx.flags.followLinks = true; break;
     case OptionTarget::NullSeparated: ctx.flags.nullSeparated = true; break;
+    case OptionTarget::Update: ctx.flags.update = true; break;
     default: StoreOptionValue(def, {}, ctx.settings); break;
   }
 }

@@ -25,6 +25,7 @@ struct FrontEndFlags {
   bool nullSeparated = false;  // "--null": the list's names end with a zero byte
   int32_t shardIndex = 0;    // "--shard=I/N": this run takes the files at I, I + N, ...
   int32_t shardCount = 0;    // 0: every file
+  bool update = false;       // "--update": leave files whose output is not older
 };
 
 // What the options write to.
@@ -45,6 +46,8 @@ inline constexpr std::string_view kIncorrectParameters = "Incorrect number of pa
 inline constexpr std::string_view kInvalidProfile = "Invalid profile file";
 inline constexpr std::string_view kInvalidJobs = "Invalid jobs value";
 inline constexpr std::string_view kInvalidShard = "Invalid shard value";
+inline constexpr std::string_view kUpdateWithCountedName =
+    "--update cannot tell which %n% or %rnd% name a file would get";
 inline constexpr int32_t kMaxJobs = 1024;
 // Ends the options: every later word is an input that must exist, as after "-i".
 inline constexpr std::string_view kEndOfOptions = "--";

@@ -362,11 +362,12 @@ class ConsoleConversion {
     run.besideInputs = besideInputs_;
     run.workingFolder = workingFolder_;
     run.createSubfolders = true;
+    run.skipUpToDate = flags_.update;
     run.overlays = overlays_;
     const bool showProgress = !flags_.quiet && total > 1;
     std::vector<std::string> firstFailures;
     run.onSettled = [&](const FileOutcome& file, const RunTally& tally) {
-      if (!file.written) {
+      if (!file.written && !file.upToDate) {
         progressLine.Clear();
         Note(file.facts.inputPath + ": " + file.reason);
         if (firstFailures.size() < kFailuresRepeated) {
@@ -404,14 +405,15 @@ class ConsoleConversion {
   }
 
   int PrintOutcome(const RunTally& tally) const {
-    if (tally.written != 0) {
+    if (tally.written != 0 || tally.upToDate != 0) {
       out_.Status(out_.Text("Msg", "Conversion complete"));
       out_.Status(Substitute(out_.Text("Msg", "Files converted"), std::to_string(tally.written),
                              std::to_string(tally.total), {}, {}));
+      if (flags_.update) out_.Status("Files up to date: " + std::to_string(tally.upToDate));
     } else {
       out_.Line(out_.Text("Msg", "Conversion is not complete"));
     }
-    return tally.written == tally.total ? 0 : 1;
+    return tally.written + tally.upToDate == tally.total ? 0 : 1;
   }
 
   const FrontEndFlags& flags_;

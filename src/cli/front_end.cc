@@ -11,6 +11,7 @@
 #include "core/product.h"
 #include "core/text.h"
 #include "storage/string_table.h"
+#include "run/run_plan.h"
 
 namespace rondix {
 namespace {
@@ -78,7 +79,13 @@ FrontEndOutcome CommandLineFrontEnd(Parameters params, FrontEndContext& ctx) {
 
   FrontEndFlags flags;
   OptionContext options{params, ctx.settings, ctx.project.state, flags};
-  const OptionResult failed = ApplyOptions(params, options);
+  OptionResult failed = ApplyOptions(params, options);
+  // Whether a file is up to date is known only from its name, which a counter or a random
+  // value decides only as files are written.
+  if (failed.error.empty() && flags.update &&
+      NeedsEarlierFiles(ctx.settings.Text(setting::kFilenameMask))) {
+    failed.error = std::string(kUpdateWithCountedName);
+  }
 
   if (!failed.error.empty()) {
     console.setTitle(TitleText());

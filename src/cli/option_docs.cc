@@ -52,6 +52,10 @@ constexpr Sentence kSentences[] = {
     {"--NULL", "", "",
      "The names of --files-from end with a zero byte instead of a line end, as find -print0 "
      "writes them."},
+    {"--UPDATE", "", "",
+     "Leave every file whose output exists and is not older than it (to the second), as make "
+     "does; the last line says how many were up to date. An interrupted run run again with "
+     "--update finishes the rest. Not with %n% or %rnd% in the file name mask."},
     {"--SHARD", "I/N", "",
      "Convert only the files whose place in the run (in the order of their full paths, counted "
      "from 0) is I modulo N, so that N runs, on one machine or many, share the work without "

@@ -61,6 +61,7 @@ constexpr OptionDef kOptions[] = {
     Run("--FILES-FROM", "", K::Text, T::FilesFrom, true),
     Run("--NULL", "", K::Flag, T::NullSeparated),
     Run("--SHARD", "", K::Text, T::Shard),
+    Run("--UPDATE", "", K::Flag, T::Update),
 
     // Input.
     Word("--DDS-LOAD-AS", V::DdsLoadAs, setting::kDdsLoadAs),

@@ -35,6 +35,7 @@ enum class OptionTarget : uint8_t {
   FilesFrom,     // a list of inputs, one per line ("-": standard input)
   NullSeparated, // that list's names end with a zero byte
   Shard,         // "I/N": only the files whose place in the run is I modulo N
+  Update,        // leave files whose output is not older than them
 };
 
 // A setting given a fixed value whenever the option is applied ("Do Image Resize" = 1).

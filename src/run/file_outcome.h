@@ -11,6 +11,7 @@ namespace rondix {
 struct FileOutcome {
   FileFacts facts;          // as far as the conversion got
   bool written = false;
+  bool upToDate = false;    // left alone: its output is not older than it
   std::string fileFormat;   // what the file is, for the debug lines
   int64_t milliseconds = 0; // time the conversion took
   std::string reason;       // why it was not written; empty when it was
@@ -22,6 +23,7 @@ struct RunTally {
   int32_t settled = 0;
   int32_t written = 0;
   int32_t failed = 0;
+  int32_t upToDate = 0;
 };
 
 }  // namespace rondix

@@ -50,6 +50,13 @@ std::string InputFileFolder(const std::string& inputFile, const std::string& wor
 
 namespace {
 
+// The output exists and is not older than its input, to the second.
+bool OutputUpToDate(const std::string& input, const std::string& output) {
+  struct stat in {}, out {};
+  if (stat(input.c_str(), &in) != 0 || stat(output.c_str(), &out) != 0) return false;
+  return S_ISREG(out.st_mode) && out.st_mtim.tv_sec >= in.st_mtim.tv_sec;
+}
+
 // How many random values a name may try before its file fails as a name already written.
 constexpr int kRandomNameTries = 100;
 
@@ -77,6 +84,23 @@ ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx,
     waited = true;
   };
 
+  const std::string folder = plan.besideInputs ? InputFileFolder(job.inputPath, plan.workingFolder)
+                                               : plan.outputFolder;
+  const bool addSubfolder = !plan.besideInputs && plan.keepSubfolders;
+  const auto name = [&] {
+    return folder + (addSubfolder ? job.relativeSubfolder : "") +
+           ExpandFilenameMask(settings, facts, plan.output.extension);
+  };
+  // A name that does not show the picture is known before decoding: an up-to-date file
+  // costs two looks at the disk.
+  if (plan.skipUpToDate && !plan.nameNeedsImage) {
+    facts.outputPath = name();
+    if (OutputUpToDate(job.inputPath, facts.outputPath)) {
+      out.upToDate = true;
+      return result;
+    }
+  }
+
   LoadedTarga loaded = LoadTargaFile(job.inputPath, MaxPixelsFromEnvironment());
   out.fileFormat = loaded.inspected ? std::string("TGA") : IdentifyFileType(job.inputPath);
   Bitmap image = std::move(loaded.image);
@@ -92,14 +116,12 @@ ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx,
   image = std::move(stepped.image);
 
   if (plan.nameWaits) awaitEarlier();
-  const std::string folder = plan.besideInputs ? InputFileFolder(job.inputPath, plan.workingFolder)
-                                               : plan.outputFolder;
-  const bool addSubfolder = !plan.besideInputs && plan.keepSubfolders;
-  const auto name = [&] {
-    return folder + (addSubfolder ? job.relativeSubfolder : "") +
-           ExpandFilenameMask(settings, facts, plan.output.extension);
-  };
   facts.outputPath = name();
+  if (image && plan.skipUpToDate && plan.nameNeedsImage &&
+      OutputUpToDate(job.inputPath, facts.outputPath)) {
+    out.upToDate = true;
+    return result;
+  }
   // A random name that met one written before is drawn again, never failed for a chance.
   if (image && plan.nameDrawsRandom && ctx.nameTaken && ctx.nameTaken(facts.outputPath)) {
     if (plan.watermarkDrawsRandom) {

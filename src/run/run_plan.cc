@@ -21,6 +21,7 @@ RunPlan PlanRun(const RunContext& ctx, size_t files) {
   plan.workingFolder = ctx.workingFolder;
   plan.keepSubfolders = settings.Int(setting::kKeepSubfolders) == 1;
   plan.createSubfolders = ctx.createSubfolders;
+  plan.skipUpToDate = ctx.skipUpToDate;
   plan.workers = std::clamp<size_t>(static_cast<size_t>(std::max(ctx.jobs, 1)), 1,
                                     std::max<size_t>(files, 1));
   plan.debugLines = state.consoleRun == 1 && state.modeMarker == "DEBUG" && ctx.printLine;
@@ -31,6 +32,10 @@ RunPlan PlanRun(const RunContext& ctx, size_t files) {
     return AsciiLower(text).find("%rnd%") != std::string::npos;
   };
   plan.nameDrawsRandom = holdsRandom(settings.Text(setting::kFilenameMask));
+  const std::string mask = AsciiLower(settings.Text(setting::kFilenameMask));
+  plan.nameNeedsImage = mask.find("%width%") != std::string::npos ||
+                        mask.find("%height%") != std::string::npos ||
+                        mask.find("%bpp%") != std::string::npos;
   plan.watermarkDrawsRandom = settings.Int(setting::kDoWatermark) == 1 &&
                               holdsRandom(settings.Text(setting::kWatermarkText));
   plan.firstCounter = state.fileCounter;

@@ -21,6 +21,8 @@ struct RunPlan {
   std::string workingFolder;      // what relative inputs are relative to, with besideInputs
   bool keepSubfolders = false;    // outputs go below the output folder in the input's subfolder
   bool createSubfolders = false;  // and that subfolder is made as needed
+  bool skipUpToDate = false;      // a file whose output is not older than it is left alone
+  bool nameNeedsImage = false;    // the name shows the picture's size or depth
   size_t workers = 1;             // files converted side by side, at least one
   bool debugLines = false;        // the console's lines for every file
   // A file waits until the files before it are settled before the step whose text holds a

@@ -14,6 +14,17 @@ Settler::Settler(const RunContext& ctx, const RunPlan& plan, int32_t total)
 }
 
 void Settler::Settle(ConvertedFile& file) {
+  if (file.outcome.upToDate) {
+    const FileOutcome& out = file.outcome;
+    if (plan_.debugLines) {
+      ctx_.printLine("Processing: " + out.facts.inputPath);
+      ctx_.printLine("Up to date: " + out.facts.outputPath);
+    }
+    ++tally_.upToDate;
+    ++tally_.settled;
+    if (ctx_.onSettled) ctx_.onSettled(out, tally_);
+    return;
+  }
   PutInPlace(file);
   const FileOutcome& out = file.outcome;
   Remember(out.facts);

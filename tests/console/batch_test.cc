@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -283,6 +284,38 @@ TEST_F(BatchTest, InputListsAndShards) {
   piped.Send("in/5.tga\nin/6.tga\n");
   EXPECT_EQ(piped.Finish().status, 0) << piped.Finish().err;
   EXPECT_EQ(FilesBelow(File("out")), (std::vector<std::string>{"5.png", "6.png"}));
+}
+
+// A second run with --update leaves what is up to date and converts what changed or is missing,
+// the same with one worker or several.
+TEST_F(BatchTest, UpdateLeavesUpToDateFiles) {
+  for (int n = 0; n < 6; ++n) WriteNumbered("in/" + std::to_string(n) + ".tga", n);
+  for (const char* jobs : {"--jobs=1", "--jobs=3"}) {
+    fs::remove_all(File("out"));
+    MakeFolder("out");
+    ASSERT_EQ(Run({"-q", "-i", "in", "-o", "out", jobs}).status, 0);
+    // One input newer than its output, one output gone.
+    const auto later = fs::last_write_time(File("out/2.png")) + std::chrono::seconds(5);
+    fs::last_write_time(File("in/2.tga"), later);
+    fs::remove(File("out/4.png"));
+    const std::string kept = ReadAll(File("out/0.png"));
+    fs::last_write_time(File("out/0.png"), fs::last_write_time(File("in/0.tga")));  // same second
+
+    ProgramResult r = Run({"-d", "-i", "in", "-o", "out", "--update", jobs});
+    EXPECT_EQ(r.status, 0) << jobs << r.err;
+    const std::vector<std::string> lines = r.Lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "Files converted: 2 of 6") << jobs;
+    EXPECT_EQ(lines.back(), "Files up to date: 4") << jobs;
+    EXPECT_NE(r.out.find("Up to date: " + File("out/") + "0.png"), std::string::npos) << r.out;
+    EXPECT_EQ(ReadAll(File("out/0.png")), kept);
+    EXPECT_EQ(FilesBelow(File("out")).size(), 6u);
+    fs::last_write_time(File("in/2.tga"), fs::last_write_time(File("in/1.tga")));
+  }
+  ProgramResult counted = Run({"-q", "-i", "in", "--update", "--filename-mask=%n%.%ext%"});
+  EXPECT_EQ(counted.status, 2);
+  EXPECT_EQ(counted.Lines(), std::vector<std::string>{
+                                 "Error: --update cannot tell which %n% or %rnd% name a file would get"});
 }
 
 TEST_F(BatchTest, DoubleDashEndsTheOptions) {
