@@ -3,6 +3,7 @@
 #include "cli/profile.h"
 #include "cli/value_kinds.h"
 #include "core/keywords.h"
+#include "core/project.h"
 #include "core/text.h"
 
 namespace rondix {
@@ -130,6 +131,16 @@ OptionResult ApplyOption(OptionContext& ctx, std::string_view name, int index) {
       ctx.flags.filesFrom = value;
       ctx.project.consoleRun = 1;
       break;
+    case OptionTarget::Report: {
+      // Its folder must be there now: a report is never begun that cannot be written.
+      const size_t slash = value.rfind('/');
+      const std::string folder = slash == std::string::npos ? "." : value.substr(0, slash + 1);
+      if (value.empty() || (value != "-" && !IsFolder(folder))) {
+        return {valueIndex + 1, std::string(kInvalidReport)};
+      }
+      ctx.flags.report = value;
+      break;
+    }
     case OptionTarget::Shard:
       if (!ParseShard(value, ctx.flags.shardIndex, ctx.flags.shardCount)) {
         return {valueIndex + 1, std::string(kInvalidShard)};

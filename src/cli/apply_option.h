@@ -26,6 +26,7 @@ struct FrontEndFlags {
   int32_t shardIndex = 0;    // "--shard=I/N": this run takes the files at I, I + N, ...
   int32_t shardCount = 0;    // 0: every file
   bool update = false;       // "--update": leave files whose output is not older
+  std::string report;        // "--report": a file, "-" for standard output, empty for none
 };
 
 // What the options write to.
@@ -46,6 +47,7 @@ inline constexpr std::string_view kIncorrectParameters = "Incorrect number of pa
 inline constexpr std::string_view kInvalidProfile = "Invalid profile file";
 inline constexpr std::string_view kInvalidJobs = "Invalid jobs value";
 inline constexpr std::string_view kInvalidShard = "Invalid shard value";
+inline constexpr std::string_view kInvalidReport = "Invalid report file";
 inline constexpr std::string_view kUpdateWithCountedName =
     "--update cannot tell which %n% or %rnd% name a file would get";
 inline constexpr int32_t kMaxJobs = 1024;

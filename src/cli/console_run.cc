@@ -29,6 +29,8 @@
 #include "platform/processors.h"
 #include "core/input_list_file.h"
 #include "platform/regular_file.h"
+#include "run/run_report.h"
+#include "platform/atomic_file.h"
 
 namespace rondix {
 namespace {
@@ -366,7 +368,24 @@ class ConsoleConversion {
     run.overlays = overlays_;
     const bool showProgress = !flags_.quiet && total > 1;
     std::vector<std::string> firstFailures;
+    std::unique_ptr<FileReplacement> reportFile;
+    std::FILE* report = nullptr;
+    if (flags_.report == "-") {
+      report = stdout;
+    } else if (!flags_.report.empty()) {
+      reportFile = std::make_unique<FileReplacement>(flags_.report);
+      report = reportFile->Stream();
+      if (report == nullptr) {
+        Note(flags_.report + ": " + std::strerror(reportFile->error()));
+        out_.Line("Error: Invalid report file");
+        return 1;
+      }
+    }
+    const auto record = [&](const std::string& line) {
+      if (report != nullptr) std::fprintf(report, "%s\n", line.c_str());
+    };
     run.onSettled = [&](const FileOutcome& file, const RunTally& tally) {
+      record(ReportLine(file));
       if (!file.written && !file.upToDate) {
         progressLine.Clear();
         Note(file.facts.inputPath + ": " + file.reason);
@@ -389,6 +408,11 @@ class ConsoleConversion {
       tally = RunConversion(run);
     }
     progressLine.Clear();
+    record(ReportTotals(tally));
+    if (report == stdout) std::fflush(stdout);
+    if (reportFile && !reportFile->Commit()) {
+      Note(flags_.report + ": " + std::strerror(reportFile->error()));
+    }
     RepeatFailures(tally, firstFailures);
     return PrintOutcome(tally);
   }

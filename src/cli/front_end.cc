@@ -97,11 +97,15 @@ FrontEndOutcome CommandLineFrontEnd(Parameters params, FrontEndContext& ctx) {
 
   if (ctx.project.state.consoleRun == 0) return {FrontEndNext::Desktop, 0, {}};
 
+  // The report on standard output takes it alone: the usual lines go to standard error.
+  ConsoleIo runConsole = console;
+  if (flags.report == "-") runConsole.printLine = console.printError;
+
   console.setTitle(TitleText());
   if (!flags.quiet) {
-    for (const std::string& line : BannerLines()) console.printLine(line);
+    for (const std::string& line : BannerLines()) runConsole.printLine(line);
   }
-  ConsoleRunContext run{ctx.settings, ctx.project, strings, console, ctx.overlays};
+  ConsoleRunContext run{ctx.settings, ctx.project, strings, runConsole, ctx.overlays};
   int status = RunCommandLineConversion(flags, run);
   if (flags.pause) {
     console.printLine("Press any key to exit.");

@@ -56,6 +56,12 @@ constexpr Sentence kSentences[] = {
      "Leave every file whose output exists and is not older than it (to the second), as make "
      "does; the last line says how many were up to date. An interrupted run run again with "
      "--update finishes the rest. Not with %n% or %rnd% in the file name mask."},
+    {"--REPORT", "FILE", "",
+     "Write a record of the run to FILE as JSON Lines: one object per file in input order "
+     "(input, output, status converted, failed or up-to-date, reason, input and output bytes, "
+     "width, height, bits per pixel in and out, milliseconds), then one with the totals. With "
+     "- the records go to standard output and the usual lines to standard error. The file "
+     "appears whole when the run ends."},
     {"--SHARD", "I/N", "",
      "Convert only the files whose place in the run (in the order of their full paths, counted "
      "from 0) is I modulo N, so that N runs, on one machine or many, share the work without "

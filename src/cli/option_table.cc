@@ -62,6 +62,7 @@ constexpr OptionDef kOptions[] = {
     Run("--NULL", "", K::Flag, T::NullSeparated),
     Run("--SHARD", "", K::Text, T::Shard),
     Run("--UPDATE", "", K::Flag, T::Update),
+    Run("--REPORT", "", K::Text, T::Report, true),
 
     // Input.
     Word("--DDS-LOAD-AS", V::DdsLoadAs, setting::kDdsLoadAs),

@@ -36,6 +36,7 @@ enum class OptionTarget : uint8_t {
   NullSeparated, // that list's names end with a zero byte
   Shard,         // "I/N": only the files whose place in the run is I modulo N
   Update,        // leave files whose output is not older than them
+  Report,        // where the JSON Lines record of the run goes ("-": standard output)
 };
 
 // A setting given a fixed value whenever the option is applied ("Do Image Resize" = 1).

@@ -13,6 +13,9 @@
 #include <iterator>
 #include <regex>
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "console/console_fixture.h"
 
 namespace rondix::console_test {
@@ -316,6 +319,70 @@ TEST_F(BatchTest, UpdateLeavesUpToDateFiles) {
   EXPECT_EQ(counted.status, 2);
   EXPECT_EQ(counted.Lines(), std::vector<std::string>{
                                  "Error: --update cannot tell which %n% or %rnd% name a file would get"});
+}
+
+std::vector<QJsonObject> Records(const std::string& text) {
+  std::vector<QJsonObject> records;
+  size_t from = 0;
+  for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(
+        QByteArray::fromStdString(text.substr(from, end - from)), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << text.substr(from, end - from);
+    records.push_back(doc.object());
+  }
+  EXPECT_EQ(from, text.size()) << "the last record ends its line";
+  return records;
+}
+
+// The report: one record per file in input order, then the totals; the same with one worker
+// or several; on standard output the usual lines move to standard error.
+TEST_F(BatchTest, ReportRecordsEveryFileInInputOrder) {
+  for (int n = 0; n < 5; ++n) WriteNumbered("in/" + std::to_string(n) + ".tga", n);
+  WriteText("in/2.tga", "broken");
+  WriteText("in/\xE9-odd.tga", "broken too");
+  MakeFolder("out");
+  std::vector<std::string> reports;
+  for (const char* jobs : {"--jobs=1", "--jobs=3"}) {
+    ProgramResult r = Run({"-q", "-i", "in", "-o", "out", jobs, "--report=run.jsonl"});
+    EXPECT_EQ(r.status, 1);
+    reports.push_back(ReadAll(File("run.jsonl")));
+  }
+  for (QJsonObject& record : Records(reports[1])) record.remove("ms");
+  const std::vector<QJsonObject> records = Records(reports[0]);
+  ASSERT_EQ(records.size(), 7u);
+  const char* statuses[] = {"converted", "converted", "failed", "converted", "converted", "failed"};
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(records[i]["status"].toString().toStdString(), statuses[i]) << i;
+  }
+  EXPECT_EQ(records[0]["input"].toString().toStdString(), "in/0.tga");  // as it was named
+  EXPECT_EQ(records[0]["output"].toString().toStdString(), File("out/") + "0.png");
+  EXPECT_EQ(records[0]["width"].toInt(), 4);
+  EXPECT_EQ(records[0]["bpp_in"].toInt(), 24);
+  EXPECT_GT(records[0]["output_bytes"].toInt(), 0);
+  EXPECT_NE(records[2]["reason"].toString().toStdString().find("not a valid TGA file"),
+            std::string::npos);
+  EXPECT_EQ(records[5]["input"].toString(), QString("in/") + QChar(0xFFFD) + "-odd.tga");
+  EXPECT_TRUE(records[6]["totals"].toBool());
+  EXPECT_EQ(records[6]["converted"].toInt(), 4);
+  EXPECT_EQ(records[6]["failed"].toInt(), 2);
+  // Apart from times, the same with three workers.
+  std::vector<QJsonObject> three = Records(reports[1]);
+  ASSERT_EQ(three.size(), records.size());
+  for (size_t i = 0; i < records.size(); ++i) {
+    QJsonObject a = records[i], b = three[i];
+    a.remove("ms"), b.remove("ms");
+    EXPECT_EQ(a, b) << i;
+  }
+
+  ProgramResult piped = Run({"-i", "in/0.tga", "-o", "out", "--report=-"});
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_EQ(Records(piped.out).size(), 2u);
+  EXPECT_NE(piped.err.find("Files converted: 1 of 1"), std::string::npos) << piped.err;
+
+  ProgramResult nowhere = Run({"-i", "in/0.tga", "--report=missing/run.jsonl"});
+  EXPECT_EQ(nowhere.status, 2);
+  EXPECT_EQ(nowhere.Lines(), std::vector<std::string>{"Error: Invalid report file"});
 }
 
 TEST_F(BatchTest, DoubleDashEndsTheOptions) {
