@@ -27,17 +27,12 @@ bool PendingOutput::Commit(std::string& error) {
 PendingOutput WriteOutputFile(FIBITMAP* image, int32_t format, const std::string& path,
                               int32_t flags, int threads, std::string& error) {
   if (image == nullptr) return {};
-  auto out = std::make_unique<FileReplacement>(path);
   if (format == FIF_PNG) {
-    errno = 0;
-    if (!out->ok() || !WritePngToFd(image, flags, out->fd(), threads) || fsync(out->fd()) != 0) {
-      error = out->error() != 0 ? SystemError(out->error())
-              : errno != 0      ? SystemError(errno)
-                                : "the picture cannot be written as PNG";
-      return {};
-    }
-    return PendingOutput(std::move(out));
+    return WriteOutputWith(
+        path, [&](int fd) { return WritePngToFd(image, flags, fd, threads); },
+        "the picture cannot be written as PNG", error);
   }
+  auto out = std::make_unique<FileReplacement>(path);
   std::FILE* file = out->Stream();
   if (file == nullptr) {
     error = SystemError(out->error());
@@ -54,6 +49,19 @@ PendingOutput WriteOutputFile(FIBITMAP* image, int32_t format, const std::string
   // such as a full disk may only show when the data leaves the buffers.
   if (std::fflush(file) != 0 || std::ferror(file) || fsync(out->fd()) != 0) {
     error = SystemError(errno);
+    return {};
+  }
+  return PendingOutput(std::move(out));
+}
+
+PendingOutput WriteOutputWith(const std::string& path, const std::function<bool(int fd)>& encode,
+                              const std::string& encoderError, std::string& error) {
+  auto out = std::make_unique<FileReplacement>(path);
+  errno = 0;
+  if (!out->ok() || !encode(out->fd()) || fsync(out->fd()) != 0) {
+    error = out->error() != 0 ? SystemError(out->error())
+            : errno != 0      ? SystemError(errno)
+                              : encoderError;
     return {};
   }
   return PendingOutput(std::move(out));

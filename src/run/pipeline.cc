@@ -19,6 +19,7 @@
 #include "run/filename_mask.h"
 #include "run/image_steps.h"
 #include "run/run_order.h"
+#include "run/stream_file.h"
 #include "tga/tga_load.h"
 #include "platform/clock.h"
 #include "platform/file_time.h"
@@ -95,6 +96,26 @@ ConvertedFile ConvertOneFile(const FileJob& job, const FileContext& ctx) {
     waited = true;
   };
 
+  // The output's name, once the picture's facts are in, and its folder.
+  const bool addSubfolder = !ctx.besideInputs && settings.Int(setting::kKeepSubfolders) == 1;
+  std::string folder;
+  const auto nameOutput = [&] {
+    if (ctx.nameWaits) awaitEarlier();
+    folder = ctx.besideInputs ? InputFileFolder(job.inputPath, ctx.workingFolder)
+                              : facts.currentOutputFolder;
+    out.outputPath = folder + (addSubfolder ? job.relativeSubfolder : "") +
+                     ExpandFilenameMask(settings, facts);
+  };
+  const auto makeFolder = [&] {
+    return !(addSubfolder && ctx.createSubfolders) ||
+           MakeSubfolders(folder, job.relativeSubfolder, out.reason);
+  };
+
+  // A picture that no step needs whole goes from the file to the PNG row by row.
+  const StreamingFile streaming{settings, ctx.imageSteps, facts, out,
+                                [&] { nameOutput(); return makeFolder(); }, ctx.encoderThreads};
+  if (StreamOneFile(job.inputPath, streaming, result.output)) return result;
+
   LoadedTarga loaded = LoadTargaFile(job.inputPath, MaxPixelsFromEnvironment());
   out.fileFormat = loaded.inspected ? std::string("TGA") : IdentifyFileType(job.inputPath);
   Bitmap image = std::move(loaded.image);
@@ -113,22 +134,12 @@ ConvertedFile ConvertOneFile(const FileJob& job, const FileContext& ctx) {
   out.finalWidth = facts.finalWidth;
   out.finalHeight = facts.finalHeight;
 
-  if (ctx.nameWaits) awaitEarlier();
-  const bool keepSubfolders = settings.Int(setting::kKeepSubfolders) == 1;
-  std::string folder = ctx.besideInputs ? InputFileFolder(job.inputPath, ctx.workingFolder)
-                                        : facts.currentOutputFolder;
-  const bool addSubfolder = !ctx.besideInputs && keepSubfolders;
-  out.outputPath = folder + (addSubfolder ? job.relativeSubfolder : "") +
-                   ExpandFilenameMask(settings, facts);
-
+  nameOutput();
   if (!image) {
     out.reason = stepped.reason;
     return result;
   }
-  if (addSubfolder && ctx.createSubfolders &&
-      !MakeSubfolders(folder, job.relativeSubfolder, out.reason)) {
-    return result;
-  }
+  if (!makeFolder()) return result;
   std::string error;
   const int threads = ctx.encoderThreads ? ctx.encoderThreads() : 1;
   result.output = WriteOutputFile(image.get(), facts.outputFormatId, out.outputPath,

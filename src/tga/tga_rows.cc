@@ -139,7 +139,7 @@ bool TgaRows::ScanAlpha(std::string& reason) {
     // In file order, so the file is read front to back.
     const uint8_t* line = reader.Line(info_.topToBottom ? r : info_.height - 1 - r);
     if (line == nullptr) {
-      reason = "the pixel data no longer reads as it did";
+      reason = reader.failure();
       return false;
     }
     for (unsigned x = 0; x < info_.width; ++x) {
@@ -228,7 +228,10 @@ const uint8_t* TgaRowReader::Line(unsigned y) {
   lastRow_ = r;
   uint64_t begin = 0, end = 0;
   rows_.RowSpan(r, begin, end);
-  if (!Hold(begin, end, forward)) return nullptr;
+  if (!Hold(begin, end, forward)) {
+    failure_ = "pixel data truncated";
+    return nullptr;
+  }
   const uint8_t* stored = window_.data() + (begin - windowBegin_);
   const size_t size = static_cast<size_t>(end - begin);
 
@@ -237,7 +240,11 @@ const uint8_t* TgaRowReader::Line(unsigned y) {
   const bool asStored = !info.rle && !info.rightToLeft && !rows_.opaque_ &&
                         pixelBits == rows_.bpp_ && rows_.bpp_ != 16;
   if (asStored) return stored;
-  return Decode(stored, size, r, line_.data()) ? line_.data() : nullptr;
+  if (!Decode(stored, size, r, line_.data())) {
+    failure_ = "RLE data differs from its index";
+    return nullptr;
+  }
+  return line_.data();
 }
 
 bool TgaRowReader::Decode(const uint8_t* stored, size_t size, unsigned r, uint8_t* line) {

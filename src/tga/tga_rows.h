@@ -82,8 +82,9 @@ class TgaRowReader {
   explicit TgaRowReader(const TgaRows& rows);
 
   // Row y, 0 being the top one, LineBytes() bytes; valid until the next call. Null when the
-  // file does not hold it as inspected.
+  // file does not hold it as inspected; failure() then says why.
   const uint8_t* Line(unsigned y);
+  const char* failure() const { return failure_; }
 
  private:
   // Makes the window hold [begin, end), reading ahead in the direction the rows go.
@@ -97,6 +98,7 @@ class TgaRowReader {
   uint64_t windowEnd_ = 0;
   std::vector<uint8_t> line_;
   long long lastRow_ = -1;  // in file order
+  const char* failure_ = "";
 };
 
 }  // namespace rondix

@@ -1,0 +1,222 @@
+#include "run/stream_file.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <utility>
+
+#include "platform/regular_file.h"
+#include "png/png_rows.h"
+#include "png/png_writer.h"
+#include "run/image_steps.h"
+#include "tga/tga_probe.h"
+#include "tga/tga_rows.h"
+
+namespace rondix {
+namespace {
+
+// Rows are never held whole here, so the limit that guards the bitmap does not apply.
+constexpr uint64_t kNoPixelLimit = std::numeric_limits<uint64_t>::max();
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// The steps on one row, with the row's own facts, so readers on several threads share none.
+Bitmap StepRow(const TgaRows& rows, const uint8_t* line, const ImageStepParams& steps,
+               ImageStepFile& file) {
+  Bitmap row = rows.NewBitmap(1);
+  if (!row) return row;
+  std::memcpy(FreeImage_GetScanLine(row.get(), 0), line, rows.LineBytes());
+  bool wholePicture = false;
+  return std::move(RunImageStepsOnRow(std::move(row), steps, file, wholePicture).image);
+}
+
+// The rows the PNG writer reads: the file's rows through the steps. The first failure is
+// kept for the file's reason.
+class SteppedRows final : public PngScanlines {
+ public:
+  SteppedRows(const TgaRows& rows, const ImageStepParams& steps, const SettingsStore& settings,
+              const ProjectState& facts, bool untouched)
+      : rows_(rows), steps_(steps), settings_(settings), facts_(facts), untouched_(untouched) {}
+
+  std::unique_ptr<PngScanlineReader> NewReader() const override;
+
+  void Fail(const std::string& reason) const {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (failure_.empty()) failure_ = reason;
+  }
+  std::string failure() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return failure_;
+  }
+
+  const TgaRows& rows_;
+  const ImageStepParams& steps_;
+  const SettingsStore& settings_;
+  const ProjectState& facts_;
+  const bool untouched_;  // no step changes a row: the file's rows go out as they are
+
+ private:
+  mutable std::mutex lock_;
+  mutable std::string failure_;
+};
+
+class SteppedReader final : public PngScanlineReader {
+ public:
+  explicit SteppedReader(const SteppedRows& owner)
+      : owner_(owner),
+        tga_(owner.rows_.NewReader()),
+        facts_(owner.facts_),
+        file_{facts_, owner.settings_, nullptr, nullptr, {}} {}
+
+  const uint8_t* Line(unsigned y) override {
+    const uint8_t* line = tga_->Line(y);
+    if (line == nullptr) {
+      owner_.Fail(std::string("not a valid TGA file: ") + tga_->failure());
+      return nullptr;
+    }
+    if (owner_.untouched_) return line;
+    row_ = StepRow(owner_.rows_, line, owner_.steps_, file_);
+    if (!row_) {
+      owner_.Fail("a step failed on row " + std::to_string(y));
+      return nullptr;
+    }
+    return FreeImage_GetScanLine(row_.get(), 0);
+  }
+
+ private:
+  const SteppedRows& owner_;
+  std::unique_ptr<TgaRowReader> tga_;
+  ProjectState facts_;
+  ImageStepFile file_;
+  Bitmap row_;
+};
+
+std::unique_ptr<PngScanlineReader> SteppedRows::NewReader() const {
+  return std::make_unique<SteppedReader>(*this);
+}
+
+// What FreeImage_GetColorType says of the whole 32-bit picture: RGB when every alpha is 255.
+// False when a row cannot be read.
+bool WholeColorType(const PngScanlines& rows, unsigned width, unsigned height,
+                    FREE_IMAGE_COLOR_TYPE& type) {
+  const auto reader = rows.NewReader();
+  type = FIC_RGB;
+  for (unsigned y = 0; y < height; ++y) {
+    const uint8_t* line = reader->Line(y);
+    if (line == nullptr) return false;
+    for (unsigned x = 0; x < width; ++x) {
+      if (line[4 * x + FI_RGBA_ALPHA] != 0xFF) {
+        type = FIC_RGBALPHA;
+        return true;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+class StreamPlan {
+ public:
+  std::unique_ptr<std::FILE, FileCloser> file;
+  std::unique_ptr<TgaRows> rows;
+  std::unique_ptr<SteppedRows> stepped;
+  ProjectState facts;  // after the steps, on the first row
+  Bitmap header;       // the first row after the steps: depth, palette, transparency
+};
+
+void StreamPlanDeleter::operator()(StreamPlan* plan) const { delete plan; }
+
+bool StreamingAllowed() {
+  const char* text = std::getenv("RONDIX_STREAM");
+  return text == nullptr || std::strcmp(text, "0") != 0;
+}
+
+StreamPlanPtr PlanStream(const std::string& inputPath, const StreamingFile& file) {
+  if (!StreamingAllowed() || file.facts.outputFormatId != FIF_PNG) return nullptr;
+  if (ChainWork(file.steps, file.facts, 0) == StepWork::WholePicture) return nullptr;
+
+  StreamPlanPtr plan(new StreamPlan);
+  plan->file.reset(OpenRegularFile(inputPath));
+  if (!plan->file) return nullptr;
+  const TgaInfo info = InspectTarga(plan->file.get(), kNoPixelLimit);
+  if (!info.ok) return nullptr;
+  std::string reason;
+  plan->rows = TgaRows::Open(fileno(plan->file.get()), info, TgaRowsAs::Loaded, reason);
+  if (!plan->rows) return nullptr;
+  const TgaRows& rows = *plan->rows;
+
+  plan->facts = file.facts;
+  plan->facts.loadedBitsPerPixel = static_cast<int32_t>(rows.bpp());
+  const bool untouched = ChainWork(file.steps, plan->facts, rows.bpp()) == StepWork::None;
+
+  // The steps on the first row: whether every one can work on a row, what the output
+  // depth is, and the header the writer takes the palette and the rest from.
+  const std::unique_ptr<TgaRowReader> first = rows.NewReader();
+  const uint8_t* line = first->Line(0);
+  if (line == nullptr) return nullptr;
+  Bitmap row = rows.NewBitmap(1);
+  if (!row) return nullptr;
+  std::memcpy(FreeImage_GetScanLine(row.get(), 0), line, rows.LineBytes());
+  ImageStepFile stepFile{plan->facts, file.settings, nullptr, nullptr, {}};
+  bool wholePicture = false;
+  plan->header = std::move(RunImageStepsOnRow(std::move(row), file.steps, stepFile, wholePicture).image);
+  if (wholePicture || !plan->header) return nullptr;
+
+  plan->stepped = std::make_unique<SteppedRows>(rows, file.steps, file.settings, plan->facts,
+                                                untouched);
+  // At 32 bits the colour type waits for a pass over the rows; either kind has a layout.
+  const FREE_IMAGE_COLOR_TYPE type =
+      plan->header.bpp() == 32 ? FIC_RGBALPHA : FreeImage_GetColorType(plan->header.get());
+  const PngPicture picture{plan->header.get(), rows.width(), rows.height(), type,
+                           plan->stepped.get()};
+  if (!PngLayoutOf(picture, (file.facts.saveFlags & PNG_INTERLACED) != 0)) return nullptr;
+  return plan;
+}
+
+PendingOutput WriteStream(const StreamPlan& plan, const StreamingFile& file) {
+  const TgaRows& rows = *plan.rows;
+  FileOutcome& out = file.out;
+  ProjectState& facts = file.facts;
+  out.fileFormat = "TGA";
+  out.loadedBitsPerPixel = facts.loadedBitsPerPixel = plan.facts.loadedBitsPerPixel;
+  out.finalWidth = facts.finalWidth = static_cast<int32_t>(rows.width());
+  out.finalHeight = facts.finalHeight = static_cast<int32_t>(rows.height());
+  out.targetBitsPerPixel = facts.targetBitsPerPixel = plan.facts.targetBitsPerPixel;
+  if (!file.placeOutput()) return {};
+
+  PngPicture picture{plan.header.get(), rows.width(), rows.height(),
+                     FreeImage_GetColorType(plan.header.get()), plan.stepped.get()};
+  if (FreeImage_GetImageType(plan.header.get()) == FIT_BITMAP && plan.header.bpp() == 32 &&
+      !WholeColorType(*plan.stepped, rows.width(), rows.height(), picture.colorType)) {
+    out.reason = plan.stepped->failure();
+    return {};
+  }
+  std::string error;
+  PendingOutput output = WriteOutputWith(
+      out.outputPath,
+      [&](int fd) {
+        return WritePngToFd(picture, facts.saveFlags, fd, file.threads ? file.threads() : 1);
+      },
+      "the picture cannot be written as PNG", error);
+  if (!output) {
+    const std::string failure = plan.stepped->failure();
+    out.reason = !failure.empty() ? failure : "cannot write " + out.outputPath + ": " + error;
+  }
+  return output;
+}
+
+bool StreamOneFile(const std::string& inputPath, const StreamingFile& file,
+                   PendingOutput& output) {
+  const StreamPlanPtr plan = PlanStream(inputPath, file);
+  if (!plan) return false;
+  output = WriteStream(*plan, file);
+  return true;
+}
+
+}  // namespace rondix
