@@ -4,6 +4,11 @@
 
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#define RONDIX_BYTE_SHUFFLE 1
+#endif
+
 namespace rondix {
 namespace {
 
@@ -16,6 +21,59 @@ constexpr Adam7Step kWhole = {0, 0, 1, 1};
 
 unsigned Spread(unsigned size, unsigned start, unsigned step) {
   return size > start ? (size - start + step - 1) / step : 0;
+}
+
+// FreeImage's B, G, R(, A) pixels of `in` bytes into R, G, B(, A) pixels of `out` bytes, the
+// alpha byte dropped when `out` is 3.
+template <unsigned In, unsigned Out>
+void ToRgbScalar(const uint8_t* line, uint8_t* out, unsigned from, unsigned width) {
+  line += size_t{from} * In;
+  out += size_t{from} * Out;
+  for (unsigned x = from; x < width; ++x, line += In, out += Out) {
+    out[0] = line[FI_RGBA_RED];
+    out[1] = line[FI_RGBA_GREEN];
+    out[2] = line[FI_RGBA_BLUE];
+    if constexpr (Out == 4) out[3] = line[FI_RGBA_ALPHA];
+  }
+}
+
+#ifdef RONDIX_BYTE_SHUFFLE
+// Four pixels a step with one byte shuffle: the row copy is the stored path's main work.
+template <unsigned In, unsigned Out>
+__attribute__((target("ssse3"))) unsigned ToRgbShuffled(const uint8_t* line, uint8_t* out,
+                                                        unsigned width) {
+  static_assert(FI_RGBA_RED == 2 && FI_RGBA_BLUE == 0, "FreeImage keeps B, G, R here");
+  alignas(16) uint8_t order[16];
+  for (unsigned i = 0; i < 16; ++i) order[i] = 0x80;  // zero: bytes beyond the four pixels
+  for (unsigned p = 0; p < 4; ++p) {
+    order[p * Out + 0] = static_cast<uint8_t>(p * In + 2);
+    order[p * Out + 1] = static_cast<uint8_t>(p * In + 1);
+    order[p * Out + 2] = static_cast<uint8_t>(p * In + 0);
+    if constexpr (Out == 4) order[p * Out + 3] = static_cast<uint8_t>(p * In + 3);
+  }
+  const __m128i mask = _mm_load_si128(reinterpret_cast<const __m128i*>(order));
+  // Each step reads and writes 16 bytes: stop while they are still inside both rows.
+  unsigned x = 0;
+  for (; size_t{x + 4} * In + (16 - 4 * In) <= size_t{width} * In &&
+         size_t{x + 4} * Out + (16 - 4 * Out) <= size_t{width} * Out;
+       x += 4) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + size_t{x} * In));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size_t{x} * Out),
+                     _mm_shuffle_epi8(pixels, mask));
+  }
+  return x;
+}
+
+const bool kShuffle = __builtin_cpu_supports("ssse3");
+#endif
+
+template <unsigned In, unsigned Out>
+void ToRgb(const uint8_t* line, uint8_t* out, unsigned width) {
+  unsigned done = 0;
+#ifdef RONDIX_BYTE_SHUFFLE
+  if (kShuffle) done = ToRgbShuffled<In, Out>(line, out, width);
+#endif
+  ToRgbScalar<In, Out>(line, out, done, width);
 }
 
 }  // namespace
@@ -122,26 +180,13 @@ bool PngRows::FullRow(unsigned y, uint8_t* out, PngScanlineReader& reader) const
   switch (layout_.colorType) {
     case PNG_COLOR_TYPE_RGB:
       if (layout_.dropAlpha) {
-        for (unsigned x = 0; x < width; ++x, line += 4, out += 3) {
-          out[0] = line[FI_RGBA_RED];
-          out[1] = line[FI_RGBA_GREEN];
-          out[2] = line[FI_RGBA_BLUE];
-        }
+        ToRgb<4, 3>(line, out, width);
       } else {
-        for (unsigned x = 0; x < width; ++x, line += 3, out += 3) {
-          out[0] = line[FI_RGBA_RED];
-          out[1] = line[FI_RGBA_GREEN];
-          out[2] = line[FI_RGBA_BLUE];
-        }
+        ToRgb<3, 3>(line, out, width);
       }
       return true;
     case PNG_COLOR_TYPE_RGB_ALPHA:
-      for (unsigned x = 0; x < width; ++x, line += 4, out += 4) {
-        out[0] = line[FI_RGBA_RED];
-        out[1] = line[FI_RGBA_GREEN];
-        out[2] = line[FI_RGBA_BLUE];
-        out[3] = line[FI_RGBA_ALPHA];
-      }
+      ToRgb<4, 4>(line, out, width);
       return true;
     default: {
       const size_t bytes = layout_.RowBytes(width);

@@ -201,11 +201,13 @@ std::unique_ptr<TgaRowReader> TgaRows::NewReader() const {
 
 TgaRowReader::TgaRowReader(const TgaRows& rows) : rows_(rows), line_(rows.LineBytes()) {}
 
-bool TgaRowReader::Hold(uint64_t begin, uint64_t end, bool forward) {
+bool TgaRowReader::Hold(uint64_t begin, uint64_t end, bool forward, bool alone) {
   if (begin >= windowBegin_ && end <= windowEnd_) return true;
   const TgaInfo& info = rows_.info_;
   uint64_t from = begin, to = end;
-  if (forward) {
+  if (alone) {
+    // Just the row.
+  } else if (forward) {
     to = std::max(end, std::min(info.pixelDataEnd, begin + kWindowBytes));
   } else {
     const uint64_t floor = info.pixelDataOffset;
@@ -223,12 +225,14 @@ const uint8_t* TgaRowReader::Line(unsigned y) {
   const TgaInfo& info = rows_.info_;
   if (y >= info.height) return nullptr;
   const unsigned r = info.topToBottom ? y : info.height - 1 - y;
-  // Rows go the way the last two went; a first read of the last row goes backwards.
+  // Rows go the way the last two went; a first read of the last row goes backwards. Rows
+  // taken a few apart (the Adam7 passes) are read alone: a window would be mostly skipped.
   const bool forward = lastRow_ < 0 ? r + 1 < info.height || r == 0 : r >= lastRow_;
+  const bool apart = lastRow_ >= 0 && (r > lastRow_ + 1 || r + 1 < lastRow_);
   lastRow_ = r;
   uint64_t begin = 0, end = 0;
   rows_.RowSpan(r, begin, end);
-  if (!Hold(begin, end, forward)) {
+  if (!Hold(begin, end, forward, apart)) {
     failure_ = "pixel data truncated";
     return nullptr;
   }

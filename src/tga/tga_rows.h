@@ -87,8 +87,9 @@ class TgaRowReader {
   const char* failure() const { return failure_; }
 
  private:
-  // Makes the window hold [begin, end), reading ahead in the direction the rows go.
-  bool Hold(uint64_t begin, uint64_t end, bool forward);
+  // Makes the window hold [begin, end), reading ahead in the direction the rows go unless
+  // the row is read `alone`.
+  bool Hold(uint64_t begin, uint64_t end, bool forward, bool alone);
   bool Decode(const uint8_t* stored, size_t size, unsigned r, uint8_t* line);
   void DecodePixels(const uint8_t* stored, unsigned count, uint8_t* out) const;
 
