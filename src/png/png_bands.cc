@@ -249,7 +249,11 @@ bool WriteBandedIdat(const PngRows& rows, const PngLayout& layout, std::span<con
     const size_t count = std::min(workers.size(), bands.size() - first);
     SideBySide(count, [&](size_t i) {
       const size_t b = first + i;
-      workers[i]->Compress(rows, layout, bands[b], total, b == 0, b + 1 == bands.size());
+      // Out of memory fails the band (it stays not ok) instead of the process.
+      try {
+        workers[i]->Compress(rows, layout, bands[b], total, b == 0, b + 1 == bands.size());
+      } catch (const std::bad_alloc&) {
+      }
     });
     for (size_t i = 0; i < count; ++i) {
       Worker& worker = *workers[i];

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <new>
 #include <span>
 #include <vector>
 
@@ -200,10 +201,15 @@ bool WritePng(const PngPicture& picture, int32_t flags, ByteSink& sink, int thre
   if (!layout) return false;
   const PngLevel& level = LevelOf(flags);
   if (!WriteHeader(picture.header, *layout, sink)) return false;
-  const PngRows rows(*picture.rows, *layout);
-  const bool written =
-      level.stored ? WriteStored(rows, sink) : WriteCompressed(rows, *layout, level, threads, sink);
-  return written && WriteIend(sink);
+  // Memory running out fails this file, not the run.
+  try {
+    const PngRows rows(*picture.rows, *layout);
+    const bool written = level.stored ? WriteStored(rows, sink)
+                                      : WriteCompressed(rows, *layout, level, threads, sink);
+    return written && WriteIend(sink);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 
 bool WritePng(FIBITMAP* image, int32_t flags, ByteSink& sink, int threads) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <utility>
 
 #include "platform/regular_file.h"
@@ -130,14 +131,9 @@ class StreamPlan {
   Bitmap header;       // the first row after the steps: depth, palette, transparency
 };
 
-void StreamPlanDeleter::operator()(StreamPlan* plan) const { delete plan; }
+namespace {
 
-bool StreamingAllowed() {
-  const char* text = std::getenv("RONDIX_STREAM");
-  return text == nullptr || std::strcmp(text, "0") != 0;
-}
-
-StreamPlanPtr PlanStream(const std::string& inputPath, const StreamingFile& file) {
+StreamPlanPtr Plan(const std::string& inputPath, const StreamingFile& file) {
   if (!StreamingAllowed() || file.facts.outputFormatId != FIF_PNG) return nullptr;
   if (ChainWork(file.steps, file.facts, 0) == StepWork::WholePicture) return nullptr;
 
@@ -179,7 +175,7 @@ StreamPlanPtr PlanStream(const std::string& inputPath, const StreamingFile& file
   return plan;
 }
 
-PendingOutput WriteStream(const StreamPlan& plan, const StreamingFile& file) {
+PendingOutput Write(const StreamPlan& plan, const StreamingFile& file) {
   const TgaRows& rows = *plan.rows;
   FileOutcome& out = file.out;
   ProjectState& facts = file.facts;
@@ -209,6 +205,32 @@ PendingOutput WriteStream(const StreamPlan& plan, const StreamingFile& file) {
     out.reason = !failure.empty() ? failure : "cannot write " + out.outputPath + ": " + error;
   }
   return output;
+}
+
+}  // namespace
+
+void StreamPlanDeleter::operator()(StreamPlan* plan) const { delete plan; }
+
+bool StreamingAllowed() {
+  const char* text = std::getenv("RONDIX_STREAM");
+  return text == nullptr || std::strcmp(text, "0") != 0;
+}
+
+StreamPlanPtr PlanStream(const std::string& inputPath, const StreamingFile& file) {
+  try {
+    return Plan(inputPath, file);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+PendingOutput WriteStream(const StreamPlan& plan, const StreamingFile& file) {
+  try {
+    return Write(plan, file);
+  } catch (const std::bad_alloc&) {
+    file.out.reason = "out of memory";
+    return {};
+  }
 }
 
 bool StreamOneFile(const std::string& inputPath, const StreamingFile& file,

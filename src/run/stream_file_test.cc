@@ -11,6 +11,7 @@
 
 #include "core/settings.h"
 #include "run/pipeline.h"
+#include "support/scoped_env.h"
 #include "support/tga_writer.h"
 
 namespace rondix {
@@ -24,28 +25,6 @@ std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    had_ = std::getenv(name) != nullptr;
-    setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (had_) {
-      setenv(name_, old_.c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::string old_;
-  bool had_ = false;
-};
 
 // ---- Pictures of every kind ----
 
@@ -213,7 +192,7 @@ class StreamFileTest : public ::testing::Test {
     const std::string streamed = Convert(input, scratch.File("streamed"), threads);
     std::string bitmap;
     {
-      const ScopedEnv bitmapOnly("RONDIX_STREAM", "0");
+      const fixture::ScopedEnv bitmapOnly("RONDIX_STREAM", "0");
       bitmap = Convert(input, scratch.File("bitmap"), threads);
     }
     EXPECT_EQ(streamed.empty(), bitmap.empty());
@@ -294,6 +273,41 @@ TEST_F(StreamFileTest, BigPicturesWriteTheBitmapPathsBytes) {
                    (output.interlaced ? ", interlaced" : ""));
       Set(output, Steps::None);
       EXPECT_TRUE(ExpectSameBytes(path, 2));
+    }
+  }
+}
+
+// A file cut short after its rows were opened fails with its reason and leaves no output and
+// no temporary file, whatever way it is written.
+TEST_F(StreamFileTest, AFileCutShortWhileItIsWrittenFailsAndLeavesNothing) {
+  const Kind kind = {"24-bit", fixture::kTgaTrueColor, 24, 0, 0, -1, &kOpaque};
+  for (const Layout& layout : {Layout{"bottom-left, raw", false, false, 0},
+                               Layout{"top-left, RLE", true, false, 1}}) {
+    for (const Output& output : {Output{0, false, 0}, Output{2, false, 0}, Output{2, true, 0}}) {
+      SCOPED_TRACE(std::string(layout.name) + ", level " + std::to_string(output.compression) +
+                   (output.interlaced ? ", interlaced" : ""));
+      Set(output, Steps::None);
+      const std::string input = scratch.File("cut.tga");
+      ASSERT_TRUE(fixture::WriteTga(input, Picture(kind, layout, 900, 700)));
+      const std::string folder = scratch.File("cut") + "/";
+      fs::create_directories(folder);
+
+      ProjectState facts = Run(folder);
+      FileOutcome out;
+      const ImageStepParams steps = ReadImageStepParams(settings, facts);
+      const StreamingFile file{settings, steps, facts, out,
+                               [&] {
+                                 out.outputPath = folder + "cut.png";
+                                 return true;
+                               },
+                               {}};
+      const StreamPlanPtr plan = PlanStream(input, file);
+      ASSERT_TRUE(plan);
+      ASSERT_EQ(truncate(input.c_str(), static_cast<off_t>(fs::file_size(input) / 2)), 0);
+      const PendingOutput written = WriteStream(*plan, file);
+      EXPECT_FALSE(written);
+      EXPECT_NE(out.reason.find("not a valid TGA file"), std::string::npos) << out.reason;
+      EXPECT_TRUE(fs::is_empty(folder));
     }
   }
 }

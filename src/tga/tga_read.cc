@@ -2,13 +2,16 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "tga/tga_rows.h"
 
 namespace rondix {
 
-Bitmap ReadTarga(std::FILE* file, const TgaInfo& info) {
+namespace {
+
+Bitmap Read(std::FILE* file, const TgaInfo& info) {
   std::string reason;
   const std::unique_ptr<TgaRows> rows =
       TgaRows::Open(fileno(file), info, TgaRowsAs::OwnReader, reason);
@@ -24,6 +27,16 @@ Bitmap ReadTarga(std::FILE* file, const TgaInfo& info) {
                 rows->LineBytes());
   }
   return image;
+}
+
+}  // namespace
+
+Bitmap ReadTarga(std::FILE* file, const TgaInfo& info) {
+  try {
+    return Read(file, info);
+  } catch (const std::bad_alloc&) {
+    return Bitmap();  // the file fails like one that cannot be decoded
+  }
 }
 
 }  // namespace rondix
