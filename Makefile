@@ -29,6 +29,7 @@ demo: build
 
 bench: build
 	./bench/run "$(BUILD)"
+	./bench/stream "$(BUILD)"
 	./bench/batch "$(BUILD)"
 	./bench/watermark "$(BUILD)"
 

@@ -1,6 +1,5 @@
 #include "run/stream_file.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,23 +25,28 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// The steps on one row, with the row's own facts, so readers on several threads share none.
-Bitmap StepRow(const TgaRows& rows, const uint8_t* line, const ImageStepParams& steps,
-               ImageStepFile& file) {
+// The steps on one row of the file, with `file` holding that reader's own facts, so readers
+// on several threads share none. `wholePicture` is set when a step would need all rows.
+SteppedImage StepRow(const TgaRows& rows, const uint8_t* line, const ImageStepParams& steps,
+                     ImageStepFile& file, bool& wholePicture) {
+  wholePicture = false;
   Bitmap row = rows.NewBitmap(1);
-  if (!row) return row;
+  if (!row) return {Bitmap(), "out of memory"};
   std::memcpy(FreeImage_GetScanLine(row.get(), 0), line, rows.LineBytes());
-  bool wholePicture = false;
-  return std::move(RunImageStepsOnRow(std::move(row), steps, file, wholePicture).image);
+  return RunImageStepsOnRow(std::move(row), steps, file, wholePicture);
 }
 
 // The rows the PNG writer reads: the file's rows through the steps. The first failure is
 // kept for the file's reason.
 class SteppedRows final : public PngScanlines {
  public:
-  SteppedRows(const TgaRows& rows, const ImageStepParams& steps, const SettingsStore& settings,
-              const ProjectState& facts, bool untouched)
-      : rows_(rows), steps_(steps), settings_(settings), facts_(facts), untouched_(untouched) {}
+  SteppedRows(const TgaRows& fileRows, const ImageStepParams& stepParams,
+              const SettingsStore& settingsStore, const ProjectState& fileFacts, bool asRead)
+      : rows(fileRows),
+        steps(stepParams),
+        settings(settingsStore),
+        facts(fileFacts),
+        untouched(asRead) {}
 
   std::unique_ptr<PngScanlineReader> NewReader() const override;
 
@@ -55,11 +59,11 @@ class SteppedRows final : public PngScanlines {
     return failure_;
   }
 
-  const TgaRows& rows_;
-  const ImageStepParams& steps_;
-  const SettingsStore& settings_;
-  const ProjectState& facts_;
-  const bool untouched_;  // no step changes a row: the file's rows go out as they are
+  const TgaRows& rows;
+  const ImageStepParams& steps;
+  const SettingsStore& settings;
+  const ProjectState& facts;  // the file's, as the steps leave them on the first row
+  const bool untouched;       // no step changes a row: the file's rows go out as they are
 
  private:
   mutable std::mutex lock_;
@@ -70,9 +74,9 @@ class SteppedReader final : public PngScanlineReader {
  public:
   explicit SteppedReader(const SteppedRows& owner)
       : owner_(owner),
-        tga_(owner.rows_.NewReader()),
-        facts_(owner.facts_),
-        file_{facts_, owner.settings_, nullptr, nullptr, {}} {}
+        tga_(owner.rows.NewReader()),
+        facts_(owner.facts),
+        file_{facts_, owner.settings, nullptr, nullptr, {}} {}
 
   const uint8_t* Line(unsigned y) override {
     const uint8_t* line = tga_->Line(y);
@@ -80,10 +84,12 @@ class SteppedReader final : public PngScanlineReader {
       owner_.Fail(std::string("not a valid TGA file: ") + tga_->failure());
       return nullptr;
     }
-    if (owner_.untouched_) return line;
-    row_ = StepRow(owner_.rows_, line, owner_.steps_, file_);
+    if (owner_.untouched) return line;
+    bool wholePicture = false;
+    SteppedImage stepped = StepRow(owner_.rows, line, owner_.steps, file_, wholePicture);
+    row_ = std::move(stepped.image);
     if (!row_) {
-      owner_.Fail("a step failed on row " + std::to_string(y));
+      owner_.Fail(stepped.reason.empty() ? "the steps failed on a row" : stepped.reason);
       return nullptr;
     }
     return FreeImage_GetScanLine(row_.get(), 0);
@@ -152,16 +158,14 @@ StreamPlanPtr Plan(const std::string& inputPath, const StreamingFile& file) {
   const bool untouched = ChainWork(file.steps, plan->facts, rows.bpp()) == StepWork::None;
 
   // The steps on the first row: whether every one can work on a row, what the output
-  // depth is, and the header the writer takes the palette and the rest from.
+  // depth is, and the header the writer takes the palette and the rest from. A step that
+  // fails here fails the same way on the bitmap path, which says so.
   const std::unique_ptr<TgaRowReader> first = rows.NewReader();
   const uint8_t* line = first->Line(0);
   if (line == nullptr) return nullptr;
-  Bitmap row = rows.NewBitmap(1);
-  if (!row) return nullptr;
-  std::memcpy(FreeImage_GetScanLine(row.get(), 0), line, rows.LineBytes());
   ImageStepFile stepFile{plan->facts, file.settings, nullptr, nullptr, {}};
   bool wholePicture = false;
-  plan->header = std::move(RunImageStepsOnRow(std::move(row), file.steps, stepFile, wholePicture).image);
+  plan->header = std::move(StepRow(rows, line, file.steps, stepFile, wholePicture).image);
   if (wholePicture || !plan->header) return nullptr;
 
   plan->stepped = std::make_unique<SteppedRows>(rows, file.steps, file.settings, plan->facts,
@@ -188,7 +192,11 @@ PendingOutput Write(const StreamPlan& plan, const StreamingFile& file) {
 
   PngPicture picture{plan.header.get(), rows.width(), rows.height(),
                      FreeImage_GetColorType(plan.header.get()), plan.stepped.get()};
+  // At 32 bits, RGB or RGBA takes a pass over the rows, unless the decoder made them opaque.
+  const bool alphaKnown = plan.stepped->untouched && rows.opaque();
+  if (alphaKnown) picture.colorType = FIC_RGB;
   if (FreeImage_GetImageType(plan.header.get()) == FIT_BITMAP && plan.header.bpp() == 32 &&
+      !alphaKnown &&
       !WholeColorType(*plan.stepped, rows.width(), rows.height(), picture.colorType)) {
     out.reason = plan.stepped->failure();
     return {};

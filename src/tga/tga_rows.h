@@ -45,6 +45,8 @@ class TgaRows {
   unsigned bpp() const { return bpp_; }
   // Bytes of one row as Line() gives it (FreeImage pads its scanlines further).
   size_t LineBytes() const { return size_t{info_.width} * (bpp_ / 8); }
+  // 32 bits whose fourth byte is not alpha: every alpha value comes out 255.
+  bool opaque() const { return opaque_; }
 
   // A bitmap of the decoded kind, `rows` rows high (the picture's, or fewer to stand for it),
   // with the palette and transparency table the decoder gives. None when it cannot be
