@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "png/deflate_join.h"
+#include "png/libpng_idat.h"
 #include "png/png_chunks.h"
 #include "png/side_by_side.h"
 
@@ -151,25 +152,32 @@ class Worker {
     size_ = 0;
     if (!filtered_.Reserve(band.bytes)) return;
     if (!cursor_.reader) cursor_ = rows.NewCursor();
+    bool filtered = false;  // filtered_ holds the band filtered with filteredWith_
     for (size_t w = 0; w < ways_.size(); ++w) {
       const BandWay& way = ways_[w];
+      if (way.libpng && !(first && last)) continue;
       if (way.libdeflateLevel > 0 && compressors_[w] == nullptr) return;
-      if (w == 0 || way.filter != ways_[w - 1].filter) {
+      if (!way.libpng && (!filtered || way.filter != filteredWith_)) {
         uint8_t* at = filtered_.data.get();
         for (const Segment& segment : band.segments) {
           if (!FilterSegment(rows, segment, layout, way.filter, at, cursor_)) return;
           at += size_t{segment.end - segment.begin} * (rows.Passes()[segment.pass].rowBytes + 1);
         }
+        filtered = true;
+        filteredWith_ = way.filter;
         filteredAdler_ = libdeflate_adler32(1, filtered_.data.get(), band.bytes);
       }
       // The first way writes straight into out_; the others into trial_, kept if smaller.
       Buffer& into = w == 0 ? out_ : trial_;
       size_t size = 0;
-      if (!CompressWay(w, layout, band, total, first, last, into, size)) return;
+      uint32_t adler = filteredAdler_;
+      const bool done = way.libpng ? ByLibpng(rows, layout, way, first, into, size, adler)
+                                   : CompressWay(w, layout, band, total, first, last, into, size);
+      if (!done) return;
       if (w == 0 || size < size_) {
         if (w > 0) std::swap(out_, trial_);
         size_ = size;
-        adler_ = filteredAdler_;
+        adler_ = adler;
       }
     }
     ok_ = true;
@@ -221,10 +229,30 @@ class Worker {
     return true;
   }
 
+  // The whole picture, one band, as libpng writes it: its deflate data into `into` after our
+  // zlib header, its checksum into `adler`.
+  bool ByLibpng(const PngRows& rows, const PngLayout& layout, const BandWay& way, bool first,
+                Buffer& into, size_t& size, uint32_t& adler) {
+    std::vector<uint8_t> zlib;
+    if (!LibpngIdat(rows, layout, way.zlibLevel, zlib)) return false;
+    const size_t head = first ? 2 : 0;
+    const size_t data = zlib.size() - 6;
+    if (!into.Reserve(head + data + 4)) return false;
+    if (first) PutZlibHeader(into.data.get(), ways_[0].libdeflateLevel > 0
+                                                  ? ways_[0].libdeflateLevel
+                                                  : ways_[0].zlibLevel);
+    std::copy_n(zlib.data() + 2, data, into.data.get() + head);
+    adler = uint32_t{zlib[data + 2]} << 24 | uint32_t{zlib[data + 3]} << 16 |
+            uint32_t{zlib[data + 4]} << 8 | zlib[data + 5];
+    size = head + data;
+    return true;
+  }
+
   std::span<const BandWay> ways_;
   std::vector<libdeflate_compressor*> compressors_;  // by way; null for zlib
   PngRowCursor cursor_;
   Buffer filtered_, out_, trial_;
+  PngFilter filteredWith_ = PngFilter::None;
   uint32_t filteredAdler_ = 1;
   size_t size_ = 0;
   uint32_t adler_ = 1;

@@ -22,10 +22,12 @@ namespace rondix {
 
 struct BandWay {
   PngFilter filter;
-  // 1 to 12; 0 for zlib alone at zlibLevel with the strategy and window libpng would
-  // choose, which gives the very stream FreeImage writes for a picture of one band.
+  // 1 to 12; 0 for zlib alone at zlibLevel, with the strategy and window libpng would choose.
   int libdeflateLevel;
   int zlibLevel;  // 1 to 9; with libdeflate, tried as well on a small picture
+  // libpng filters and compresses the rows itself at zlibLevel: the very stream FreeImage
+  // writes. Only for a picture of one band; left out otherwise.
+  bool libpng = false;
 };
 
 // IDAT chunks holding the whole zlib stream, its header from the first way's level. False

@@ -25,6 +25,7 @@ struct PngWay {
   int trialLevel;
   int libdeflateLevel;
   int zlibLevel;
+  bool libpng = false;  // libpng's own filters and zlib (see BandWay)
 };
 
 // What each level of the save flags does; chosen by measurement (bench/png_levels).
@@ -41,9 +42,13 @@ constexpr PngFilter kLibpngFilter[] = {PngFilter::Adaptive};
 
 constexpr PngWay kFastWays[] = {{kFilters, 1, 1, 1}};
 constexpr PngWay kDefaultWays[] = {{kFilters, 3, 6, 6}};
-// Its own way, then level 6's and FreeImage's own (libpng's filter choice and zlib 9), so
-// the file is never larger than either of theirs.
-constexpr PngWay kBestWays[] = {{kAllFilters, 6, 10, 9}, kDefaultWays[0], {kLibpngFilter, 0, 0, 9}};
+// Its own way; level 6's, so the file is never larger than that; zlib 9 after the per-row
+// filter choice, and for a picture of one band FreeImage's own (libpng at level 9), so it
+// is never larger than FreeImage's either.
+constexpr PngWay kBestWays[] = {{kAllFilters, 6, 10, 9},
+                                kDefaultWays[0],
+                                {kLibpngFilter, 0, 0, 9},
+                                {kLibpngFilter, 0, 0, 9, true}};
 
 constexpr PngLevel kStored = {true, {}};
 constexpr PngLevel kFast = {false, kFastWays};
@@ -188,7 +193,7 @@ bool WriteCompressed(const PngRows& rows, const PngLayout& layout, const PngLeve
                              : way.filters.size() == 1 ? way.filters[0]
                                                        : PickFilter(rows, layout, way.filters,
                                                                     way.trialLevel);
-    ways.push_back({filter, way.libdeflateLevel, way.zlibLevel});
+    ways.push_back({filter, way.libdeflateLevel, way.zlibLevel, way.libpng});
   }
   return WriteBandedIdat(rows, layout, ways, threads, sink);
 }

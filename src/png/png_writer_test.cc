@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "image/bitmap_test_util.h"
+#include "png/libpng_idat.h"
+#include "png/png_rows.h"
 
 namespace rondix {
 namespace {
@@ -363,6 +365,32 @@ TEST(PngWriter, BestLevelIsNeverLargerThanFreeImagesOrTheDefaultLevel) {
       const std::string theirs = FreeImagePng(image.get(), PNG_Z_BEST_COMPRESSION | interlace);
       EXPECT_LE(best.bytes.size(), theirs.size());
       EXPECT_LE(best.bytes.size(), fallback.bytes.size());
+    }
+  }
+}
+
+// The candidate that makes the best level never larger than FreeImage's is FreeImage's own
+// stream, to the byte.
+TEST(PngWriter, LibpngWritesFreeImagesOwnStream) {
+  for (const Kind& kind : kKinds) {
+    Bitmap image(kind.make());
+    for (const int32_t interlace : {0, PNG_INTERLACED}) {
+      SCOPED_TRACE(std::string(kind.name) + (interlace ? ", interlaced" : ""));
+      const std::string theirs = FreeImagePng(image.get(), PNG_Z_BEST_COMPRESSION | interlace);
+      std::string idat;
+      for (size_t at = 8; at + 12 <= theirs.size();) {
+        const auto* p = reinterpret_cast<const uint8_t*>(theirs.data() + at);
+        const size_t length = size_t{p[0]} << 24 | size_t{p[1]} << 16 | size_t{p[2]} << 8 | p[3];
+        if (theirs.compare(at + 4, 4, "IDAT") == 0) idat += theirs.substr(at + 8, length);
+        at += 12 + length;
+      }
+      const std::optional<PngLayout> layout = PngLayoutOf(image.get(), interlace != 0);
+      ASSERT_TRUE(layout);
+      const BitmapScanlines source(image.get());
+      const PngRows rows(source, *layout);
+      std::vector<uint8_t> ours;
+      ASSERT_TRUE(LibpngIdat(rows, *layout, 9, ours));
+      EXPECT_TRUE(std::string(ours.begin(), ours.end()) == idat);
     }
   }
 }
