@@ -155,7 +155,7 @@ class Worker {
     bool filtered = false;  // filtered_ holds the band filtered with filteredWith_
     for (size_t w = 0; w < ways_.size(); ++w) {
       const BandWay& way = ways_[w];
-      if (way.libpng && !(first && last)) continue;
+      if (way.libdeflateLevel == 0 && !(first && last)) continue;
       if (way.libdeflateLevel > 0 && compressors_[w] == nullptr) return;
       if (!way.libpng && (!filtered || way.filter != filteredWith_)) {
         uint8_t* at = filtered_.data.get();

@@ -20,13 +20,15 @@
 
 namespace rondix {
 
+// Ways by zlib alone are tried on a picture of one band only: zlib takes many times
+// libdeflate's time, which a big picture's bands would multiply.
 struct BandWay {
   PngFilter filter;
   // 1 to 12; 0 for zlib alone at zlibLevel, with the strategy and window libpng would choose.
   int libdeflateLevel;
   int zlibLevel;  // 1 to 9; with libdeflate, tried as well on a small picture
   // libpng filters and compresses the rows itself at zlibLevel: the very stream FreeImage
-  // writes. Only for a picture of one band; left out otherwise.
+  // writes (libdeflateLevel is 0).
   bool libpng = false;
 };
 

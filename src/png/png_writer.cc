@@ -38,17 +38,17 @@ constexpr PngFilter kFilters[] = {PngFilter::Up, PngFilter::Sub, PngFilter::None
                                   PngFilter::Adaptive};
 constexpr PngFilter kAllFilters[] = {PngFilter::Up,      PngFilter::Sub,   PngFilter::None,
                                      PngFilter::Average, PngFilter::Paeth, PngFilter::Adaptive};
-constexpr PngFilter kLibpngFilter[] = {PngFilter::Adaptive};
+constexpr PngFilter kPerRowFilter[] = {PngFilter::Adaptive};
 
 constexpr PngWay kFastWays[] = {{kFilters, 1, 1, 1}};
 constexpr PngWay kDefaultWays[] = {{kFilters, 3, 6, 6}};
-// Its own way; level 6's, so the file is never larger than that; zlib 9 after the per-row
-// filter choice, and for a picture of one band FreeImage's own (libpng at level 9), so it
-// is never larger than FreeImage's either.
+// Its own way; level 6's, so the file is never larger than that; and for a picture of one
+// band zlib 9 after the per-row filter choice, and FreeImage's own way (libpng at level 9),
+// so it is never larger than FreeImage's either.
 constexpr PngWay kBestWays[] = {{kAllFilters, 6, 10, 9},
                                 kDefaultWays[0],
-                                {kLibpngFilter, 0, 0, 9},
-                                {kLibpngFilter, 0, 0, 9, true}};
+                                {kPerRowFilter, 0, 0, 9},
+                                {kPerRowFilter, 0, 0, 9, true}};
 
 constexpr PngLevel kStored = {true, {}};
 constexpr PngLevel kFast = {false, kFastWays};
