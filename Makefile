@@ -30,6 +30,7 @@ demo: build
 
 bench: build
 	./bench/run "$(BUILD)"
+	./bench/stream "$(BUILD)"
 	./bench/batch "$(BUILD)"
 	./bench/watermark "$(BUILD)"
 	./bench/glob_vs_folder "$(BUILD)"

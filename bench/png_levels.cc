@@ -56,14 +56,16 @@ struct Picture {
 };
 
 std::vector<uint8_t> Filtered(const Picture& picture, PngFilter filter) {
-  PngRows rows(picture.image, picture.layout);
+  const BitmapScanlines source(picture.image);
+  PngRows rows(source, picture.layout);
+  PngRowCursor cursor = rows.NewCursor();
   std::vector<uint8_t> out(rows.FilteredBytes());
   const PngPass& pass = rows.Passes()[0];
   std::vector<uint8_t> raw(pass.rowBytes), prior(pass.rowBytes);
   RowFilter f(filter, pass.rowBytes, picture.layout.FilterBytes());
   uint8_t* at = out.data();
   for (unsigned y = 0; y < pass.height; ++y, at += pass.rowBytes + 1) {
-    rows.Row(0, y, raw.data(), nullptr);
+    rows.Row(0, y, raw.data(), cursor);
     f.Filter(raw.data(), y ? prior.data() : nullptr, at);
     raw.swap(prior);
   }

@@ -245,7 +245,12 @@ Folder of the lock that keeps to one desktop window
 private to the user, when unset).
 .TP
 .B RONDIX_MAX_PIXELS
-Largest picture, in pixels, that is converted (default 268435456).
+Largest picture, in pixels, that is held whole in memory (default 268435456).
+A picture that goes to PNG with no rotation, resizing, flip, dithering, frame or watermark
+is converted row by row, whatever its size.
+.TP
+.B RONDIX_STREAM
+With 0, every picture is held whole, as before row-by-row conversion (for comparisons).
 .SH FILES
 Paths for a program installed as
 .IR /usr/bin/rondix ;

@@ -2,10 +2,13 @@
 
 namespace rondix {
 
+bool Turns(const RotationParams& params) {
+  return params.on && params.angle > 0 && params.angle < 360;
+}
+
 Bitmap Rotate(Bitmap image, const RotationParams& params) {
-  if (!image || !params.on) return image;
+  if (!image || !Turns(params)) return image;
   const int32_t angle = params.angle;
-  if (angle <= 0 || angle >= 360) return image;
 
   const unsigned depth = image.bpp();
   if (depth <= 16 || depth > 32) {

@@ -20,6 +20,9 @@ struct RotationParams {
   RGBQUAD back{};         // "Image Rotation Back Color", for simple rotation
 };
 
+// Whether the parameters turn (or widen) an image at all.
+bool Turns(const RotationParams& params);
+
 // The image to continue with: the same bitmap when nothing turns, else a new one.
 Bitmap Rotate(Bitmap image, const RotationParams& params);
 

@@ -15,6 +15,16 @@ constexpr size_t kSlice = size_t{8} << 20;
 
 }  // namespace
 
+uint8_t* ByteSink::Reserve(size_t size) {
+  if (reservedRoom_ < size) {
+    reserved_.reset(new uint8_t[size]);
+    reservedRoom_ = size;
+  }
+  return reserved_.get();
+}
+
+bool ByteSink::Commit(size_t size) { return Write(reserved_.get(), size); }
+
 FdSink::FdSink(int fd) : fd_(fd), buffer_(new uint8_t[kBufferBytes]) {
   const off_t start = lseek(fd, 0, SEEK_CUR);
   written_ = queued_ = start > 0 ? start : 0;
@@ -36,6 +46,22 @@ bool FdSink::Write(const void* data, size_t size) {
   std::memcpy(buffer_.get(), bytes, size);
   used_ = size;
   return true;
+}
+
+uint8_t* FdSink::Reserve(size_t size) {
+  reservedAside_ = size > kBufferBytes;
+  if (reservedAside_) return ByteSink::Reserve(size);
+  if (used_ + size > kBufferBytes) {
+    if (!failed_) WriteThrough(buffer_.get(), used_);
+    used_ = 0;
+  }
+  return buffer_.get() + used_;
+}
+
+bool FdSink::Commit(size_t size) {
+  if (reservedAside_) return ByteSink::Commit(size);
+  used_ += size;
+  return !failed_;
 }
 
 bool FdSink::Finish() {

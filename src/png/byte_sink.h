@@ -13,6 +13,16 @@ class ByteSink {
  public:
   virtual ~ByteSink() = default;
   virtual bool Write(const void* data, size_t size) = 0;
+
+  // Room for `size` bytes to be built in place and then handed over with Commit, so a sink
+  // with a buffer of its own takes them without a copy. One reservation at a time; nothing
+  // else may be written until it is committed.
+  virtual uint8_t* Reserve(size_t size);
+  virtual bool Commit(size_t size);
+
+ private:
+  std::unique_ptr<uint8_t[]> reserved_;
+  size_t reservedRoom_ = 0;
 };
 
 // Buffered writes to an open file descriptor at its current offset. Every few MiB it asks
@@ -24,6 +34,8 @@ class FdSink final : public ByteSink {
   explicit FdSink(int fd);
   ~FdSink() override;
   bool Write(const void* data, size_t size) override;
+  uint8_t* Reserve(size_t size) override;
+  bool Commit(size_t size) override;
   // Writes out what is buffered. False when any write failed.
   bool Finish();
 
@@ -37,6 +49,7 @@ class FdSink final : public ByteSink {
   off_t written_ = 0;  // bytes handed to the kernel
   off_t queued_ = 0;   // bytes whose write-back was started
   bool failed_ = false;
+  bool reservedAside_ = false;  // the reservation did not fit the buffer
 };
 
 }  // namespace rondix

@@ -7,21 +7,34 @@
 // are compressed at once as the caller has cores for. The cut does not depend on that
 // number, so neither does the file. A picture of one small band is also compressed by zlib
 // with FreeImage's own settings, and the smaller result is kept.
+//
+// A band may be compressed several ways (filter and compressor); the smallest joinable
+// result is kept, band by band, so the file is never larger than the one any of the ways
+// alone would give.
 #pragma once
+#include <span>
+
 #include "png/byte_sink.h"
 #include "png/png_filter.h"
 #include "png/png_rows.h"
 
 namespace rondix {
 
-struct BandCompression {
+// Ways by zlib alone are tried on a picture of one band only: zlib takes many times
+// libdeflate's time, which a big picture's bands would multiply.
+struct BandWay {
   PngFilter filter;
-  int libdeflateLevel;  // 1 to 12
-  int zlibLevel;        // 1 to 9, for small pictures
+  // 1 to 12; 0 for zlib alone at zlibLevel, with the strategy and window libpng would choose.
+  int libdeflateLevel;
+  int zlibLevel;  // 1 to 9; with libdeflate, tried as well on a small picture
+  // libpng filters and compresses the rows itself at zlibLevel: the very stream FreeImage
+  // writes (libdeflateLevel is 0).
+  bool libpng = false;
 };
 
-// IDAT chunks holding the whole zlib stream. False when memory ran out or the sink failed.
-bool WriteBandedIdat(const PngRows& rows, const PngLayout& layout, const BandCompression& how,
+// IDAT chunks holding the whole zlib stream, its header from the first way's level. False
+// when memory ran out, a row could not be read or the sink failed.
+bool WriteBandedIdat(const PngRows& rows, const PngLayout& layout, std::span<const BandWay> ways,
                      int threads, ByteSink& sink);
 
 }  // namespace rondix

@@ -14,7 +14,6 @@ constexpr size_t kStoredBlockBytes = 65535;  // the largest a stored deflate blo
 // Layout of a stored-block chunk: length, type, [zlib header], block header, payload,
 // [adler32], CRC.
 constexpr size_t kZlibHeaderAt = 8;
-constexpr size_t kPayloadAt = kZlibHeaderAt + 2 + 5;
 
 void PutBigEndian(uint8_t* at, uint32_t value) {
   at[0] = static_cast<uint8_t>(value >> 24);
@@ -45,15 +44,18 @@ bool WriteIdatChunks(ByteSink& sink, const uint8_t* zlib, size_t size) {
 
 bool WriteIend(ByteSink& sink) { return WriteChunk(sink, "IEND", nullptr, 0); }
 
-StoredIdatStream::StoredIdatStream(ByteSink& sink)
-    : sink_(sink), chunk_(new uint8_t[kPayloadAt + kStoredBlockBytes + 8]) {}
-
-StoredIdatStream::~StoredIdatStream() = default;
+StoredIdatStream::StoredIdatStream(ByteSink& sink) : sink_(sink) {}
 
 uint8_t* StoredIdatStream::Space(size_t want, size_t& got) {
   if (used_ == kStoredBlockBytes) Emit(false);
+  if (chunk_ == nullptr) {
+    // Length and type, the zlib header in the first chunk only, the block header; the
+    // checksums after the data.
+    payloadAt_ = 8 + (started_ ? 0 : 2) + 5;
+    chunk_ = sink_.Reserve(payloadAt_ + kStoredBlockBytes + 8);
+  }
   got = std::min(want, kStoredBlockBytes - used_);
-  return chunk_.get() + kPayloadAt + used_;
+  return chunk_ + payloadAt_ + used_;
 }
 
 bool StoredIdatStream::Commit(size_t written) {
@@ -75,12 +77,14 @@ bool StoredIdatStream::Append(const uint8_t* data, size_t size) {
 }
 
 bool StoredIdatStream::Emit(bool last) {
-  uint8_t* chunk = chunk_.get();
-  const uint8_t* payload = chunk + kPayloadAt;
+  if (chunk_ == nullptr) {
+    size_t got = 0;
+    Space(0, got);  // an empty last block still needs its chunk
+  }
+  uint8_t* chunk = chunk_;
+  const uint8_t* payload = chunk + payloadAt_;
   adler_ = libdeflate_adler32(adler_, payload, used_);
-  // The zlib header goes only into the first chunk: move the block header up to it.
-  uint8_t* start = started_ ? chunk + 2 : chunk;
-  uint8_t* block = chunk + kZlibHeaderAt + 2;
+  uint8_t* block = chunk + payloadAt_ - 5;
   if (!started_) {
     chunk[kZlibHeaderAt] = 0x78;      // deflate, 32 KiB window
     chunk[kZlibHeaderAt + 1] = 0x01;  // fastest level; (0x7801 % 31) == 0
@@ -90,17 +94,18 @@ bool StoredIdatStream::Emit(bool last) {
   block[2] = static_cast<uint8_t>(used_ >> 8);
   block[3] = static_cast<uint8_t>(~used_);
   block[4] = static_cast<uint8_t>(~used_ >> 8);
-  uint8_t* end = chunk + kPayloadAt + used_;
+  uint8_t* end = chunk + payloadAt_ + used_;
   if (last) {
     PutBigEndian(end, adler_);
     end += 4;
   }
-  const size_t dataBytes = static_cast<size_t>(end - (start + 8));
-  PutBigEndian(start, static_cast<uint32_t>(dataBytes));
-  std::memcpy(start + 4, "IDAT", 4);
-  PutBigEndian(end, libdeflate_crc32(0, start + 4, dataBytes + 4));
-  ok_ = ok_ && sink_.Write(start, dataBytes + 12);
+  const size_t dataBytes = static_cast<size_t>(end - (chunk + 8));
+  PutBigEndian(chunk, static_cast<uint32_t>(dataBytes));
+  std::memcpy(chunk + 4, "IDAT", 4);
+  PutBigEndian(end, libdeflate_crc32(0, chunk + 4, dataBytes + 4));
+  ok_ = sink_.Commit(dataBytes + 12) && ok_;
   started_ = true;
+  chunk_ = nullptr;
   used_ = 0;
   return ok_;
 }

@@ -19,11 +19,11 @@ bool WriteIdatChunks(ByteSink& sink, const uint8_t* zlib, size_t size);
 bool WriteIend(ByteSink& sink);
 
 // Streams the filtered rows as a zlib stream of stored deflate blocks (no compression),
-// one block per IDAT chunk: the picture is copied a block at a time, never whole.
+// one block per IDAT chunk: the picture is copied a block at a time, never whole, and each
+// chunk is built in place in the sink's own buffer.
 class StoredIdatStream {
  public:
   explicit StoredIdatStream(ByteSink& sink);
-  ~StoredIdatStream();
 
   // Room for up to `want` bytes at the end of the current block; returns the pointer and
   // sets `got` to the room there is (at least 1). Commit what was written there.
@@ -37,8 +37,9 @@ class StoredIdatStream {
   bool Emit(bool last);
 
   ByteSink& sink_;
-  std::unique_ptr<uint8_t[]> chunk_;
-  size_t used_ = 0;  // payload bytes in the current block
+  uint8_t* chunk_ = nullptr;  // the chunk being built, in the sink's reservation
+  size_t payloadAt_ = 0;      // where the block's data begins in it
+  size_t used_ = 0;           // payload bytes in the current block
   uint32_t adler_ = 1;
   bool started_ = false;
   bool ok_ = true;

@@ -9,9 +9,12 @@
 namespace rondix {
 namespace {
 
-// The sample: a 32nd of the pass, at least 256 KiB (all of a small picture), in 8 strips.
+// The sample: a 32nd of the pass, at least 256 KiB (all of a small picture), at most 4 MiB
+// (it is held three times over, and a huge picture must not cost memory by its size), in
+// 8 strips.
 constexpr size_t kSampleShare = 32;
 constexpr size_t kSampleFloor = size_t{256} << 10;
+constexpr size_t kSampleCeiling = size_t{4} << 20;
 constexpr unsigned kStrips = 8;
 
 struct Strip {
@@ -22,7 +25,7 @@ struct Strip {
 std::vector<Strip> SampleStrips(const PngPass& pass) {
   const size_t rowBytes = pass.rowBytes + 1;
   const size_t total = rowBytes * pass.height;
-  const size_t wanted = std::max(kSampleFloor, total / kSampleShare);
+  const size_t wanted = std::clamp(total / kSampleShare, kSampleFloor, kSampleCeiling);
   if (wanted >= total) return {{0, pass.height}};
   const unsigned rows = static_cast<unsigned>(std::max<size_t>(1, wanted / rowBytes));
   const unsigned perStrip = std::max(1u, rows / kStrips);
@@ -50,14 +53,15 @@ PngFilter PickFilter(const PngRows& rows, const PngLayout& layout,
   const PngPass& pass = rows.Passes()[p];
   const std::vector<Strip> strips = SampleStrips(pass);
 
-  // Raw rows of the sample, each strip led by the row above it (zeros at the top).
-  std::vector<uint8_t> scratch(rows.FullRowBytes());
+  // Raw rows of the sample, each strip led by the row above it (zeros at the top). Rows
+  // that cannot be read fail the writing itself; any choice will do here.
+  PngRowCursor cursor = rows.NewCursor();
   std::vector<std::vector<uint8_t>> raw;
   size_t sampleRows = 0;
   for (const Strip& strip : strips) {
     for (unsigned y = strip.first == 0 ? 0 : strip.first - 1; y < strip.first + strip.count; ++y) {
       raw.emplace_back(pass.rowBytes);
-      rows.Row(p, y, raw.back().data(), scratch.data());
+      if (!rows.Row(p, y, raw.back().data(), cursor)) return candidates[0];
     }
     sampleRows += strip.count;
   }

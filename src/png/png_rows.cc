@@ -4,6 +4,11 @@
 
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#define RONDIX_BYTE_SHUFFLE 1
+#endif
+
 namespace rondix {
 namespace {
 
@@ -18,12 +23,72 @@ unsigned Spread(unsigned size, unsigned start, unsigned step) {
   return size > start ? (size - start + step - 1) / step : 0;
 }
 
+// FreeImage's B, G, R(, A) pixels of `in` bytes into R, G, B(, A) pixels of `out` bytes, the
+// alpha byte dropped when `out` is 3.
+template <unsigned In, unsigned Out>
+void ToRgbScalar(const uint8_t* line, uint8_t* out, unsigned from, unsigned width) {
+  line += size_t{from} * In;
+  out += size_t{from} * Out;
+  for (unsigned x = from; x < width; ++x, line += In, out += Out) {
+    out[0] = line[FI_RGBA_RED];
+    out[1] = line[FI_RGBA_GREEN];
+    out[2] = line[FI_RGBA_BLUE];
+    if constexpr (Out == 4) out[3] = line[FI_RGBA_ALPHA];
+  }
+}
+
+#ifdef RONDIX_BYTE_SHUFFLE
+// Four pixels a step with one byte shuffle: the row copy is the stored path's main work.
+template <unsigned In, unsigned Out>
+__attribute__((target("ssse3"))) unsigned ToRgbShuffled(const uint8_t* line, uint8_t* out,
+                                                        unsigned width) {
+  static_assert(FI_RGBA_RED == 2 && FI_RGBA_BLUE == 0, "FreeImage keeps B, G, R here");
+  alignas(16) uint8_t order[16];
+  for (unsigned i = 0; i < 16; ++i) order[i] = 0x80;  // zero: bytes beyond the four pixels
+  for (unsigned p = 0; p < 4; ++p) {
+    order[p * Out + 0] = static_cast<uint8_t>(p * In + 2);
+    order[p * Out + 1] = static_cast<uint8_t>(p * In + 1);
+    order[p * Out + 2] = static_cast<uint8_t>(p * In + 0);
+    if constexpr (Out == 4) order[p * Out + 3] = static_cast<uint8_t>(p * In + 3);
+  }
+  const __m128i mask = _mm_load_si128(reinterpret_cast<const __m128i*>(order));
+  // Each step reads and writes 16 bytes: stop while they are still inside both rows.
+  unsigned x = 0;
+  for (; size_t{x + 4} * In + (16 - 4 * In) <= size_t{width} * In &&
+         size_t{x + 4} * Out + (16 - 4 * Out) <= size_t{width} * Out;
+       x += 4) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + size_t{x} * In));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size_t{x} * Out),
+                     _mm_shuffle_epi8(pixels, mask));
+  }
+  return x;
+}
+
+const bool kShuffle = __builtin_cpu_supports("ssse3");
+#endif
+
+template <unsigned In, unsigned Out>
+void ToRgb(const uint8_t* line, uint8_t* out, unsigned width) {
+  unsigned done = 0;
+#ifdef RONDIX_BYTE_SHUFFLE
+  if (kShuffle) done = ToRgbShuffled<In, Out>(line, out, width);
+#endif
+  ToRgbScalar<In, Out>(line, out, done, width);
+}
+
 }  // namespace
 
 std::optional<PngLayout> PngLayoutOf(FIBITMAP* image, bool interlaced) {
+  return PngLayoutOf(PngPicture{image, FreeImage_GetWidth(image), FreeImage_GetHeight(image),
+                                FreeImage_GetColorType(image), nullptr},
+                     interlaced);
+}
+
+std::optional<PngLayout> PngLayoutOf(const PngPicture& picture, bool interlaced) {
+  FIBITMAP* image = picture.header;
   PngLayout layout;
-  layout.width = FreeImage_GetWidth(image);
-  layout.height = FreeImage_GetHeight(image);
+  layout.width = picture.width;
+  layout.height = picture.height;
   layout.interlaced = interlaced;
   if (layout.width == 0 || layout.height == 0) return std::nullopt;
   const FREE_IMAGE_TYPE type = FreeImage_GetImageType(image);
@@ -40,13 +105,13 @@ std::optional<PngLayout> PngLayoutOf(FIBITMAP* image, bool interlaced) {
   // Only a palette bitmap carries a transparency table.
   const bool transparent =
       FreeImage_IsTransparent(image) != FALSE && FreeImage_GetTransparencyCount(image) > 0;
-  switch (FreeImage_GetColorType(image)) {
+  switch (picture.colorType) {
     case FIC_MINISWHITE:
     case FIC_MINISBLACK:
       if (!transparent) {
         layout.colorType = PNG_COLOR_TYPE_GRAY;
         layout.bitDepth = static_cast<int>(bpp);
-        layout.invert = FreeImage_GetColorType(image) == FIC_MINISWHITE;
+        layout.invert = picture.colorType == FIC_MINISWHITE;
         return layout;
       }
       [[fallthrough]];  // a grey picture with transparency keeps its palette
@@ -69,7 +134,8 @@ std::optional<PngLayout> PngLayoutOf(FIBITMAP* image, bool interlaced) {
   }
 }
 
-PngRows::PngRows(FIBITMAP* image, const PngLayout& layout) : image_(image), layout_(layout) {
+PngRows::PngRows(const PngScanlines& source, const PngLayout& layout)
+    : source_(source), layout_(layout) {
   const int count = layout.interlaced ? 7 : 1;
   for (int p = 0; p < count; ++p) {
     const Adam7Step& s = layout.interlaced ? kAdam7[p] : kWhole;
@@ -89,8 +155,16 @@ size_t PngRows::FilteredBytes() const {
   return total;
 }
 
-void PngRows::FullRow(unsigned y, uint8_t* out) const {
-  const BYTE* line = FreeImage_GetScanLine(image_, static_cast<int>(layout_.height - 1 - y));
+PngRowCursor PngRows::NewCursor() const {
+  PngRowCursor cursor;
+  cursor.reader = source_.NewReader();
+  if (layout_.interlaced) cursor.scratch.resize(FullRowBytes());
+  return cursor;
+}
+
+bool PngRows::FullRow(unsigned y, uint8_t* out, PngScanlineReader& reader) const {
+  const BYTE* line = reader.Line(y);
+  if (line == nullptr) return false;
   const unsigned width = layout_.width;
   if (layout_.bitDepth == 16) {
     const auto* pixels = reinterpret_cast<const FIRGB16*>(line);
@@ -101,32 +175,19 @@ void PngRows::FullRow(unsigned y, uint8_t* out) const {
         out[2 * c + 1] = static_cast<uint8_t>(samples[c]);
       }
     }
-    return;
+    return true;
   }
   switch (layout_.colorType) {
     case PNG_COLOR_TYPE_RGB:
       if (layout_.dropAlpha) {
-        for (unsigned x = 0; x < width; ++x, line += 4, out += 3) {
-          out[0] = line[FI_RGBA_RED];
-          out[1] = line[FI_RGBA_GREEN];
-          out[2] = line[FI_RGBA_BLUE];
-        }
+        ToRgb<4, 3>(line, out, width);
       } else {
-        for (unsigned x = 0; x < width; ++x, line += 3, out += 3) {
-          out[0] = line[FI_RGBA_RED];
-          out[1] = line[FI_RGBA_GREEN];
-          out[2] = line[FI_RGBA_BLUE];
-        }
+        ToRgb<3, 3>(line, out, width);
       }
-      return;
+      return true;
     case PNG_COLOR_TYPE_RGB_ALPHA:
-      for (unsigned x = 0; x < width; ++x, line += 4, out += 4) {
-        out[0] = line[FI_RGBA_RED];
-        out[1] = line[FI_RGBA_GREEN];
-        out[2] = line[FI_RGBA_BLUE];
-        out[3] = line[FI_RGBA_ALPHA];
-      }
-      return;
+      ToRgb<4, 4>(line, out, width);
+      return true;
     default: {
       const size_t bytes = layout_.RowBytes(width);
       if (!layout_.invert) {
@@ -134,17 +195,16 @@ void PngRows::FullRow(unsigned y, uint8_t* out) const {
       } else {
         for (size_t i = 0; i < bytes; ++i) out[i] = static_cast<uint8_t>(~line[i]);
       }
+      return true;
     }
   }
 }
 
-void PngRows::Row(size_t p, unsigned y, uint8_t* out, uint8_t* scratch) const {
-  if (!layout_.interlaced) {
-    FullRow(y, out);
-    return;
-  }
+bool PngRows::Row(size_t p, unsigned y, uint8_t* out, PngRowCursor& cursor) const {
+  if (!layout_.interlaced) return FullRow(y, out, *cursor.reader);
   const Adam7Step& s = kAdam7[passIndex_[p]];
-  FullRow(s.y0 + y * s.dy, scratch);
+  uint8_t* scratch = cursor.scratch.data();
+  if (!FullRow(s.y0 + y * s.dy, scratch, *cursor.reader)) return false;
   const unsigned width = passes_[p].width;
   const unsigned bits = layout_.PixelBits();
   if (bits >= 8) {
@@ -152,17 +212,20 @@ void PngRows::Row(size_t p, unsigned y, uint8_t* out, uint8_t* scratch) const {
     for (unsigned i = 0; i < width; ++i) {
       std::memcpy(out + size_t{i} * bytes, scratch + size_t{s.x0 + i * s.dx} * bytes, bytes);
     }
-    return;
+    return true;
   }
-  // 1, 2 or 4 bits a pixel, leftmost pixel in the high bits.
-  std::memset(out, 0, passes_[p].rowBytes);
+  // 1, 2 or 4 bits a pixel, leftmost pixel in the high bits. The bits after the last pixel
+  // are what libpng leaves there: zeros, inverted with the rest of an inverted row.
+  std::memset(out, layout_.invert ? 0xFF : 0, passes_[p].rowBytes);
   const unsigned mask = (1u << bits) - 1;
   for (unsigned i = 0; i < width; ++i) {
     const size_t from = size_t{s.x0 + i * s.dx} * bits;
     const unsigned value = (scratch[from / 8] >> (8 - bits - from % 8)) & mask;
     const size_t to = size_t{i} * bits;
-    out[to / 8] |= static_cast<uint8_t>(value << (8 - bits - to % 8));
+    const unsigned shift = 8 - bits - to % 8;
+    out[to / 8] = static_cast<uint8_t>((out[to / 8] & ~(mask << shift)) | (value << shift));
   }
+  return true;
 }
 
 }  // namespace rondix

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <new>
 #include <span>
 #include <vector>
 
@@ -15,26 +16,44 @@
 namespace rondix {
 namespace {
 
+// One way to compress the picture data: the row filter (chosen among `filters` by
+// PickFilter at `trialLevel`, or the only one listed) and the compressor (see BandWay).
+// Grey and RGB of 8 bits or more get the candidate that suits the picture best; palettes
+// and small depths are never filtered, as libpng does.
+struct PngWay {
+  std::span<const PngFilter> filters;
+  int trialLevel;
+  int libdeflateLevel;
+  int zlibLevel;
+  bool libpng = false;  // libpng's own filters and zlib (see BandWay)
+};
+
 // What each level of the save flags does; chosen by measurement (bench/png_levels).
 struct PngLevel {
   bool stored;
-  int libdeflateLevel;
-  int zlibLevel;  // FreeImage's own, tried as well on small pictures
-  // Grey and RGB of 8 bits or more get the candidate that suits the picture best (see
-  // PickFilter); palettes and small depths are never filtered, as libpng does.
-  std::span<const PngFilter> filters;
-  int trialLevel;
+  std::span<const PngWay> ways;  // each band keeps the smallest
 };
 
 constexpr PngFilter kFilters[] = {PngFilter::Up, PngFilter::Sub, PngFilter::None, PngFilter::Paeth,
                                   PngFilter::Adaptive};
 constexpr PngFilter kAllFilters[] = {PngFilter::Up,      PngFilter::Sub,   PngFilter::None,
                                      PngFilter::Average, PngFilter::Paeth, PngFilter::Adaptive};
+constexpr PngFilter kPerRowFilter[] = {PngFilter::Adaptive};
 
-constexpr PngLevel kStored = {true, 0, 0, {}, 0};
-constexpr PngLevel kFast = {false, 1, 1, kFilters, 1};
-constexpr PngLevel kDefault = {false, 6, 6, kFilters, 3};
-constexpr PngLevel kBest = {false, 10, 9, kAllFilters, 6};
+constexpr PngWay kFastWays[] = {{kFilters, 1, 1, 1}};
+constexpr PngWay kDefaultWays[] = {{kFilters, 3, 6, 6}};
+// Its own way; level 6's, so the file is never larger than that; and for a picture of one
+// band zlib 9 after the per-row filter choice, and FreeImage's own way (libpng at level 9),
+// so it is never larger than FreeImage's either.
+constexpr PngWay kBestWays[] = {{kAllFilters, 6, 10, 9},
+                                kDefaultWays[0],
+                                {kPerRowFilter, 0, 0, 9},
+                                {kPerRowFilter, 0, 0, 9, true}};
+
+constexpr PngLevel kStored = {true, {}};
+constexpr PngLevel kFast = {false, kFastWays};
+constexpr PngLevel kDefault = {false, kDefaultWays};
+constexpr PngLevel kBest = {false, kBestWays};
 
 // As FreeImage reads the flags: a zlib level 1 to 9 first, then "no compression", else 6.
 const PngLevel& LevelOf(int32_t flags) {
@@ -146,7 +165,7 @@ bool WriteHeader(FIBITMAP* image, const PngLayout& layout, ByteSink& sink) {
 
 bool WriteStored(const PngRows& rows, ByteSink& sink) {
   StoredIdatStream idat(sink);
-  std::vector<uint8_t> scratch(rows.FullRowBytes());
+  PngRowCursor cursor = rows.NewCursor();
   std::vector<uint8_t> spill(rows.FullRowBytes() + 1);
   for (size_t p = 0; p < rows.Passes().size(); ++p) {
     const PngPass& pass = rows.Passes()[p];
@@ -158,7 +177,7 @@ bool WriteStored(const PngRows& rows, ByteSink& sink) {
       const bool direct = got == need;
       if (!direct) out = spill.data();
       out[0] = static_cast<uint8_t>(PngFilter::None);
-      rows.Row(p, y, out + 1, scratch.data());
+      if (!rows.Row(p, y, out + 1, cursor)) return false;
       if (!(direct ? idat.Commit(need) : idat.Append(out, need))) return false;
     }
   }
@@ -168,24 +187,48 @@ bool WriteStored(const PngRows& rows, ByteSink& sink) {
 bool WriteCompressed(const PngRows& rows, const PngLayout& layout, const PngLevel& level,
                      int threads, ByteSink& sink) {
   const bool smallSamples = layout.colorType == PNG_COLOR_TYPE_PALETTE || layout.bitDepth < 8;
-  const PngFilter filter =
-      smallSamples ? PngFilter::None : PickFilter(rows, layout, level.filters, level.trialLevel);
-  return WriteBandedIdat(rows, layout, {filter, level.libdeflateLevel, level.zlibLevel}, threads,
-                         sink);
+  std::vector<BandWay> ways;
+  for (const PngWay& way : level.ways) {
+    const PngFilter filter = smallSamples            ? PngFilter::None
+                             : way.filters.size() == 1 ? way.filters[0]
+                                                       : PickFilter(rows, layout, way.filters,
+                                                                    way.trialLevel);
+    ways.push_back({filter, way.libdeflateLevel, way.zlibLevel, way.libpng});
+  }
+  return WriteBandedIdat(rows, layout, ways, threads, sink);
 }
 
 }  // namespace
 
-bool WritePng(FIBITMAP* image, int32_t flags, ByteSink& sink, int threads) {
-  if (image == nullptr || !FreeImage_HasPixels(image)) return false;
-  const std::optional<PngLayout> layout = PngLayoutOf(image, (flags & PNG_INTERLACED) != 0);
+bool WritePng(const PngPicture& picture, int32_t flags, ByteSink& sink, int threads) {
+  if (picture.header == nullptr || picture.rows == nullptr) return false;
+  const std::optional<PngLayout> layout = PngLayoutOf(picture, (flags & PNG_INTERLACED) != 0);
   if (!layout) return false;
   const PngLevel& level = LevelOf(flags);
-  if (!WriteHeader(image, *layout, sink)) return false;
-  const PngRows rows(image, *layout);
-  const bool written =
-      level.stored ? WriteStored(rows, sink) : WriteCompressed(rows, *layout, level, threads, sink);
-  return written && WriteIend(sink);
+  if (!WriteHeader(picture.header, *layout, sink)) return false;
+  // Memory running out fails this file, not the run.
+  try {
+    const PngRows rows(*picture.rows, *layout);
+    const bool written = level.stored ? WriteStored(rows, sink)
+                                      : WriteCompressed(rows, *layout, level, threads, sink);
+    return written && WriteIend(sink);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool WritePng(FIBITMAP* image, int32_t flags, ByteSink& sink, int threads) {
+  if (image == nullptr || !FreeImage_HasPixels(image)) return false;
+  const BitmapScanlines rows(image);
+  return WritePng(PngPicture{image, FreeImage_GetWidth(image), FreeImage_GetHeight(image),
+                             FreeImage_GetColorType(image), &rows},
+                  flags, sink, threads);
+}
+
+bool WritePngToFd(const PngPicture& picture, int32_t flags, int fd, int threads) {
+  FdSink sink(fd);
+  const bool written = WritePng(picture, flags, sink, threads);
+  return sink.Finish() && written;
 }
 
 bool WritePngToFd(FIBITMAP* image, int32_t flags, int fd, int threads) {

@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "png/byte_sink.h"
+#include "png/png_scanlines.h"
 
 namespace rondix {
 
@@ -26,8 +27,13 @@ namespace rondix {
 // is then incomplete).
 bool WritePng(FIBITMAP* image, int32_t flags, ByteSink& sink, int threads);
 
+// The same file for a picture whose rows come from elsewhere, read as they are written; also
+// false when a row could not be read.
+bool WritePng(const PngPicture& picture, int32_t flags, ByteSink& sink, int threads);
+
 // Into an open file at its current offset, with early write-back (see FdSink). The caller
 // still flushes (fsync) and closes.
 bool WritePngToFd(FIBITMAP* image, int32_t flags, int fd, int threads);
+bool WritePngToFd(const PngPicture& picture, int32_t flags, int fd, int threads);
 
 }  // namespace rondix

@@ -5,6 +5,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "image/bitmap_test_util.h"
+#include "png/libpng_idat.h"
+#include "png/png_rows.h"
 
 namespace rondix {
 namespace {
@@ -333,11 +336,71 @@ TEST(PngWriter, LevelsTradeTimeForSize) {
   EXPECT_LT(sizes[3], sizes[2] * 99 / 100);
 }
 
+// Gradients with a little detail, as the batch benchmark's pictures: where libdeflate's
+// best level came out larger than FreeImage's own level 9.
+FIBITMAP* Gradients(unsigned width, unsigned height) {
+  FIBITMAP* image = FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 24);
+  for (unsigned y = 0; y < height; ++y) {
+    BYTE* line = FreeImage_GetScanLine(image, static_cast<int>(y));
+    for (unsigned x = 0; x < width; ++x) {
+      const double v = std::sin(x * 0.01) * std::cos(y * 0.013);
+      line[3 * x + FI_RGBA_RED] = static_cast<BYTE>(x * 255 / width);
+      line[3 * x + FI_RGBA_GREEN] = static_cast<BYTE>(y * 255 / height);
+      line[3 * x + FI_RGBA_BLUE] = static_cast<BYTE>(127 + 120 * v + ((x ^ y) & 7));
+    }
+  }
+  return image;
+}
+
+TEST(PngWriter, BestLevelIsNeverLargerThanFreeImagesOrTheDefaultLevel) {
+  std::vector<Kind> kinds(std::begin(kKinds), std::end(kKinds));
+  kinds.push_back({"24-bit gradients, 400x300", [] { return Gradients(400, 300); }});
+  for (const Kind& kind : kinds) {
+    Bitmap image(kind.make());
+    for (const int32_t interlace : {0, PNG_INTERLACED}) {
+      SCOPED_TRACE(std::string(kind.name) + (interlace ? ", interlaced" : ""));
+      StringSink best, fallback;
+      ASSERT_TRUE(WritePng(image.get(), PNG_Z_BEST_COMPRESSION | interlace, best, 1));
+      ASSERT_TRUE(WritePng(image.get(), kZlib6 | interlace, fallback, 1));
+      const std::string theirs = FreeImagePng(image.get(), PNG_Z_BEST_COMPRESSION | interlace);
+      EXPECT_LE(best.bytes.size(), theirs.size());
+      EXPECT_LE(best.bytes.size(), fallback.bytes.size());
+    }
+  }
+}
+
+// The candidate that makes the best level never larger than FreeImage's is FreeImage's own
+// stream, to the byte.
+TEST(PngWriter, LibpngWritesFreeImagesOwnStream) {
+  for (const Kind& kind : kKinds) {
+    Bitmap image(kind.make());
+    for (const int32_t interlace : {0, PNG_INTERLACED}) {
+      SCOPED_TRACE(std::string(kind.name) + (interlace ? ", interlaced" : ""));
+      const std::string theirs = FreeImagePng(image.get(), PNG_Z_BEST_COMPRESSION | interlace);
+      std::string idat;
+      for (size_t at = 8; at + 12 <= theirs.size();) {
+        const auto* p = reinterpret_cast<const uint8_t*>(theirs.data() + at);
+        const size_t length = size_t{p[0]} << 24 | size_t{p[1]} << 16 | size_t{p[2]} << 8 | p[3];
+        if (theirs.compare(at + 4, 4, "IDAT") == 0) idat += theirs.substr(at + 8, length);
+        at += 12 + length;
+      }
+      const std::optional<PngLayout> layout = PngLayoutOf(image.get(), interlace != 0);
+      ASSERT_TRUE(layout);
+      const BitmapScanlines source(image.get());
+      const PngRows rows(source, *layout);
+      std::vector<uint8_t> ours;
+      ASSERT_TRUE(LibpngIdat(rows, *layout, 9, ours));
+      EXPECT_TRUE(std::string(ours.begin(), ours.end()) == idat);
+    }
+  }
+}
+
 TEST(PngWriter, BigPicturesGoInBandsWhateverTheThreads) {
   // Over 8 MiB of rows: two bands, compressed one after the other or side by side.
   Bitmap image(Rgba32(1536, 1400, false));
   const Decoded expected = DecodePng(FreeImagePng(image.get(), PNG_Z_NO_COMPRESSION));
-  for (const int32_t flags : {PNG_Z_BEST_SPEED, kZlib6, kZlib6 | PNG_INTERLACED}) {
+  for (const int32_t flags :
+       {PNG_Z_BEST_SPEED, kZlib6, kZlib6 | PNG_INTERLACED, int32_t{PNG_Z_BEST_COMPRESSION}}) {
     SCOPED_TRACE(flags);
     StringSink one, two;
     ASSERT_TRUE(WritePng(image.get(), flags, one, 1));

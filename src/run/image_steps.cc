@@ -1,5 +1,6 @@
 #include "run/image_steps.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "image/color_adjust.h"
@@ -64,24 +65,90 @@ Bitmap OutputDepthStep(Bitmap image, const ImageStepParams& params, ImageStepFil
                           params.output.extension);
 }
 
+// ---- What each step does ----
+
+StepWork WholeWhen(bool on) { return on ? StepWork::WholePicture : StepWork::None; }
+StepWork PixelsWhen(bool on) { return on ? StepWork::Pixels : StepWork::None; }
+
+StepWork Turning(const ImageStepParams& params, const FileFacts&, unsigned) {
+  return WholeWhen(Turns(params.rotation));
+}
+StepWork Resizing(const ImageStepParams& params, const FileFacts&, unsigned) {
+  return WholeWhen(params.resize.on);
+}
+StepWork Flipping(const ImageStepParams& params, const FileFacts&, unsigned) {
+  return WholeWhen(params.flip.horizontal || params.flip.vertical);
+}
+StepWork Correcting(const ImageStepParams& params, const FileFacts&, unsigned) {
+  return PixelsWhen(params.colorCorrection.on);
+}
+StepWork Greying(const ImageStepParams& params, const FileFacts&, unsigned) {
+  return PixelsWhen(params.greyscale.on);
+}
+StepWork Thresholding(const ImageStepParams& params, const FileFacts&, unsigned) {
+  return PixelsWhen(params.threshold.on);
+}
+// Error diffusion carries each pixel's error on to the next row.
+StepWork Dithering(const ImageStepParams& params, const FileFacts&, unsigned) {
+  return WholeWhen(params.dither.on);
+}
+StepWork Drawing(const ImageStepParams& params, const FileFacts&, unsigned) {
+  return WholeWhen(params.drawsOverlays);
+}
+StepWork ChangingDepth(const ImageStepParams& params, const FileFacts& facts, unsigned bpp) {
+  if (bpp == 0) return StepWork::Pixels;
+  const int32_t target = TargetBitsPerPixel(params.output, facts.loadedBitsPerPixel);
+  if (bpp == static_cast<unsigned>(target)) return StepWork::None;
+  return ConvertsPixelByPixel(bpp, target, params.output.extension) ? StepWork::Pixels
+                                                                         : StepWork::WholePicture;
+}
+
 constexpr ImageStepRow kImageSteps[] = {
-    {"rotation", &Plain<&Rotate, &ImageStepParams::rotation>},
-    {"resize", &ResizeStep},
-    {"flip", &Plain<&Flip, &ImageStepParams::flip>},
-    {"colour correction", &Plain<&CorrectColors, &ImageStepParams::colorCorrection>},
-    {"greyscale", &Plain<&Greyscale, &ImageStepParams::greyscale>},
-    {"threshold", &Plain<&Threshold, &ImageStepParams::threshold>},
-    {"dither", &Plain<&Dither, &ImageStepParams::dither>},
-    {"frame and watermark", &OverlaysPresentStep},
+    {"rotation", &Plain<&Rotate, &ImageStepParams::rotation>, &Turning},
+    {"resize", &ResizeStep, &Resizing},
+    {"flip", &Plain<&Flip, &ImageStepParams::flip>, &Flipping},
+    {"colour correction", &Plain<&CorrectColors, &ImageStepParams::colorCorrection>,
+     &Correcting},
+    {"greyscale", &Plain<&Greyscale, &ImageStepParams::greyscale>, &Greying},
+    {"threshold", &Plain<&Threshold, &ImageStepParams::threshold>, &Thresholding},
+    {"dither", &Plain<&Dither, &ImageStepParams::dither>, &Dithering},
+    {"frame and watermark", &OverlaysPresentStep, &Drawing},
     // Frame and watermark are laid out on the size after resizing.
-    {"frame", &FrameStep},
-    {"watermark", &WatermarkStep},
-    {"output depth", &OutputDepthStep},
+    {"frame", &FrameStep, &Drawing},
+    {"watermark", &WatermarkStep, &Drawing},
+    {"output depth", &OutputDepthStep, &ChangingDepth},
 };
 
 }  // namespace
 
 std::span<const ImageStepRow> ImageSteps() { return kImageSteps; }
+
+StepWork ChainWork(const ImageStepParams& params, const FileFacts& facts, unsigned bpp) {
+  // Steps that are off keep the depth, so each one that is on gets the decoded one until a
+  // step that changes the depth is on; after it the depth is not known here.
+  StepWork most = StepWork::None;
+  for (const ImageStepRow& step : kImageSteps) {
+    const StepWork work = step.work(params, facts, most == StepWork::None ? bpp : 0);
+    most = std::max(most, work);
+  }
+  return most;
+}
+
+SteppedImage RunImageStepsOnRow(Bitmap row, const ImageStepParams& params, ImageStepFile& file,
+                                bool& wholePicture) {
+  SteppedImage result{std::move(row), {}};
+  wholePicture = false;
+  for (const ImageStepRow& step : kImageSteps) {
+    if (step.work(params, file.facts, result.image.bpp()) == StepWork::WholePicture) {
+      wholePicture = true;
+      return {};
+    }
+    const bool had = static_cast<bool>(result.image);
+    result.image = step.run(std::move(result.image), params, file);
+    if (had && !result.image) result.reason = "the " + std::string(step.name) + " step failed";
+  }
+  return result;
+}
 
 SteppedImage RunImageSteps(Bitmap image, const ImageStepParams& params, ImageStepFile& file) {
   SteppedImage result{std::move(image), {}};

@@ -34,9 +34,20 @@ struct ImageStepFile {
 
 using ImageStep = Bitmap (*)(Bitmap image, const ImageStepParams& params, ImageStepFile& file);
 
+// What a step, as the parameters set it, does to an image of `bpp` bits (0: not known yet;
+// steps whose work depends on the depth then answer as if they could work pixel by pixel).
+enum class StepWork {
+  None,          // leaves the image as it is
+  Pixels,        // makes each pixel from that pixel alone: it may run on one row at a time
+  WholePicture,  // needs the whole picture at once
+};
+using StepWorkTest = StepWork (*)(const ImageStepParams& params, const FileFacts& facts,
+                                  unsigned bpp);
+
 struct ImageStepRow {
   std::string_view name;  // in the file's reason: "the <name> step failed"
   ImageStep run;
+  StepWorkTest work;
 };
 
 // The steps in the order they run.
@@ -49,5 +60,16 @@ struct SteppedImage {
 
 // Runs every step of ImageSteps() on `image`.
 SteppedImage RunImageSteps(Bitmap image, const ImageStepParams& params, ImageStepFile& file);
+
+// What the chain as a whole does to a picture decoded at `bpp` bits (0: not known yet): the
+// most any of its steps does. Past a step that changes the depth, the later steps are asked
+// without it, so Pixels may still turn out WholePicture when the row is run.
+StepWork ChainWork(const ImageStepParams& params, const FileFacts& facts, unsigned bpp);
+
+// Runs the steps on a picture of one row (a part of a picture converted row by row) and
+// gives the row to write. No image, and `wholePicture` set, when a step would need the whole
+// picture for the depth it gets. Steps that leave facts leave those of the row (its size).
+SteppedImage RunImageStepsOnRow(Bitmap row, const ImageStepParams& params, ImageStepFile& file,
+                                bool& wholePicture);
 
 }  // namespace rondix

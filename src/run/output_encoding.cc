@@ -80,6 +80,11 @@ int32_t PartFlags(const SaveFlagPart& part, const SettingsStore& settings) {
   return 0;
 }
 
+// The writers that take grey 8-bit images; the others get a quantised palette.
+bool TakesGrey8(std::string_view extension) {
+  return extension == "j2k" || extension == "jp2" || extension == "jpg" || extension == "jxr";
+}
+
 // What a FreeImage conversion makes of the image; none when it fails.
 Bitmap Converted(Bitmap image, FIBITMAP* (*convert)(FIBITMAP*)) {
   image.reset(convert(image.get()));
@@ -141,6 +146,18 @@ int32_t TargetBitsPerPixel(const OutputEncoding& output, int32_t loadedBitsPerPi
                                : output.targetBitsPerPixel;
 }
 
+bool ConvertsPixelByPixel(unsigned bpp, int32_t bitsPerPixel, std::string_view extension) {
+  if (bpp == static_cast<unsigned>(bitsPerPixel)) return true;
+  switch (bitsPerPixel) {
+    case 8:
+      return TakesGrey8(extension);
+    case 1:
+      return false;
+    default:
+      return true;
+  }
+}
+
 Bitmap ConvertForOutput(Bitmap image, int32_t bitsPerPixel, std::string_view extension) {
   if (!image) return image;
   const unsigned depth = image.bpp();
@@ -163,8 +180,7 @@ Bitmap ConvertForOutput(Bitmap image, int32_t bitsPerPixel, std::string_view ext
       }
       return Converted(std::move(image), FreeImage_ConvertTo16Bits565);
     case 8:
-      // These writers take grey 8-bit images; the others get a quantised palette.
-      if (extension == "j2k" || extension == "jp2" || extension == "jpg" || extension == "jxr") {
+      if (TakesGrey8(extension)) {
         return Converted(std::move(image), FreeImage_ConvertTo8Bits);
       }
       if (depth != 24) image = To24Bits(std::move(image));

@@ -60,6 +60,10 @@ int32_t AutoBitDepth(const std::string& extension, int32_t bitsPerPixel);
 // The depth a file decoded at `loadedBitsPerPixel` is written with.
 int32_t TargetBitsPerPixel(const OutputEncoding& output, int32_t loadedBitsPerPixel);
 
+// Whether ConvertForOutput makes each pixel from that pixel alone, so it may run on one row
+// at a time: not when it quantises a palette or dithers, which look at the whole picture.
+bool ConvertsPixelByPixel(unsigned bpp, int32_t bitsPerPixel, std::string_view extension);
+
 // Brings the image to `bitsPerPixel` the way `extension`'s writer takes it. The same bitmap
 // when it already has that depth, else a new one; none when the conversion fails or the
 // depth is not one FreeImage can produce.

@@ -33,17 +33,12 @@ bool PendingOutput::Commit(std::string& error, FileReplacement::FolderFlush flus
 PendingOutput WriteOutputFile(FIBITMAP* image, int32_t format, const std::string& path,
                               int32_t flags, int threads, std::string& error) {
   if (image == nullptr) return {};
-  auto out = std::make_unique<FileReplacement>(path);
   if (format == FIF_PNG) {
-    errno = 0;
-    if (!out->ok() || !WritePngToFd(image, flags, out->fd(), threads) || !out->Flush()) {
-      error = out->error() != 0 ? SystemError(out->error())
-              : errno != 0      ? SystemError(errno)
-                                : "the picture cannot be written as PNG";
-      return {};
-    }
-    return PendingOutput(std::move(out));
+    return WriteOutputWith(
+        path, [&](int fd) { return WritePngToFd(image, flags, fd, threads); },
+        "the picture cannot be written as PNG", error);
   }
+  auto out = std::make_unique<FileReplacement>(path);
   std::FILE* file = out->Stream();
   if (file == nullptr) {
     error = SystemError(out->error());
@@ -60,6 +55,19 @@ PendingOutput WriteOutputFile(FIBITMAP* image, int32_t format, const std::string
   // such as a full disk may only show when the data leaves the buffers.
   if (!out->Flush()) {
     error = SystemError(out->error());
+    return {};
+  }
+  return PendingOutput(std::move(out));
+}
+
+PendingOutput WriteOutputWith(const std::string& path, const std::function<bool(int fd)>& encode,
+                              const std::string& encoderError, std::string& error) {
+  auto out = std::make_unique<FileReplacement>(path);
+  errno = 0;
+  if (!out->ok() || !encode(out->fd()) || !out->Flush()) {
+    error = out->error() != 0 ? SystemError(out->error())
+            : errno != 0      ? SystemError(errno)
+                              : encoderError;
     return {};
   }
   return PendingOutput(std::move(out));

@@ -6,6 +6,7 @@
 #include <FreeImage.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,5 +41,11 @@ class PendingOutput {
 // for a big picture. An empty result on failure, with the reason in `error`.
 PendingOutput WriteOutputFile(FIBITMAP* image, int32_t format, const std::string& path,
                               int32_t flags, int threads, std::string& error);
+
+// Encodes with `encode`, which writes the file at the descriptor it is given (our PNG writer
+// does), into a temporary file for `path`, and flushes it to disk. When `encode` fails,
+// `error` gets the system's reason, or `encoderError` when the system reports none.
+PendingOutput WriteOutputWith(const std::string& path, const std::function<bool(int fd)>& encode,
+                              const std::string& encoderError, std::string& error);
 
 }  // namespace rondix

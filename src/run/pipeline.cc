@@ -12,6 +12,7 @@
 #include "run/filename_mask.h"
 #include "run/image_steps.h"
 #include "run/output_encoding.h"
+#include "run/stream_file.h"
 #include "tga/tga_load.h"
 
 namespace rondix {
@@ -101,6 +102,35 @@ ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx,
     }
   }
 
+  // A random name that met one written before is drawn again, never failed for a chance; a
+  // name that shows the picture can be found up to date only now.
+  const auto placeOutput = [&](bool whole) {
+    if (plan.nameWaits) awaitEarlier();
+    facts.outputPath = name();
+    if (plan.skipUpToDate && plan.nameNeedsImage &&
+        OutputUpToDate(job.inputPath, facts.outputPath)) {
+      out.upToDate = true;
+      return false;
+    }
+    if (plan.nameDrawsRandom && ctx.nameTaken && ctx.nameTaken(facts.outputPath)) {
+      if (whole && plan.watermarkDrawsRandom) {
+        redraw = true;
+        return false;
+      }
+      for (int tries = 0; tries < kRandomNameTries && ctx.nameTaken(facts.outputPath); ++tries) {
+        facts.randomValue = RandomProjectValue();
+        facts.outputPath = name();
+      }
+    }
+    return !(addSubfolder && plan.createSubfolders) ||
+           MakeSubfolders(folder, job.relativeSubfolder, result.madeFolders, out.reason);
+  };
+
+  // A picture that no step needs whole goes from the file to the PNG row by row.
+  const StreamingFile streaming{settings, plan.imageSteps, facts, out,
+                                [&] { return placeOutput(false); }, ctx.encoderThreads};
+  if (StreamOneFile(job.inputPath, streaming, result.output)) return result;
+
   LoadedTarga loaded = LoadTargaFile(job.inputPath, MaxPixelsFromEnvironment());
   out.fileFormat = loaded.inspected ? std::string("TGA") : IdentifyFileType(job.inputPath);
   Bitmap image = std::move(loaded.image);
@@ -115,33 +145,13 @@ ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx,
   SteppedImage stepped = RunImageSteps(std::move(image), plan.imageSteps, stepFile);
   image = std::move(stepped.image);
 
-  if (plan.nameWaits) awaitEarlier();
-  facts.outputPath = name();
-  if (image && plan.skipUpToDate && plan.nameNeedsImage &&
-      OutputUpToDate(job.inputPath, facts.outputPath)) {
-    out.upToDate = true;
-    return result;
-  }
-  // A random name that met one written before is drawn again, never failed for a chance.
-  if (image && plan.nameDrawsRandom && ctx.nameTaken && ctx.nameTaken(facts.outputPath)) {
-    if (plan.watermarkDrawsRandom) {
-      redraw = true;
-      return result;
-    }
-    for (int tries = 0; tries < kRandomNameTries && ctx.nameTaken(facts.outputPath); ++tries) {
-      facts.randomValue = RandomProjectValue();
-      facts.outputPath = name();
-    }
-  }
-
   if (!image) {
+    if (plan.nameWaits) awaitEarlier();
+    facts.outputPath = name();
     out.reason = stepped.reason;
     return result;
   }
-  if (addSubfolder && plan.createSubfolders &&
-      !MakeSubfolders(folder, job.relativeSubfolder, result.madeFolders, out.reason)) {
-    return result;
-  }
+  if (!placeOutput(true)) return result;
   std::string error;
   const int threads = ctx.encoderThreads ? ctx.encoderThreads() : 1;
   result.output = WriteOutputFile(image.get(), plan.output.formatId, facts.outputPath,

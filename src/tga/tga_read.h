@@ -8,7 +8,8 @@
 // -> 24-bit (32-bit with a 32-bit map), grey 8 -> 8-bit grey palette, grey 16 -> 32-bit with
 // grey in R, G, B and the attribute byte in alpha, 15/16-bit colour -> 16-bit 5-5-5 (the
 // attribute bit dropped, as FreeImage does), 24 -> 24-bit, 32 -> 32-bit. The alpha meaning
-// is not applied here; the loader applies it to either decoder's result.
+// is not applied here; the loader applies it to either decoder's result. The rows come from
+// tga_rows.h, as they do when a file is converted row by row.
 #pragma once
 #include <FreeImage.h>
 

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "console/console_fixture.h"
+#include "support/scoped_env.h"
 #include "support/write_hold.h"
 
 namespace rondix::console_test {
@@ -76,24 +77,29 @@ class StoppedWhileWriting : public FileSafetyTest {
 // Stopped while it writes a big picture (held at the point where the new content is complete
 // but not in place), the program leaves the older file byte for byte and nothing else. A
 // stop signal also ends the run as stopped, with 128 + the signal as its status; a kill
-// gives no chance to say anything.
+// gives no chance to say anything. Both ways a picture is written: row by row from the file,
+// and from a whole bitmap.
 TEST_F(StoppedWhileWriting, LeavesTheOlderFileAndNoOther) {
   fs::create_directories(File("in"));
   if (!Prepare()) GTEST_SKIP() << "no O_TMPFILE in " << File("out");
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
-    fixture::WriteHold hold(File("hold"));
-    // The files are settled in name order: big.tga first, so small.tga never gets written.
-    Program program({"-q", "-i", "in", "-o", File("out"), "--jobs=2"}, scratch_.path(), xdg_);
-    ASSERT_TRUE(hold.WaitUntilReached());
-    program.Signal(signal);
-    const ProgramResult& r = program.Finish();
-    if (signal == SIGKILL) {
-      EXPECT_EQ(r.signal, SIGKILL);
-    } else {
-      EXPECT_EQ(r.status, 128 + signal) << signal;
-      EXPECT_EQ(r.Lines(), std::vector<std::string>{"Conversion stopped"}) << signal;
+  for (const char* streaming : {"1", "0"}) {
+    SCOPED_TRACE(std::string("RONDIX_STREAM=") + streaming);
+    const fixture::ScopedEnv path("RONDIX_STREAM", streaming);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+      fixture::WriteHold hold(File("hold"));
+      // The files are settled in name order: big.tga first, so small.tga never gets written.
+      Program program({"-q", "-i", "in", "-o", File("out"), "--jobs=2"}, scratch_.path(), xdg_);
+      ASSERT_TRUE(hold.WaitUntilReached());
+      program.Signal(signal);
+      const ProgramResult& r = program.Finish();
+      if (signal == SIGKILL) {
+        EXPECT_EQ(r.signal, SIGKILL);
+      } else {
+        EXPECT_EQ(r.status, 128 + signal) << signal;
+        EXPECT_EQ(r.Lines(), std::vector<std::string>{"Conversion stopped"}) << signal;
+      }
+      ExpectOlderFileOnly();
     }
-    ExpectOlderFileOnly();
   }
 }
 

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,11 +35,12 @@ struct ProgramResult {
 };
 
 // One child process. The XDG folders are `xdgRoot`/config and `xdgRoot`/runtime, so runs
-// sharing a root share the single-instance lock.
+// sharing a root share the single-instance lock. `addressSpace` caps the child's address
+// space (RLIMIT_AS) in bytes; 0 leaves it as it is.
 class Program {
  public:
   Program(const std::vector<std::string>& args, const std::string& cwd, const std::string& xdgRoot,
-          bool holdInput = false, const std::string& exe = RONDIX_EXE) {
+          bool holdInput = false, const std::string& exe = RONDIX_EXE, rlim_t addressSpace = 0) {
     std::string config = xdgRoot + "/config", runtime = xdgRoot + "/runtime";
     mkdir(config.c_str(), 0700);
     mkdir(runtime.c_str(), 0700);
@@ -59,6 +61,10 @@ class Program {
       unsetenv("DISPLAY");
       unsetenv("WAYLAND_DISPLAY");
       unsetenv("QT_QPA_PLATFORM");
+      if (addressSpace != 0) {
+        const rlimit cap{addressSpace, addressSpace};
+        if (setrlimit(RLIMIT_AS, &cap) != 0) _exit(125);
+      }
       std::vector<char*> argv{const_cast<char*>(exe.c_str())};
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);

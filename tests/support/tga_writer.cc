@@ -160,6 +160,29 @@ bool WriteTga(const std::string& path, const TgaSpec& desc) {
   return WriteFileBytes(path, EncodeTga(desc));
 }
 
+bool WriteRunsTga(const std::string& path, unsigned width, unsigned height,
+                  Rgba (*colour)(unsigned run, unsigned y)) {
+  if (width == 0 || width > 65535 || height == 0 || height > 65535) return false;
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  const uint8_t header[tga_header::kSize] = {
+      0, 0, kTgaRleTrueColor, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(width),
+      static_cast<uint8_t>(width >> 8), static_cast<uint8_t>(height),
+      static_cast<uint8_t>(height >> 8), 24, 0};
+  file.write(reinterpret_cast<const char*>(header), sizeof header);
+  std::vector<uint8_t> row;
+  for (unsigned stored = 0; stored < height; ++stored) {
+    const unsigned y = height - 1 - stored;  // bottom row first
+    row.clear();
+    for (unsigned x = 0, run = 0; x < width; x += 128, ++run) {
+      const unsigned count = std::min(128u, width - x);
+      const Rgba c = colour(run, y);
+      row.insert(row.end(), {static_cast<uint8_t>(0x80 | (count - 1)), c.b, c.g, c.r});
+    }
+    file.write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(row.size()));
+  }
+  return static_cast<bool>(file);
+}
+
 Rgba Quantize555(Rgba c) {
   return Rgba{Expand5(c.r >> 3), Expand5(c.g >> 3), Expand5(c.b >> 3), c.a};
 }

@@ -101,6 +101,12 @@ std::vector<uint8_t> EncodeTga(const TgaSpec& desc);
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 bool WriteTga(const std::string& path, const TgaSpec& desc);
 
+// A picture too big to describe pixel by pixel, written row by row: 24-bit RLE, bottom-left
+// origin, every row in runs of 128 pixels (the last one shorter), run k of row y (0 at the
+// top) in colour(k, y). Small on disk, however many pixels it has.
+bool WriteRunsTga(const std::string& path, unsigned width, unsigned height,
+                  Rgba (*colour)(unsigned run, unsigned y));
+
 // What a 5-5-5 file stores of `c`, expanded back to 8 bits the way FreeImage expands it
 // (v * 255 / 31); alpha unchanged.
 Rgba Quantize555(Rgba c);
