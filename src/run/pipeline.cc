@@ -22,6 +22,7 @@
 #include "tga/tga_load.h"
 #include "platform/clock.h"
 #include "platform/file_time.h"
+#include "platform/open_files_limit.h"
 #include "platform/processors.h"
 
 namespace rondix {
@@ -208,7 +209,7 @@ int32_t ConvertFiles(RunContext& ctx) {
     if (ctx.onSettled) ctx.onSettled(out, tally);
     file.reset();
   };
-  RunOrder order(total, 4 * workers, settle);
+  RunOrder order(total, std::min(4 * workers, DescriptorWindow(DescriptorsLeft())), settle);
 
   // A big picture may take the cores no other picture is using.
   const int cores = OnlineProcessors(1024);

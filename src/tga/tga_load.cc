@@ -55,9 +55,10 @@ Bitmap LoadTarga(const std::string& path, uint64_t maxPixels) {
 
 LoadedTarga LoadTargaFile(const std::string& path, uint64_t maxPixels) {
   LoadedTarga result;
-  std::FILE* file = OpenRegularFile(path);
+  FileRefusal refusal;
+  std::FILE* file = OpenRegularFile(path, &refusal);
   if (!file) {
-    result.reason = "cannot open the file";
+    result.reason = "cannot open the file: " + FileRefusalText(refusal);
     return result;
   }
   const TgaInfo info = InspectTarga(file, maxPixels);

@@ -361,10 +361,11 @@ constexpr Section kSections[] = {
 }  // namespace
 
 TgaInfo InspectTarga(const std::string& path, uint64_t maxPixels) {
-  std::FILE* file = OpenRegularFile(path);
+  FileRefusal refusal;
+  std::FILE* file = OpenRegularFile(path, &refusal);
   if (!file) {
     TgaInfo refused;
-    refused.failReason = "cannot open the file";
+    refused.failReason = "cannot open the file: " + FileRefusalText(refusal);
     return refused;
   }
   TgaInfo info = InspectTarga(file, maxPixels);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,11 +34,13 @@ struct ProgramResult {
 };
 
 // One child process. The XDG folders are `xdgRoot`/config and `xdgRoot`/runtime, so runs
-// sharing a root share the single-instance lock.
+// sharing a root share the single-instance lock. `beforeExec` runs in the child just before
+// the program starts (to set its limits, say).
 class Program {
  public:
   Program(const std::vector<std::string>& args, const std::string& cwd, const std::string& xdgRoot,
-          bool holdInput = false, const std::string& exe = RONDIX_EXE) {
+          bool holdInput = false, const std::string& exe = RONDIX_EXE,
+          const std::function<void()>& beforeExec = {}) {
     std::string config = xdgRoot + "/config", runtime = xdgRoot + "/runtime";
     mkdir(config.c_str(), 0700);
     mkdir(runtime.c_str(), 0700);
@@ -61,6 +64,7 @@ class Program {
       std::vector<char*> argv{const_cast<char*>(exe.c_str())};
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
+      if (beforeExec) beforeExec();
       execv(exe.c_str(), argv.data());
       _exit(127);
     }
@@ -83,6 +87,8 @@ class Program {
     }
     return true;
   }
+
+  pid_t pid() const { return pid_; }
 
   // Sends `signal` to the running program.
   void Signal(int signal) const {
