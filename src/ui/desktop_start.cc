@@ -122,7 +122,7 @@ int RunDesktopSession(Process& process, SessionStop* stop) {
 }
 
 int RunDesktop(Process& process, int argc, char** argv) {
-  SessionStop stop;  // before the toolkit starts any thread
+  SessionStop stop;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("rondix"));
   // Ties the window to the installed desktop entry (Wayland app id), and gives it the same

@@ -353,9 +353,9 @@ std::set<std::string> Names(const std::string& folder) {
   return names;
 }
 
-// A stop signal during a Convert ends the session as closing the window does: the file in
-// hand is abandoned (its named temporary removed, no output), the settings are saved, and
-// the status is 128 + the signal's number.
+// SIGTERM (sent to this test process) during a Convert ends the session as closing the window
+// does: the file in hand is abandoned (its named temporary removed, no output), the settings
+// are saved, and the status is 128 + the signal's number.
 TEST_F(DesktopSession, AStopSignalDuringAConvertEndsTheSessionAsACloseDoes) {
   ScratchFolder pictures;
   ScratchFolder holdFolder;
@@ -366,16 +366,16 @@ TEST_F(DesktopSession, AStopSignalDuringAConvertEndsTheSessionAsACloseDoes) {
     return count;
   };
   setenv("RONDIX_TEST_NAMED_TEMPORARIES", "1", 1);  // as on a file system without unnamed files
-  SessionStop stop(false);                            // Stop() stands in for the signal thread
+  SessionStop stop;
   int whileHeld = -1;
-  int afterStop = -1;
   std::optional<fixture::WriteHold> hold(std::in_place, holdFolder.path());
   fixture::Repeater driver([&] {
     if (qobject_cast<ProgressWindow*>(QApplication::activeModalWidget()) == nullptr) return false;
     if (!hold->WaitUntilReached()) return true;
     whileHeld = temporaries();
-    std::thread([&] { stop.Stop(SIGTERM); }).join();
-    afterStop = temporaries();
+    kill(getpid(), SIGTERM);
+    // The stop removes the held writer's temporary before the writer goes on.
+    while (temporaries() != 0) std::this_thread::yield();
     hold->Release();
     hold.reset();  // the settings file is written without a hold
     return true;
@@ -390,7 +390,7 @@ TEST_F(DesktopSession, AStopSignalDuringAConvertEndsTheSessionAsACloseDoes) {
 
   EXPECT_EQ(status, 128 + SIGTERM);
   EXPECT_EQ(whileHeld, 1);
-  EXPECT_EQ(afterStop, 0);
+  EXPECT_EQ(stop.signal(), SIGTERM);
   EXPECT_EQ(Names(pictures.path()), std::set<std::string>{"a.tga"});
   EXPECT_EQ(Saved().Int(setting::kWindowWidth), 730);
   EXPECT_FALSE(PendingFilesAbandoned());  // the session could write its settings again

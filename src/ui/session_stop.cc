@@ -10,7 +10,10 @@
 namespace rondix {
 
 SessionStop::SessionStop(bool takeSignals) {
-  if (takeSignals) signals_ = std::make_unique<StopSignals>([this](int number) { Stop(number); });
+  if (takeSignals) {
+    signals_ = std::make_unique<StopSignals>([this](int number) { Stop(number); },
+                                             StopSignals::Route::Caught);
+  }
 }
 
 SessionStop::~SessionStop() { signals_.reset(); }

@@ -3,9 +3,12 @@
 // then stops the run) and so ends the session as a closed window does, settings saved; the
 // session's status is 128 + the signal's number. A second signal ends the process at once.
 //
-//   SessionStop stop;                 // before the application object: see below
+//   SessionStop stop;
 //   QApplication app(argc, argv);
 //   return RunDesktopSession(process, &stop);
+//
+// The signals are caught, not blocked (platform/stop_signals.h): the toolkit's threads are
+// covered too, and programs the desktop opens (a browser, a viewer) take signals as usual.
 #pragma once
 #include <atomic>
 #include <memory>
@@ -19,9 +22,7 @@ namespace rondix {
 
 class SessionStop {
  public:
-  // Takes the signals. Create it before the application object: the toolkit's threads must
-  // inherit the blocked signals, or one of them could take a signal and end the process
-  // without the reaction. Without `takeSignals` nothing is taken and only Stop() stops.
+  // Takes the signals; without `takeSignals` nothing is taken and only Stop() stops.
   explicit SessionStop(bool takeSignals = true);
   ~SessionStop();
   SessionStop(const SessionStop&) = delete;
