@@ -62,15 +62,16 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
 	FUZZ_SECONDS=$(FUZZ_SECONDS) ./fuzz/run $(FUZZ_BUILD) $(FUZZ_TARGETS)
 
-# The tests of the threaded parts (workers, run order, pause, drawing side by side) under
-# ThreadSanitizer, in a build of their own. GLib's allocator and locks are invisible to it:
+# The tests of the threaded parts (workers, run order, pause, drawing side by side, the
+# record of files being written) under ThreadSanitizer, in a build of their own. GLib's allocator and locks are invisible to it:
 # tests/sanitizers/tsan.supp names the hand-overs it cannot see.
 TSAN_ENV = G_SLICE=always-malloc \
   TSAN_OPTIONS="suppressions=$(CURDIR)/tests/sanitizers/tsan.supp halt_on_error=1"
 tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRONDIX_SANITIZE=thread
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target overlay_test run_test
-	cd $(TSAN_BUILD) && $(TSAN_ENV) ./overlay_test && $(TSAN_ENV) ./run_test
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target overlay_test run_test platform_test
+	cd $(TSAN_BUILD) && $(TSAN_ENV) ./overlay_test && $(TSAN_ENV) ./run_test && \
+	  $(TSAN_ENV) ./platform_test
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD) $(TSAN_BUILD) $(DEMO_OUT)
