@@ -13,8 +13,8 @@
 namespace rondix {
 namespace {
 
-// In a child process, whose only thread takes the signals: the first stop signal is kept and
-// abandons the files being written; a second one ends the process with 128 + its number.
+// In a child process: the first stop signal is kept and abandons the files being written; a
+// second one ends the process with 128 + its number.
 TEST(SessionStop, TheFirstSignalIsKeptASecondEndsTheProcess) {
   struct Case {
     int signals;
@@ -29,8 +29,7 @@ TEST(SessionStop, TheFirstSignalIsKeptASecondEndsTheProcess) {
       if (stop.signal() != SIGTERM || !PendingFilesAbandoned()) _exit(1);
       if (c.signals == 1) _exit(0);
       kill(getpid(), SIGHUP);
-      pause();  // the signal thread ends the process
-      _exit(2);
+      for (;;) pause();  // the signal thread ends the process
     }
     int status = 0;
     waitpid(pid, &status, 0);
