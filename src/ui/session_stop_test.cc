@@ -25,8 +25,9 @@ TEST(SessionStop, TheFirstSignalIsKeptASecondEndsTheProcess) {
     if (pid == 0) {
       SessionStop stop;
       kill(getpid(), SIGTERM);
-      while (stop.signal() == 0) std::this_thread::yield();
-      if (stop.signal() != SIGTERM || !PendingFilesAbandoned()) _exit(1);
+      // The signal is kept before the files are abandoned.
+      while (!PendingFilesAbandoned()) std::this_thread::yield();
+      if (stop.signal() != SIGTERM) _exit(1);
       if (c.signals == 1) _exit(0);
       kill(getpid(), SIGHUP);
       for (;;) pause();  // the signal thread ends the process
