@@ -179,21 +179,31 @@ int RemoveStaleTemporaries(int folderFd) {
   return removed;
 }
 
+namespace {
+
+std::mutex sweptLock;
+std::set<std::tuple<dev_t, ino_t, std::string>> swept;  // under sweptLock
+
+}  // namespace
+
 void RemoveStaleTemporariesOnce(int folderFd, const std::string& path) {
-  static std::mutex lock;
-  static std::set<std::tuple<dev_t, ino_t, std::string>> done;
   struct stat info {};
   if (fstat(folderFd, &info) != 0) return;
   const std::tuple<dev_t, ino_t, std::string> key{info.st_dev, info.st_ino, path};
   {
-    std::lock_guard<std::mutex> guard(lock);
-    if (!done.insert(key).second) return;
+    std::lock_guard<std::mutex> guard(sweptLock);
+    if (!swept.insert(key).second) return;
   }
   // A folder that could not be listed (no descriptor left, say) is tried again next time.
   if (RemoveStaleTemporaries(folderFd) < 0) {
-    std::lock_guard<std::mutex> guard(lock);
-    done.erase(key);
+    std::lock_guard<std::mutex> guard(sweptLock);
+    swept.erase(key);
   }
+}
+
+void ForgetSweptFolders() {
+  std::lock_guard<std::mutex> guard(sweptLock);
+  swept.clear();
 }
 
 }  // namespace rondix

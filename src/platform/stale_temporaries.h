@@ -49,9 +49,13 @@ bool OwnerEnded(const TemporaryOwner& owner);
 // of ended owners. Returns how many; -1 when the folder cannot be listed.
 int RemoveStaleTemporaries(int folderFd);
 
-// RemoveStaleTemporaries() for the first write into a folder in this process; later calls for
-// the same folder return at once. Cheap enough for every write: one listing per folder.
-// `path` names the folder along with its inode: a folder made again may get the same number.
+// RemoveStaleTemporaries() for the first write into a folder since the process began or
+// ForgetSweptFolders() was last called; later calls for the same folder return at once.
+// Cheap enough for every write: one listing per folder. `path` names the folder along with
+// its inode: a folder made again may get the same number.
 void RemoveStaleTemporariesOnce(int folderFd, const std::string& path);
+
+// Lets the next write into any folder sweep it again: at the start of a run.
+void ForgetSweptFolders();
 
 }  // namespace rondix

@@ -116,7 +116,7 @@ TEST(StaleTemporaries, GoOnlyWhenTheirProcessHasEnded) {
   EXPECT_EQ(RemoveStaleTemporaries(folder), expected);
   EXPECT_EQ(Names(dir.path()), kept);
 
-  // Once per folder: a stale file that appears later stays until the next process.
+  // Once per folder and run: a stale file that appears later stays until the next run.
   const std::string first = TemporaryFileName("b.png", ended, "first1");
   const std::string later = TemporaryFileName("c.png", ended, "later1");
   std::ofstream(dir.File(first)) << "x";
@@ -125,6 +125,9 @@ TEST(StaleTemporaries, GoOnlyWhenTheirProcessHasEnded) {
   std::ofstream(dir.File(later)) << "x";
   RemoveStaleTemporariesOnce(folder, dir.path());
   EXPECT_TRUE(fs::exists(dir.File(later)));
+  ForgetSweptFolders();  // a new run
+  RemoveStaleTemporariesOnce(folder, dir.path());
+  EXPECT_FALSE(fs::exists(dir.File(later)));
   close(folder);
 
   EXPECT_EQ(RemoveStaleTemporaries(-1), -1);
