@@ -81,8 +81,8 @@ asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target $(ASAN_TESTS)
 	cd $(ASAN_BUILD) && for t in $(ASAN_TESTS); do $(ASAN_ENV) ./$$t --gtest_brief=1 || exit 1; done
 
-# The tests of the threaded parts (workers, run order, pause, drawing side by side) under
-# ThreadSanitizer. GLib's allocator and locks are invisible to it: tests/sanitizers/tsan.supp
+# The tests of the threaded parts (workers, run order, pause, drawing side by side, the
+# record of files being written) under ThreadSanitizer. GLib's allocator and locks are invisible to it: tests/sanitizers/tsan.supp
 # names the hand-overs it cannot see.
 TSAN_ENV = G_SLICE=always-malloc \
   TSAN_OPTIONS="suppressions=$(CURDIR)/tests/sanitizers/tsan.supp halt_on_error=1"
@@ -90,9 +90,9 @@ TSAN_RUN_TESTS = RunOrder*:Pipeline*:*PauseTest*
 TSAN_OVERLAY_TESTS = OverlayThreads*
 tsan: deps
 	cmake -S . -B $(TSAN_BUILD) $(SANITIZE_FLAGS) -DRONDIX_SANITIZE=thread
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target overlay_test run_test
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target overlay_test run_test platform_test
 	cd $(TSAN_BUILD) && $(TSAN_ENV) ./overlay_test --gtest_filter='$(TSAN_OVERLAY_TESTS)' && \
-	  $(TSAN_ENV) ./run_test --gtest_filter='$(TSAN_RUN_TESTS)'
+	  $(TSAN_ENV) ./run_test --gtest_filter='$(TSAN_RUN_TESTS)' && $(TSAN_ENV) ./platform_test
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(DEMO_OUT)

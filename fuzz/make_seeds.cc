@@ -144,6 +144,11 @@ void TextSeeds() {
       "http://user:pw@[::1]:8080/files/rondix.dat?x=1#f",
   };
   for (size_t i = 0; i < std::size(answers); ++i) Put("update_answer", "a" + std::to_string(i), answers[i]);
+
+  // A temporary of ours, one of the older six-letter kind, and our mark inside a name.
+  Put("temporary_name", "made", ".a.png.rondix-1234-567890-0a1b2c3d-abc123");
+  Put("temporary_name", "older", ".a.png.rondix-k2j4h5");
+  Put("temporary_name", "inside", "x.rondix-1-2-00000000-abcdef.png");
 }
 
 std::string Encode(FREE_IMAGE_FORMAT format, int bpp, int flags) {

@@ -113,6 +113,8 @@ rondix never destroys an older file and never leaves a partial one: each output 
 written to a temporary file in the output folder and only then put in place of an
 older file of the same name, so a failed or interrupted run leaves the older file as
 it was.
+A temporary file left by a killed run is removed by the next run that writes into
+that folder.
 An output name that is a symbolic link is followed: the link stays and its target
 receives the picture.
 .PP
@@ -230,6 +232,7 @@ could not take its files.
 .B 128+N
 The run was ended by signal N (2 for Ctrl+C); files already written stay, the one
 being written is dropped.
+The desktop window ends the same way, after saving its settings.
 .SH ENVIRONMENT
 .TP
 .B XDG_CONFIG_HOME

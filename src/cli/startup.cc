@@ -5,11 +5,14 @@
 #include "core/product.h"
 #include "platform/console.h"
 #include "platform/instance_handover.h"
+#include "platform/open_files_limit.h"
 
 namespace rondix {
 
 FrontEndOutcome StartUp(Parameters params, Process& process, const ConsoleIo& console,
                         OverlayLoader overlays, std::FILE* errors) {
+  // Runs with many workers hold many files open; the soft limit is only a default.
+  RaiseOpenFilesLimit();
   FrontEndContext ctx{process.settings, process.project, console, RunningProgramName(),
                       std::move(overlays)};
   // Conversions and commands run side by side (build systems, parallel, cluster workers):

@@ -143,7 +143,9 @@ void ProgressWindow::Run() {
   exec();
   poll_->stop();
   if (workerActive_) {
-    // Closed after the worker ended but before the poll saw it: nothing left to show.
+    // Closed after the worker ended but before the poll saw it (nothing left to show), or a
+    // stop signal ended every event loop (no new file starts).
+    StopConversion(progress_);
     FinishConversion(worker_);
     workerActive_ = false;
   }

@@ -12,17 +12,15 @@
 #include <ctime>
 
 #include "platform/pending_files.h"
+#include "platform/stale_temporaries.h"
 
 namespace rondix {
 namespace {
 
 // Same limit as the kernel's own link resolution.
 constexpr int kMaxLinks = 40;
-// Part of the target's name kept in a temporary name, so that the temporary name stays within
-// the file system's name limit whenever the target's own name does.
-constexpr size_t kNamePart = 200;
 
-// Six letters or digits, unpredictable enough that names of parallel runs do not collide.
+// Six letters or digits, unpredictable enough that names of parallel threads do not collide.
 std::string RandomSuffix() {
   static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   unsigned char bytes[6];
@@ -40,9 +38,16 @@ std::string RandomSuffix() {
   return suffix;
 }
 
-// Hidden, and recognisably ours: ".NAME.rondix-XXXXXX".
+// Hidden, and recognisably ours and this process's (platform/stale_temporaries.h).
 std::string TemporaryName(const std::string& name) {
-  return "." + name.substr(0, kNamePart) + ".rondix-" + RandomSuffix();
+  return TemporaryFileName(name, ThisProcess(), RandomSuffix());
+}
+
+// Test hook: with RONDIX_TEST_NAMED_TEMPORARIES set, every temporary file is a named one, as
+// on file systems without unnamed files.
+TemporaryKind KindForTest(TemporaryKind kind) {
+  const char* named = std::getenv("RONDIX_TEST_NAMED_TEMPORARIES");
+  return named != nullptr && *named != '\0' ? TemporaryKind::Named : kind;
 }
 
 bool WriteAll(int fd, std::string_view data) {
@@ -132,6 +137,8 @@ bool FileReplacement::Begin(const std::string& path, TemporaryKind kind, ModeSet
   folderFd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folderFd_ < 0 && errno == EACCES) folderFd_ = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (folderFd_ < 0) return Fail(errno);
+  // What killed writers left here goes with the first write into the folder.
+  RemoveStaleTemporariesOnce(folderFd_, folder);
 
   struct stat old {};
   const bool exists = fstatat(folderFd_, name_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
@@ -141,7 +148,7 @@ bool FileReplacement::Begin(const std::string& path, TemporaryKind kind, ModeSet
   // A new file is created with 0666 so the kernel applies the umask or the folder's default
   // ACL, as for any new file; a replaced one starts private and then takes the old mode.
   const mode_t mode = exists ? 0600 : 0666;
-  if (kind == TemporaryKind::PreferUnnamed) {
+  if (KindForTest(kind) == TemporaryKind::PreferUnnamed) {
     fd_ = openat(folderFd_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     // It is put in place through /proc; without /proc a named file is the way.
     struct stat proc {};
@@ -171,20 +178,20 @@ bool FileReplacement::CreateNamed(mode_t mode) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string name = TemporaryName(name_);
     // Recorded before it exists, so a stop at any moment finds it.
-    const int slot = RegisterPendingFile(folderFd_, name);
-    if (slot < 0) return Fail(PendingFilesAbandoned() ? ECANCELED : EAGAIN);
+    PendingFile* pending = RegisterPendingFile(folderFd_, name);
+    if (pending == nullptr) return Fail(PendingFilesAbandoned() ? ECANCELED : ENOMEM);
     const int fd = openat(folderFd_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) {
       const int error = errno;
-      ForgetPendingFile(slot);
+      ForgetPendingFile(pending);
       if (error == EEXIST) continue;
       return Fail(error);
     }
     fd_ = fd;
     tempName_ = name;
-    slot_ = slot;
-    // A stop that began before the record was seen would miss the file: remove it ourselves.
-    if (PendingFilesAbandoned()) return Fail(ECANCELED);
+    pending_ = pending;
+    // A stop came while the file was made: Abandon() removes it.
+    if (!PendingFileMade(pending)) return Fail(ECANCELED);
     return true;
   }
   return Fail(EEXIST);
@@ -194,17 +201,17 @@ bool FileReplacement::NameUnnamed() {
   const std::string source = "/proc/self/fd/" + std::to_string(fd_);
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string name = TemporaryName(name_);
-    const int slot = RegisterPendingFile(folderFd_, name);
-    if (slot < 0) return Fail(PendingFilesAbandoned() ? ECANCELED : EAGAIN);
+    PendingFile* pending = RegisterPendingFile(folderFd_, name);
+    if (pending == nullptr) return Fail(PendingFilesAbandoned() ? ECANCELED : ENOMEM);
     if (linkat(AT_FDCWD, source.c_str(), folderFd_, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
       const int error = errno;
-      ForgetPendingFile(slot);
+      ForgetPendingFile(pending);
       if (error == EEXIST) continue;
       return Fail(error);
     }
     tempName_ = name;
-    slot_ = slot;
-    if (PendingFilesAbandoned()) return Fail(ECANCELED);
+    pending_ = pending;
+    if (!PendingFileMade(pending)) return Fail(ECANCELED);
     return true;
   }
   return Fail(EEXIST);
@@ -240,8 +247,8 @@ bool FileReplacement::Commit(FolderFlush folder) {
   if (PendingFilesAbandoned()) return Fail(ECANCELED);
   if (renameat(folderFd_, tempName_.c_str(), folderFd_, name_.c_str()) != 0) return Fail(errno);
   tempName_.clear();
-  ForgetPendingFile(slot_);
-  slot_ = -1;
+  ForgetPendingFile(pending_);
+  pending_ = nullptr;
   // Makes the rename itself durable; a folder open only as a path cannot be flushed.
   if (folder == FolderFlush::Now) fsync(folderFd_);
   Abandon();  // nothing is left to discard: this only closes
@@ -266,8 +273,8 @@ void FileReplacement::Abandon() {
   fd_ = -1;
   if (!tempName_.empty()) unlinkat(folderFd_, tempName_.c_str(), 0);
   tempName_.clear();
-  ForgetPendingFile(slot_);
-  slot_ = -1;
+  ForgetPendingFile(pending_);
+  pending_ = nullptr;
   if (folderFd_ >= 0) close(folderFd_);
   folderFd_ = -1;
 }

@@ -22,8 +22,12 @@
 //   write(out.fd(), ...);              // or std::fwrite(..., out.Stream())
 //   if (!out.Commit()) ...             // leaving scope without Commit() abandons it
 //
+// A named temporary carries this process's id and start time in its name; the first write
+// into a folder removes those of processes that have ended (platform/stale_temporaries.h).
+//
 // Tests can hold every writer at the point where its content is complete but not yet in
-// place: see RONDIX_TEST_HOLD_WRITE in atomic_file.cc and tests/support/write_hold.h.
+// place: see RONDIX_TEST_HOLD_WRITE in atomic_file.cc and tests/support/write_hold.h;
+// RONDIX_TEST_NAMED_TEMPORARIES makes every temporary a named one.
 #pragma once
 #include <sys/types.h>
 
@@ -33,6 +37,8 @@
 #include <string_view>
 
 namespace rondix {
+
+struct PendingFile;
 
 enum class TemporaryKind {
   PreferUnnamed,  // unnamed where the folder's file system allows, named elsewhere
@@ -94,7 +100,7 @@ class FileReplacement {
   int folderFd_ = -1;
   int fd_ = -1;
   std::FILE* stream_ = nullptr;
-  int slot_ = -1;          // record of tempName_ in the pending files
+  PendingFile* pending_ = nullptr;  // record of tempName_ in the pending files
   int error_ = 0;
   bool unnamed_ = false;
   bool flushed_ = false;

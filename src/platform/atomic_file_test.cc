@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/pending_files.h"
+#include "platform/stale_temporaries.h"
 #include "platform/stop_signals.h"
 #include "support/tga_writer.h"
 
@@ -117,6 +118,7 @@ TEST(FileReplacement, UntilCommittedNothingIsSeenAndAbandoningLeavesTheOldFile) 
       } else {
         ASSERT_EQ(names.size(), 2u);
         EXPECT_EQ(names.begin()->rfind(".a.png.rondix-", 0), 0u) << *names.begin();
+        EXPECT_EQ(TemporaryOwnerOf(*names.begin()), ThisProcess()) << *names.begin();
       }
       out.Abandon();
       out.Abandon();
@@ -161,6 +163,28 @@ TEST(FileReplacement, UsesUnnamedFilesWhereTheFileSystemHasThem) {
   if (!FolderHasUnnamedFiles(dir.path())) GTEST_SKIP() << "no O_TMPFILE in " << dir.path();
   EXPECT_TRUE(FileReplacement(dir.File("a.png")).unnamed());
   EXPECT_FALSE(FileReplacement(dir.File("a.png"), TemporaryKind::Named).unnamed());
+  // What tests use to stand for a file system without unnamed files.
+  setenv("RONDIX_TEST_NAMED_TEMPORARIES", "1", 1);
+  EXPECT_FALSE(FileReplacement(dir.File("a.png")).unnamed());
+  unsetenv("RONDIX_TEST_NAMED_TEMPORARIES");
+}
+
+// A writer killed between naming and renaming leaves its temporary file; the next write into
+// that folder removes it, and never one of a process that still runs.
+TEST(FileReplacement, TheFirstWriteIntoAFolderRemovesTemporariesOfEndedWriters) {
+  ScratchFolder dir;
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  TemporaryOwner ended = ThisProcess();
+  ended.pid = child;
+  const std::string stale = TemporaryFileName("a.png", ended, "dead00");
+  const std::string live = TemporaryFileName("b.png", ThisProcess(), "live00");
+  WriteText(dir.File(stale), "partial");
+  WriteText(dir.File(live), "being written");
+  ASSERT_TRUE(ReplaceFileContents(dir.File("a.png"), "picture"));
+  EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"a.png", live}));
 }
 
 TEST(FileReplacement, LinksAreFollowedAndStayLinks) {

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/open_files_limit.h"
+
 namespace rondix {
 
 bool OpenExternal(const std::string& target) { return OpenExternalWith("xdg-open", target); }
@@ -43,6 +45,7 @@ bool OpenExternalWith(const std::string& program, const std::string& target) {
       dup2(null, STDERR_FILENO);
       if (null > STDERR_FILENO) close(null);
     }
+    RestoreOpenFilesLimit();
     execvp(argv[0], argv);
     int err = errno;
     (void)!write(report[1], &err, sizeof err);

@@ -6,68 +6,133 @@
 
 #include <atomic>
 #include <cstring>
+#include <new>
 
 namespace rondix {
 namespace {
 
-// Free -> Filling (the owner writes the record) -> Live -> Free again, or Live -> Removing
-// (AbandonPendingFiles() holds it) -> Removed -> Free. Only the owner frees a slot, so a
-// slot is never taken by a new owner while the old one still refers to it.
-enum SlotState : int { kFree, kFilling, kLive, kRemoving, kRemoved };
+// Free -> Filling (the owner writes the record) -> Making (the file may appear at any moment)
+// -> Live -> Free again, or Live -> Removing (AbandonPendingFiles() holds it) -> Removed ->
+// Free. Making -> Removed when a stop runs in a handler on the maker's own thread. Only the
+// owner frees a slot, so a slot is never taken by a new owner while the old one refers to it.
+enum SlotState : int { kFree, kFilling, kMaking, kLive, kRemoving, kRemoved };
 
-struct Slot {
+}  // namespace
+
+struct PendingFile {
   std::atomic<int> state{kFree};
+  std::atomic<pid_t> maker{0};  // the thread that makes the file
   int folderFd = -1;
   char name[kPendingNameLimit + 1] = {};
 };
 
-// Enough for one file per thread on any machine we run on; a full table only refuses.
-constexpr int kSlots = 512;
-Slot slots[kSlots];
+namespace {
+
+constexpr int kChunkSlots = 64;
+
+struct Chunk {
+  PendingFile slots[kChunkSlots];
+  std::atomic<Chunk*> next{nullptr};
+};
+
+Chunk first;
 std::atomic<bool> abandoned{false};
 
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
-              "the table is used from signal handlers");
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+                  std::atomic<pid_t>::is_always_lock_free &&
+                  std::atomic<Chunk*>::is_always_lock_free,
+              "the record is walked from signal handlers");
+
+// A free slot, taken; a new chunk at the end of the list when every slot is in use.
+PendingFile* TakeSlot() {
+  for (Chunk* chunk = &first;;) {
+    for (PendingFile& slot : chunk->slots) {
+      int expected = kFree;
+      if (slot.state.compare_exchange_strong(expected, kFilling)) return &slot;
+    }
+    Chunk* next = chunk->next.load();
+    if (next == nullptr) {
+      auto* fresh = new (std::nothrow) Chunk;
+      if (fresh == nullptr) return nullptr;
+      // Another thread may have added one meanwhile: then use that one.
+      if (chunk->next.compare_exchange_strong(next, fresh)) {
+        next = fresh;
+      } else {
+        delete fresh;
+      }
+    }
+    chunk = next;
+  }
+}
+
+void Remove(PendingFile& slot, pid_t self) {
+  for (;;) {
+    int state = slot.state.load();
+    if (state == kLive) {
+      if (!slot.state.compare_exchange_strong(state, kRemoving)) continue;
+      unlinkat(slot.folderFd, slot.name, 0);
+      slot.state.store(kRemoved);
+      return;
+    }
+    if (state != kMaking) return;
+    if (slot.maker.load() != self) {
+      sched_yield();  // the maker is one system call away from Live or Free
+      continue;
+    }
+    // A handler on the maker's own thread: the making waits for us, done or not yet begun.
+    unlinkat(slot.folderFd, slot.name, 0);
+    if (slot.state.compare_exchange_strong(state, kRemoved)) return;
+  }
+}
 
 }  // namespace
 
-int RegisterPendingFile(int folderFd, std::string_view name) {
-  if (name.empty() || name.size() > kPendingNameLimit || abandoned.load()) return -1;
-  for (int i = 0; i < kSlots; ++i) {
-    int expected = kFree;
-    if (!slots[i].state.compare_exchange_strong(expected, kFilling)) continue;
-    slots[i].folderFd = folderFd;
-    std::memcpy(slots[i].name, name.data(), name.size());
-    slots[i].name[name.size()] = '\0';
-    slots[i].state.store(kLive);
-    return i;
+PendingFile* RegisterPendingFile(int folderFd, std::string_view name) {
+  if (name.empty() || name.size() > kPendingNameLimit || abandoned.load()) return nullptr;
+  PendingFile* slot = TakeSlot();
+  if (slot == nullptr) return nullptr;
+  slot->folderFd = folderFd;
+  std::memcpy(slot->name, name.data(), name.size());
+  slot->name[name.size()] = '\0';
+  slot->maker.store(gettid());
+  slot->state.store(kMaking);
+  // Checked after Making is visible: a stop that began before either sees the slot (and
+  // waits for the making) or is seen here (and nothing is made).
+  if (abandoned.load()) {
+    ForgetPendingFile(slot);
+    return nullptr;
   }
-  return -1;
+  return slot;
 }
 
-void ForgetPendingFile(int slot) {
-  if (slot < 0 || slot >= kSlots) return;
+bool PendingFileMade(PendingFile* file) {
+  int expected = kMaking;
+  file->state.compare_exchange_strong(expected, kLive);  // fails only once a stop removed it
+  return !abandoned.load();
+}
+
+void ForgetPendingFile(PendingFile* file) {
+  if (file == nullptr) return;
   for (;;) {
-    int expected = kLive;
-    if (slots[slot].state.compare_exchange_strong(expected, kFree)) return;
-    if (expected == kRemoved) {
-      slots[slot].state.store(kFree);
-      return;
+    int state = file->state.load();
+    if (state == kRemoving) {
+      sched_yield();  // a removal is running on this slot; it takes one unlinkat
+      continue;
     }
-    sched_yield();  // a removal is running on this slot; it takes one unlinkat
+    if (file->state.compare_exchange_strong(state, kFree)) return;
   }
 }
 
 void AbandonPendingFiles() {
   abandoned.store(true);
-  for (Slot& slot : slots) {
-    int expected = kLive;
-    if (!slot.state.compare_exchange_strong(expected, kRemoving)) continue;
-    unlinkat(slot.folderFd, slot.name, 0);
-    slot.state.store(kRemoved);
+  const pid_t self = gettid();
+  for (Chunk* chunk = &first; chunk != nullptr; chunk = chunk->next.load()) {
+    for (PendingFile& slot : chunk->slots) Remove(slot, self);
   }
 }
 
 bool PendingFilesAbandoned() { return abandoned.load(); }
+
+void AllowPendingFilesAgain() { abandoned.store(false); }
 
 }  // namespace rondix

@@ -43,11 +43,14 @@ int OpenRegularFd(const std::string& path, FileRefusal* refusal) {
   return -1;
 }
 
-std::FILE* OpenRegularFile(const std::string& path) {
-  const int fd = OpenRegularFd(path);
+std::FILE* OpenRegularFile(const std::string& path, FileRefusal* refusal) {
+  const int fd = OpenRegularFd(path, refusal);
   if (fd < 0) return nullptr;
   std::FILE* file = fdopen(fd, "rb");
-  if (!file) close(fd);
+  if (!file) {
+    if (refusal != nullptr) *refusal = {FileProblem::Unreadable, errno};
+    close(fd);
+  }
   return file;
 }
 

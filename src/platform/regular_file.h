@@ -25,8 +25,9 @@ std::string FileRefusalText(const FileRefusal& refusal, uint64_t maxBytes = 0);
 // An open descriptor (close-on-exec, blocking reads), or -1 with the reason in `*refusal`.
 int OpenRegularFd(const std::string& path, FileRefusal* refusal = nullptr);
 
-// The file opened "rb", or nullptr when it cannot be opened or is not a regular file.
-std::FILE* OpenRegularFile(const std::string& path);
+// The file opened "rb", or nullptr (with the reason in `*refusal`) when it cannot be opened
+// or is not a regular file.
+std::FILE* OpenRegularFile(const std::string& path, FileRefusal* refusal = nullptr);
 
 // The whole file into `bytes`; a refusal when it is not a regular file or holds more than
 // `maxBytes`.

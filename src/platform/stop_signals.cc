@@ -1,13 +1,17 @@
 #include "platform/stop_signals.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <iterator>
+#include <mutex>
 
 namespace rondix {
 namespace {
@@ -21,9 +25,41 @@ sigset_t StopSet() {
   return set;
 }
 
+// Where the handler of the Caught route writes; -1 while no object of that route lives.
+std::atomic<int> caughtPipe{-1};
+
+// The pipe of the Caught route, made once and never closed: a handler still running on
+// another thread when an object goes must not write into a descriptor that was reused.
+struct CaughtEnds {
+  int read = -1;
+  int write = -1;
+};
+CaughtEnds CaughtPipe() {
+  static CaughtEnds ends;
+  static std::once_flag made;
+  std::call_once(made, [] {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) ends = {fds[0], fds[1]};
+  });
+  return ends;
+}
+
+void PassOn(int signal) {
+  const int saved = errno;
+  const int fd = caughtPipe.load();
+  const auto byte = static_cast<unsigned char>(signal);
+  if (fd >= 0) [[maybe_unused]] ssize_t n = write(fd, &byte, 1);
+  errno = saved;
+}
+
 }  // namespace
 
-StopSignals::StopSignals(std::function<void(int)> onSignal) : onSignal_(std::move(onSignal)) {
+StopSignals::StopSignals(std::function<void(int)> onSignal, Route route)
+    : onSignal_(std::move(onSignal)), route_(route) {
+  if (route_ == Route::Caught) {
+    if (Catch()) thread_ = std::thread([this] { Wait(); });
+    return;
+  }
   const sigset_t set = StopSet();
   if (pthread_sigmask(SIG_BLOCK, &set, &oldMask_) != 0) return;
   signalFd_ = signalfd(-1, &set, SFD_CLOEXEC);
@@ -35,16 +71,44 @@ StopSignals::StopSignals(std::function<void(int)> onSignal) : onSignal_(std::mov
   thread_ = std::thread([this] { Wait(); });
 }
 
+bool StopSignals::Catch() {
+  const CaughtEnds ends = CaughtPipe();
+  wakeFd_ = eventfd(0, EFD_CLOEXEC);
+  int none = -1;
+  if (ends.read < 0 || wakeFd_ < 0 || !caughtPipe.compare_exchange_strong(none, ends.write)) {
+    return false;
+  }
+  signalFd_ = ends.read;
+  // What reached an earlier object after its end is no signal for this one.
+  unsigned char stale[64];
+  while (read(signalFd_, stale, sizeof stale) > 0) {
+  }
+  struct sigaction action {};
+  action.sa_handler = &PassOn;
+  action.sa_flags = SA_RESTART;
+  sigfillset(&action.sa_mask);
+  for (size_t i = 0; i < std::size(kStopSignals); ++i) {
+    sigaction(kStopSignals[i], &action, &oldActions_[i]);
+  }
+  return true;
+}
+
 StopSignals::~StopSignals() {
+  if (route_ == Route::Caught && thread_.joinable()) {
+    for (size_t i = 0; i < std::size(kStopSignals); ++i) {
+      sigaction(kStopSignals[i], &oldActions_[i], nullptr);
+    }
+    caughtPipe.store(-1);
+  }
   if (thread_.joinable()) {
     const uint64_t one = 1;
     while (write(wakeFd_, &one, sizeof one) < 0 && errno == EINTR) {
     }
     thread_.join();
   }
-  if (signalFd_ >= 0) close(signalFd_);
+  if (route_ == Route::Blocked && signalFd_ >= 0) close(signalFd_);
   if (wakeFd_ >= 0) close(wakeFd_);
-  pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr);
+  if (route_ == Route::Blocked) pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr);
 }
 
 void StopSignals::Wait() {
@@ -55,6 +119,11 @@ void StopSignals::Wait() {
       return;
     }
     if (fds[1].revents != 0) return;
+    if (route_ == Route::Caught) {
+      unsigned char byte = 0;
+      if (read(signalFd_, &byte, 1) == 1) onSignal_(byte);
+      continue;
+    }
     signalfd_siginfo info {};
     const ssize_t n = read(signalFd_, &info, sizeof info);
     if (n == static_cast<ssize_t>(sizeof info)) onSignal_(static_cast<int>(info.ssi_signo));

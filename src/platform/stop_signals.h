@@ -1,12 +1,19 @@
-// The signals that ask a run to stop (SIGINT, SIGTERM, SIGHUP), taken by a thread of their
-// own instead of an asynchronous handler, so the reaction may lock, print and remove files
-// like any other code.
+// The signals that ask a run to stop (SIGINT, SIGTERM, SIGHUP), handed to a thread of their
+// own instead of acted on in an asynchronous handler, so the reaction may lock, print and
+// remove files like any other code.
 //
 //   StopSignals stop([&](int signal) { ... AbandonPendingFiles(); ... _exit(128 + signal); });
 //
-// The signals are blocked in the constructing thread, and threads inherit that mask, so
-// create the object before starting any other thread: a thread started earlier could still
-// take a signal and end the process without the reaction.
+// Two routes to that thread:
+// - Blocked (the console): the signals are blocked in the constructing thread, and threads
+//   inherit that mask, so create the object before starting any other thread: a thread
+//   started earlier could still take a signal and end the process without the reaction.
+//   Programs started meanwhile would inherit the block too.
+// - Caught (the desktop, which starts other programs and whose toolkit has threads of its
+//   own): a handler on every thread passes the signal on through a pipe. No mask changes,
+//   and exec() resets a caught signal, so a program started from here takes signals as
+//   usual. Interrupted system calls are restarted where the system allows. One object of
+//   this route at a time.
 #pragma once
 #include <signal.h>
 
@@ -17,11 +24,14 @@ namespace rondix {
 
 class StopSignals {
  public:
-  // Blocks the signals and starts the thread that calls `onSignal` with each signal's
-  // number, one call at a time, in the order they arrive.
-  explicit StopSignals(std::function<void(int)> onSignal);
-  // Stops the thread and restores the mask the constructing thread had; a signal that
-  // arrives after that takes its usual effect. Call from the constructing thread.
+  enum class Route { Blocked, Caught };
+
+  // Takes the signals and starts the thread that calls `onSignal` with each signal's number,
+  // one call at a time, in the order they arrive.
+  explicit StopSignals(std::function<void(int)> onSignal, Route route = Route::Blocked);
+  // Stops the thread and gives the signals back as they were (the constructing thread's
+  // mask, or the earlier handlers); a signal that arrives after that takes its usual effect.
+  // Call from the constructing thread.
   ~StopSignals();
   StopSignals(const StopSignals&) = delete;
   StopSignals& operator=(const StopSignals&) = delete;
@@ -31,11 +41,14 @@ class StopSignals {
 
  private:
   void Wait();
+  bool Catch();
 
   std::function<void(int)> onSignal_;
+  Route route_;
   sigset_t oldMask_{};
-  int signalFd_ = -1;
-  int wakeFd_ = -1;  // written by the destructor to end the thread
+  struct sigaction oldActions_[3] = {};
+  int signalFd_ = -1;  // signalfd (Blocked) or the reading end of the handler's pipe (Caught)
+  int wakeFd_ = -1;    // written by the destructor to end the thread
   std::thread thread_;
 };
 

@@ -51,5 +51,58 @@ TEST(StopSignals, EndsCleanlyWhenNoSignalCame) {
   EXPECT_FALSE(Blocked(SIGTERM));
 }
 
+bool DefaultAction(int signal) {
+  struct sigaction action {};
+  sigaction(signal, nullptr, &action);
+  return action.sa_handler == SIG_DFL;
+}
+
+// The desktop's route: caught by a handler, nothing blocked, so threads that existed before
+// are covered and programs started meanwhile take the signals as usual.
+TEST(StopSignals, CaughtSignalsReachTheCallbackWithoutBlockingAny) {
+  std::latch earlierReady(1);
+  std::latch release(1);
+  std::thread earlier([&] {  // a thread of the toolkit, started first
+    earlierReady.count_down();
+    release.wait();
+  });
+  earlierReady.wait();
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    ASSERT_TRUE(DefaultAction(signal));
+    std::latch arrived(1);
+    std::atomic<int> received{0};
+    std::thread::id callbackThread;
+    {
+      StopSignals stop(
+          [&](int number) {
+            callbackThread = std::this_thread::get_id();
+            received = number;
+            arrived.count_down();
+          },
+          StopSignals::Route::Caught);
+      ASSERT_TRUE(stop.active());
+      EXPECT_FALSE(Blocked(signal));
+      EXPECT_FALSE(DefaultAction(signal));
+      ASSERT_EQ(kill(getpid(), signal), 0);
+      arrived.wait();
+    }
+    EXPECT_EQ(received, signal);
+    EXPECT_NE(callbackThread, std::this_thread::get_id());
+    EXPECT_TRUE(DefaultAction(signal)) << "the old handler is back";
+  }
+  release.count_down();
+  earlier.join();
+}
+
+TEST(StopSignals, OneCaughtRouteAtATime) {
+  StopSignals first([](int) {}, StopSignals::Route::Caught);
+  EXPECT_TRUE(first.active());
+  {
+    StopSignals second([](int) {}, StopSignals::Route::Caught);
+    EXPECT_FALSE(second.active());
+  }
+  EXPECT_FALSE(DefaultAction(SIGTERM)) << "the first one's handler stays";
+}
+
 }  // namespace
 }  // namespace rondix

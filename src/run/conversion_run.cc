@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/stale_temporaries.h"
 #include "run/convert_files.h"
 
 namespace rondix {
@@ -13,6 +14,8 @@ ConversionWorker::~ConversionWorker() {
 void StartConversion(RunContext& ctx, ConversionWorker& worker) {
   if (worker.thread.joinable()) worker.thread.join();  // at most one run at a time
   ctx.progress.Reset();
+  // Each run clears the folders it writes into of what killed writers left, once each.
+  ForgetSweptFolders();
   worker.ended = false;
   worker.tally = {};
   worker.thread = std::thread([&ctx, &worker] {

@@ -14,6 +14,7 @@
 #include "run/pipeline.h"
 #include "run/run_order.h"
 #include "run/run_plan.h"
+#include "platform/open_files_limit.h"
 #include "run/settler.h"
 
 namespace rondix {
@@ -38,7 +39,10 @@ class FileRun {
         plan_(PlanRun(ctx, jobs_.size())),
         settler_(ctx, plan_, static_cast<int32_t>(jobs_.size())),
         files_(jobs_.size()),
-        order_(jobs_.size(), 4 * plan_.workers, [this](size_t index) { SettleFile(index); }) {}
+        order_(jobs_.size(),
+               // Each file waiting for its turn holds descriptors: never more than are left.
+               std::min(4 * plan_.workers, DescriptorWindow(DescriptorsLeft())),
+               [this](size_t index) { SettleFile(index); }) {}
 
   RunTally Run() {
     std::vector<std::thread> helpers;

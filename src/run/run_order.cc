@@ -4,6 +4,11 @@
 
 namespace rondix {
 
+size_t DescriptorWindow(size_t descriptorsLeft) {
+  if (descriptorsLeft <= kReservedDescriptors + kDescriptorsPerFile) return 1;
+  return (descriptorsLeft - kReservedDescriptors) / kDescriptorsPerFile;
+}
+
 RunOrder::RunOrder(size_t files, size_t window, Settle settle)
     : finished_(files, false), window_(std::max<size_t>(window, 1)), settle_(std::move(settle)) {}
 

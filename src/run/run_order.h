@@ -14,6 +14,17 @@
 
 namespace rondix {
 
+// Descriptors one file of the window may hold at once: its input while it is read, then its
+// finished temporary file and that file's folder until it is settled.
+inline constexpr size_t kDescriptorsPerFile = 3;
+// Left for everything else the process opens meanwhile (fonts, the desktop's toolkit, the
+// listing of a folder written into).
+inline constexpr size_t kReservedDescriptors = 32;
+
+// The largest window whose files fit in `descriptorsLeft` (platform/open_files_limit.h),
+// the reserve kept; at least 1.
+size_t DescriptorWindow(size_t descriptorsLeft);
+
 class RunOrder {
  public:
   // Called for each file in input order, one at a time, with the order's lock held.

@@ -62,3 +62,25 @@ TEST(RunOrderTest, WindowHoldsBackFilesTooFarAhead) {
 
 }  // namespace
 }  // namespace rondix
+
+namespace rondix {
+namespace {
+
+// Every file of the window may hold three descriptors; 32 stay for the rest of the process.
+TEST(DescriptorWindowTest, FilesHeldOpenFitTheDescriptorsLeft) {
+  struct Case {
+    size_t left;
+    size_t window;
+  } cases[] = {
+      {0, 1}, {20, 1}, {35, 1}, {38, 2}, {248, 72}, {1000, 322}, {1048000, 349322},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DescriptorWindow(c.left), c.window) << c.left;
+    if (c.window > 1) {
+      EXPECT_LE(c.window * kDescriptorsPerFile + kReservedDescriptors, c.left);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rondix

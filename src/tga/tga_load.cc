@@ -57,13 +57,10 @@ Bitmap LoadTarga(const std::string& path, uint64_t maxPixels) {
 
 LoadedTarga LoadTargaFile(const std::string& path, uint64_t maxPixels) {
   LoadedTarga result;
-  FileRefusal why;
-  const int fd = OpenRegularFd(path, &why);
-  std::FILE* file = fd >= 0 ? fdopen(fd, "rb") : nullptr;
+  FileRefusal refusal;
+  std::FILE* file = OpenRegularFile(path, &refusal);
   if (!file) {
-    if (fd >= 0) close(fd);
-    // The system's own words: "Permission denied", "Too many open files", ...
-    result.reason = "cannot open the file: " + FileRefusalText(why);
+    result.reason = "cannot open the file: " + FileRefusalText(refusal);
     return result;
   }
   const TgaInfo info = InspectTarga(file, maxPixels);

@@ -1,7 +1,10 @@
 #include "tga/tga_load.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -418,6 +421,36 @@ TEST(TgaLoadTest, NonTargaFilesFail) {
   // A named pipe nobody writes to fails instead of blocking.
   ASSERT_EQ(mkfifo(folder.File("pipe.tga").c_str(), 0600), 0);
   EXPECT_EQ(LoadTarga(folder.File("pipe.tga")), nullptr);
+}
+
+// A file that cannot be opened says why in the system's words, so a run short of
+// descriptors says "Too many open files" and not a bare "cannot open".
+TEST(TgaLoadTest, AFileThatCannotBeOpenedSaysWhy) {
+  fixture::ScratchFolder folder;
+  TgaSpec desc;
+  desc.width = desc.height = 1;
+  desc.pixels = {{1, 2, 3}};
+  ASSERT_TRUE(fixture::WriteTga(folder.File("a.tga"), desc));
+  EXPECT_EQ(LoadTargaFile(folder.File("missing.tga"), kDefaultMaxPixels).reason,
+            "cannot open the file: no such file");
+  EXPECT_EQ(InspectTarga(folder.File("missing.tga"), kDefaultMaxPixels).failReason,
+            "cannot open the file: no such file");
+  // In a child whose every descriptor is in use.
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int last = dup(0);
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(last) + 1;
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(1);
+    const std::string expected = "cannot open the file: Too many open files";
+    const bool load = LoadTargaFile(folder.File("a.tga"), kDefaultMaxPixels).reason == expected;
+    const bool inspect = InspectTarga(folder.File("a.tga"), kDefaultMaxPixels).failReason == expected;
+    _exit(load && inspect ? 0 : 2);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 // TGA files from other producers, each beside a reference PNG where one exists.

@@ -362,13 +362,11 @@ constexpr Section kSections[] = {
 }  // namespace
 
 TgaInfo InspectTarga(const std::string& path, uint64_t maxPixels) {
-  FileRefusal why;
-  const int fd = OpenRegularFd(path, &why);
-  std::FILE* file = fd >= 0 ? fdopen(fd, "rb") : nullptr;
+  FileRefusal refusal;
+  std::FILE* file = OpenRegularFile(path, &refusal);
   if (!file) {
-    if (fd >= 0) close(fd);
     TgaInfo refused;
-    refused.failReason = "cannot open the file: " + FileRefusalText(why);
+    refused.failReason = "cannot open the file: " + FileRefusalText(refusal);
     return refused;
   }
   TgaInfo info = InspectTarga(file, maxPixels);

@@ -17,6 +17,7 @@
 #include "platform/instance_handover.h"
 #include "platform/console.h"
 #include "platform/paths.h"
+#include "platform/pending_files.h"
 #include "storage/config_file.h"
 #include "storage/selected_keys.h"
 #include "storage/string_table.h"
@@ -24,6 +25,7 @@
 #include "ui/icon_art.h"
 #include "ui/image_sets.h"
 #include "ui/main_window.h"
+#include "ui/session_stop.h"
 #include "ui/theme_loader.h"
 #include "ui/theme_registry.h"
 #include "ui/update_prompts.h"
@@ -45,7 +47,8 @@ std::optional<DesktopSize> PrimaryDesktopSize() {
   return DesktopSize{size.width(), size.height()};
 }
 
-int RunDesktopSession(Process& process) {
+int RunDesktopSession(Process& process, SessionStop* stop) {
+  if (stop != nullptr) stop->Attach(QCoreApplication::instance());
   // Files and folders named on the command line (as a file manager starts a program), taken
   // before the window's New resets the project.
   std::vector<std::string> startInputs;
@@ -90,9 +93,14 @@ int RunDesktopSession(Process& process) {
     }
     window.FinishStartUp();
     if (!startInputs.empty()) window.ReceiveInputs(startInputs);
-    QApplication::exec();
+    // A stop signal during the start has ended the loop it reached already.
+    if (stop == nullptr || stop->signal() == 0) QApplication::exec();
     window.StoreWindowGeometry();
   }
+  if (stop != nullptr) stop->Attach(nullptr);
+  const int stopSignal = stop != nullptr ? stop->signal() : 0;
+  // The stopped run's writers have ended: the settings are saved as on a close.
+  if (stopSignal != 0) AllowPendingFilesAgain();
 
   if (settings.Int(setting::kOutFoldersHistory) == 0) {
     settings.SetText(setting::kRecentOutFolders, "");
@@ -106,13 +114,15 @@ int RunDesktopSession(Process& process) {
                              std::strerror(saveError) +
                              "). The changes of this session are lost; the older file is as it was.";
     PrintLine(stderr, "rondix: " + text);
-    if (dialogs.warning) dialogs.warning(nullptr, text);
-    return 1;
+    // Nobody may be there to answer a box once a signal has ended the session.
+    if (stopSignal == 0 && dialogs.warning) dialogs.warning(nullptr, text);
+    if (stopSignal == 0) return 1;
   }
-  return 0;
+  return stopSignal != 0 ? 128 + stopSignal : 0;
 }
 
 int RunDesktop(Process& process, int argc, char** argv) {
+  SessionStop stop;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("rondix"));
   // Ties the window to the installed desktop entry (Wayland app id), and gives it the same
@@ -122,7 +132,7 @@ int RunDesktop(Process& process, int argc, char** argv) {
   for (int pixels : {16, 32, 48, 64, 128})
     icon.addPixmap(QPixmap::fromImage(DrawAppIcon(pixels)));
   QApplication::setWindowIcon(icon);
-  return RunDesktopSession(process);
+  return RunDesktopSession(process, &stop);
 }
 
 }  // namespace rondix

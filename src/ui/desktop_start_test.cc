@@ -19,19 +19,28 @@
 #include <QUrl>
 
 #include <atomic>
+#include <signal.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <filesystem>
 #include <functional>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <thread>
 
+#include "desktop/progress_window.h"
 #include "platform/instance_handover.h"
+#include "platform/pending_files.h"
 #include "storage/config_file.h"
 #include "support/qt_app.h"
 #include "support/tga_writer.h"
+#include "support/write_hold.h"
 #include "ui/main_window.h"
+#include "ui/session_stop.h"
 
 namespace rondix {
 namespace {
@@ -61,7 +70,7 @@ class DesktopSession : public ::testing::Test {
   // Runs a whole session; `act` sees the shown main window, which is then closed.
   // `words` are the plain words of its command line; `prepare` adjusts the process first.
   int Run(const std::function<void(MainWindow&)>& act, const std::vector<std::string>& words = {},
-          const std::function<void(Process&)>& prepare = {}) {
+          const std::function<void(Process&)>& prepare = {}, SessionStop* stop = nullptr) {
     Process process;
     process.lockPath = home.File("session.lock");
     process.lock = AcquireInstanceLockAt(process.lockPath);
@@ -80,7 +89,7 @@ class DesktopSession : public ::testing::Test {
         return;
       }
     });
-    const int status = RunDesktopSession(process);
+    const int status = RunDesktopSession(process, stop);
     EXPECT_TRUE(acted);
     EXPECT_FALSE(process.lock.held());
     return status;
@@ -339,6 +348,57 @@ TEST_F(DesktopSession, ASecondStartHandsItsFilesToTheWindow) {
   });
   // Once the window has closed nobody answers there: a later start is refused.
   EXPECT_FALSE(HandOverToRunningInstance(socketPath, {pictures.File("a.tga")}));
+}
+
+std::set<std::string> Names(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename());
+  }
+  return names;
+}
+
+// SIGTERM (sent to this test process) during a Convert ends the session as closing the window
+// does: the file in hand is abandoned (its named temporary removed, no output), the settings
+// are saved, and the status is 128 + the signal's number.
+TEST_F(DesktopSession, AStopSignalDuringAConvertEndsTheSessionAsACloseDoes) {
+  ScratchFolder pictures;
+  ScratchFolder holdFolder;
+  ASSERT_TRUE(fixture::WriteTga(pictures.File("a.tga"), Pixel()));
+  const auto temporaries = [&] {
+    int count = 0;
+    for (const std::string& name : Names(pictures.path())) count += name.find(".rondix-") != std::string::npos;
+    return count;
+  };
+  setenv("RONDIX_TEST_NAMED_TEMPORARIES", "1", 1);  // as on a file system without unnamed files
+  SessionStop stop;
+  int whileHeld = -1;
+  std::optional<fixture::WriteHold> hold(std::in_place, holdFolder.path());
+  fixture::Repeater driver([&] {
+    if (qobject_cast<ProgressWindow*>(QApplication::activeModalWidget()) == nullptr) return false;
+    if (!hold->WaitUntilReached()) return true;
+    whileHeld = temporaries();
+    kill(getpid(), SIGTERM);
+    // The stop removes the held writer's temporary before the writer goes on.
+    while (temporaries() != 0) std::this_thread::yield();
+    hold->Release();
+    hold.reset();  // the settings file is written without a hold
+    return true;
+  });
+  const int status = Run(
+      [&](MainWindow& w) {
+        w.resize(730, 310);
+        w.RunCommand(Command::Convert);
+      },
+      {pictures.File("a.tga")}, {}, &stop);
+  unsetenv("RONDIX_TEST_NAMED_TEMPORARIES");
+
+  EXPECT_EQ(status, 128 + SIGTERM);
+  EXPECT_EQ(whileHeld, 1);
+  EXPECT_EQ(stop.signal(), SIGTERM);
+  EXPECT_EQ(Names(pictures.path()), std::set<std::string>{"a.tga"});
+  EXPECT_EQ(Saved().Int(setting::kWindowWidth), 730);
+  EXPECT_FALSE(PendingFilesAbandoned());  // the session could write its settings again
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <sys/stat.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +16,10 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <sstream>
 
 #include "console/console_fixture.h"
+#include "support/write_hold.h"
 
 namespace rondix::console_test {
 namespace {
@@ -543,6 +546,64 @@ TEST_F(BatchTest, ProgressLineOnlyOnATerminal) {
   EXPECT_EQ(ErrorOnTerminal({"-q", "-i", "in"}, scratch_.path(), xdg_), "");       // quiet
   EXPECT_EQ(ErrorOnTerminal({"-i", "in/a.tga"}, scratch_.path(), xdg_), "");       // one file
   EXPECT_EQ(Run({"-i", "in"}).err, "");                                            // not a terminal
+}
+
+// Every file waiting for its turn holds descriptors open. With many workers under a small
+// limit every file is still written: the soft limit is raised to the hard one, and where the
+// two are equal the files held open at once are bounded by the descriptors left.
+TEST_F(BatchTest, ManyWorkersUnderASmallDescriptorLimitWriteEveryFile) {
+  MakeFolder("in");
+  fixture::TgaSpec tiny;
+  tiny.width = tiny.height = 1;
+  tiny.pixels = {{7, 8, 9}};
+  constexpr int kFiles = 300;
+  for (int i = 0; i < kFiles; ++i) {
+    ASSERT_TRUE(fixture::WriteTga(File("in/p" + std::to_string(i) + ".tga"), tiny));
+  }
+  rlimit start{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &start), 0);
+  struct Case {
+    const char* out;
+    rlim_t hard;
+  } cases[] = {{"equal", 256}, {"raised", start.rlim_max}};
+  for (const Case& c : cases) {
+    MakeFolder(c.out);
+    const rlimit limit{256, c.hard};
+    Program program({"-q", "-i", "in", "-o", c.out, "--jobs=200"}, scratch_.path(), xdg_, false,
+                    RONDIX_EXE, 0, [&] { setrlimit(RLIMIT_NOFILE, &limit); });
+    const ProgramResult& r = program.Finish();
+    EXPECT_EQ(r.status, 0) << c.out << ": " << r.err.substr(0, 400);
+    EXPECT_EQ(FilesBelow(File(c.out)).size(), size_t{kFiles}) << c.out;
+  }
+}
+
+// What the kernel says the program may open, read while it is held writing its file.
+TEST_F(BatchTest, TheSoftDescriptorLimitIsRaisedToTheHardOne) {
+  WritePicture("a.tga");
+  MakeFolder("hold");
+  fixture::WriteHold hold(File("hold"));
+  rlimit start{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &start), 0);
+  const rlimit small{std::min<rlim_t>(256, start.rlim_max), start.rlim_max};
+  Program program({"-q", "-i", "a.tga"}, scratch_.path(), xdg_, false, RONDIX_EXE, 0,
+                  [&] { setrlimit(RLIMIT_NOFILE, &small); });
+  ASSERT_TRUE(hold.WaitUntilReached());
+  std::ifstream limits("/proc/" + std::to_string(program.pid()) + "/limits");
+  std::string soft, hard;
+  for (std::string line; std::getline(limits, line);) {
+    if (line.rfind("Max open files", 0) == 0) {
+      std::istringstream(line.substr(14)) >> soft >> hard;
+    }
+  }
+  hold.Release();
+  EXPECT_EQ(program.Finish().status, 0);
+  ASSERT_NE(soft, "");
+  // An unlimited hard limit gives the most the kernel allows one process.
+  if (hard == "unlimited") {
+    EXPECT_NE(soft, "256");
+  } else {
+    EXPECT_EQ(soft, hard);
+  }
 }
 
 }  // namespace

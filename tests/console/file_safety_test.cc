@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 
 #include "console/console_fixture.h"
 #include "support/scoped_env.h"
+#include "platform/stale_temporaries.h"
 #include "support/write_hold.h"
 
 namespace rondix::console_test {
@@ -101,6 +103,41 @@ TEST_F(StoppedWhileWriting, LeavesTheOlderFileAndNoOther) {
       ExpectOlderFileOnly();
     }
   }
+}
+
+// A run killed between naming and renaming its output (as on a file system without unnamed
+// files, where the temporary file has a name) leaves that temporary behind; the next run
+// writing into the folder removes it, and never the temporary of a process that still runs
+// (this test's).
+TEST_F(FileSafetyTest, TheNextRunRemovesWhatAKilledRunLeft) {
+  fs::create_directories(File("in"));
+  fs::create_directories(File("out"));
+  fs::create_directories(File("hold"));
+  WritePicture("in/a.tga");
+  WritePicture("in/b.tga");
+  const std::string live = TemporaryFileName("c.png", ThisProcess(), "live00");
+  WriteText("out/" + live, "being written");
+  setenv("RONDIX_TEST_NAMED_TEMPORARIES", "1", 1);
+  std::string left;
+  {
+    fixture::WriteHold hold(File("hold"));
+    Program program({"-q", "-i", "in", "-o", File("out"), "--jobs=1"}, scratch_.path(), xdg_);
+    ASSERT_TRUE(hold.WaitUntilReached());
+    for (const std::string& name : Names(File("out"))) {
+      if (name != live) left = name;
+    }
+    const std::optional<TemporaryOwner> owner = TemporaryOwnerOf(left);
+    ASSERT_TRUE(owner.has_value()) << left;
+    EXPECT_EQ(owner->pid, program.pid());
+    program.Signal(SIGKILL);
+    EXPECT_EQ(program.Finish().signal, SIGKILL);
+  }
+  EXPECT_EQ(Names(File("out")), (std::set<std::string>{left, live}));
+
+  const ProgramResult r = Run({"-q", "-i", "in", "-o", File("out")});
+  unsetenv("RONDIX_TEST_NAMED_TEMPORARIES");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Names(File("out")), (std::set<std::string>{"a.png", "b.png", live}));
 }
 
 }  // namespace

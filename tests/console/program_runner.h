@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,13 @@ struct ProgramResult {
 
 // One child process. The XDG folders are `xdgRoot`/config and `xdgRoot`/runtime, so runs
 // sharing a root share the single-instance lock. `addressSpace` caps the child's address
-// space (RLIMIT_AS) in bytes; 0 leaves it as it is.
+// space (RLIMIT_AS) in bytes; 0 leaves it as it is. `beforeExec` runs in the child just before
+// the program starts (to set its limits, say).
 class Program {
  public:
   Program(const std::vector<std::string>& args, const std::string& cwd, const std::string& xdgRoot,
-          bool holdInput = false, const std::string& exe = RONDIX_EXE, rlim_t addressSpace = 0) {
+          bool holdInput = false, const std::string& exe = RONDIX_EXE, rlim_t addressSpace = 0,
+          const std::function<void()>& beforeExec = {}) {
     std::string config = xdgRoot + "/config", runtime = xdgRoot + "/runtime";
     mkdir(config.c_str(), 0700);
     mkdir(runtime.c_str(), 0700);
@@ -68,6 +71,7 @@ class Program {
       std::vector<char*> argv{const_cast<char*>(exe.c_str())};
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
+      if (beforeExec) beforeExec();
       execv(exe.c_str(), argv.data());
       _exit(127);
     }
@@ -95,6 +99,7 @@ class Program {
   void Send(const std::string& bytes) const {
     if (input_ >= 0) [[maybe_unused]] ssize_t n = write(input_, bytes.data(), bytes.size());
   }
+  pid_t pid() const { return pid_; }
 
   // Sends `signal` to the running program.
   void Signal(int signal) const {
