@@ -48,7 +48,8 @@ int MakeBigTga(const char* path, int width, int height) {
     const double down = std::cos(y * 0.013);
     for (int x = 0; x < width; ++x) {
       uint8_t* p = &row[static_cast<size_t>(x) * 3];
-      p[0] = static_cast<uint8_t>(127 + 120 * across[static_cast<size_t>(x)] * down + ((x ^ y) & 7));
+      const double wave = across[static_cast<size_t>(x)] * down;
+      p[0] = static_cast<uint8_t>(127 + 120 * wave + ((x ^ y) & 7));
       p[1] = static_cast<uint8_t>((int64_t{y} * 255) / height);
       p[2] = static_cast<uint8_t>((int64_t{x} * 255) / width);
     }

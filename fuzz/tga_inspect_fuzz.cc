@@ -1,13 +1,19 @@
 // TGA inspection and both decoders: whatever the bytes, inspection answers without reading
 // out of bounds, and a file it passes decodes (our reader always, FreeImage when inspection
-// hands the file to it) to a bitmap of the header's size or to nothing.
+// hands the file to it) to a bitmap of the header's size or to nothing. Its rows read one
+// at a time straight from the file, as a conversion row by row reads them (bottom to top,
+// then every third), are the rows of the loaded bitmap.
 #include <FreeImage.h>
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
 
 #include "tga/tga_load.h"
 #include "tga/tga_probe.h"
 #include "tga/tga_read.h"
+#include "tga/tga_rows.h"
 #include "fuzz/check.h"
 #include "fuzz/memory_file.h"
 
@@ -22,6 +28,25 @@ void CheckSize(const rondix::Bitmap& image, const rondix::TgaInfo& info) {
   FUZZ_CHECK(image.height() == info.height);
 }
 
+void CheckRows(std::FILE* stream, const rondix::TgaInfo& info, const rondix::Bitmap& loaded) {
+  std::string reason;
+  const std::unique_ptr<rondix::TgaRows> rows =
+      rondix::TgaRows::Open(fileno(stream), info, rondix::TgaRowsAs::Loaded, reason);
+  if (!loaded) return;
+  FUZZ_CHECK(rows != nullptr);
+  FUZZ_CHECK(rows->bpp() == loaded.bpp());
+  const std::unique_ptr<rondix::TgaRowReader> reader = rows->NewReader();
+  const unsigned height = rows->height();
+  const auto check = [&](unsigned y) {
+    const uint8_t* line = reader->Line(y);
+    FUZZ_CHECK(line != nullptr);
+    const BYTE* expected = FreeImage_GetScanLine(loaded.get(), static_cast<int>(height - 1 - y));
+    FUZZ_CHECK(std::memcmp(line, expected, rows->LineBytes()) == 0);
+  };
+  for (unsigned y = height; y-- > 0;) check(y);
+  for (unsigned y = 0; y < height; y += 3) check(y);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -34,8 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(info.pixelDataEnd <= info.fileLength);
     CheckSize(rondix::ReadTarga(stream, info), info);
   }
-  std::fclose(stream);
   // The loader's own path: inspection again, then the decoder it chose.
-  CheckSize(rondix::LoadTarga(file.path(), kMaxPixels), info);
+  const rondix::Bitmap loaded = rondix::LoadTarga(file.path(), kMaxPixels);
+  CheckSize(loaded, info);
+  if (info.ok) CheckRows(stream, info, loaded);
+  std::fclose(stream);
   return 0;
 }

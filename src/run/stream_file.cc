@@ -192,14 +192,14 @@ PendingOutput Write(const StreamPlan& plan, const StreamingFile& file) {
 
   PngPicture picture{plan.header.get(), rows.width(), rows.height(),
                      FreeImage_GetColorType(plan.header.get()), plan.stepped.get()};
-  // At 32 bits, RGB or RGBA takes a pass over the rows, unless the decoder made them opaque.
-  const bool alphaKnown = plan.stepped->untouched && rows.opaque();
-  if (alphaKnown) picture.colorType = FIC_RGB;
-  if (FreeImage_GetImageType(plan.header.get()) == FIT_BITMAP && plan.header.bpp() == 32 &&
-      !alphaKnown &&
-      !WholeColorType(*plan.stepped, rows.width(), rows.height(), picture.colorType)) {
-    out.reason = plan.stepped->failure();
-    return {};
+  if (FreeImage_GetImageType(plan.header.get()) == FIT_BITMAP && plan.header.bpp() == 32) {
+    // RGB or RGBA takes a pass over the rows, unless the decoder made every alpha 255.
+    if (plan.stepped->untouched && rows.opaque()) {
+      picture.colorType = FIC_RGB;
+    } else if (!WholeColorType(*plan.stepped, rows.width(), rows.height(), picture.colorType)) {
+      out.reason = plan.stepped->failure();
+      return {};
+    }
   }
   std::string error;
   PendingOutput output = WriteOutputWith(

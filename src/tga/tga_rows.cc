@@ -161,9 +161,9 @@ void TgaRows::RowSpan(unsigned r, uint64_t& begin, uint64_t& end) const {
   }
   begin = starts_[r].offset;
   // The row ends in the packet where the next one starts, at the latest.
-  end = r + 1 < info_.height
-            ? std::min(info_.pixelDataEnd, starts_[r + 1].offset + 1 + kMaxPacketPixels * pixelBytes)
-            : info_.pixelDataEnd;
+  const uint64_t packetBytes = 1 + kMaxPacketPixels * pixelBytes;
+  end = r + 1 < info_.height ? std::min(info_.pixelDataEnd, starts_[r + 1].offset + packetBytes)
+                             : info_.pixelDataEnd;
 }
 
 Bitmap TgaRows::NewBitmap(unsigned rows) const {

@@ -70,9 +70,8 @@ TEST_F(StreamingTest, APictureOverThePixelLimitGoesThroughInBoundedMemory) {
   const fixture::ScopedEnv arenas("MALLOC_ARENA_MAX", "1");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.compression);
-    const ProgramResult r = RunWithin(
-        {"-q", "-i", "big.tga", "-o", File("out"), std::string("--png-compression=") + c.compression},
-        c.cap);
+    const std::string level = std::string("--png-compression=") + c.compression;
+    const ProgramResult r = RunWithin({"-q", "-i", "big.tga", "-o", File("out"), level}, c.cap);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     ExpectRuns(File("out/big.png"));
