@@ -12,9 +12,5 @@ inline constexpr std::string_view kFailedFilesTitle = "Files Not Converted";
 inline constexpr std::string_view kCloseButton = "Close";
 inline constexpr std::string_view kClearInputsItem = "Clear Input List";
 inline constexpr std::string_view kRemoveInputsItem = "Remove From Input List";
-inline constexpr std::string_view kRetryFailedItem = "Retry Failed";
-inline constexpr std::string_view kOpenOutputFolderItem = "Open Output Folder";
-inline constexpr std::string_view kCopyFailuresItem = "Copy Failure List";
-inline constexpr std::string_view kSkipUpToDateItem = "Skip Up-to-Date Files";
 
 }  // namespace rondix

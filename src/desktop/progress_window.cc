@@ -75,6 +75,7 @@ ProgressWindow::ProgressWindow(BatchContext& ctx, const WatermarkFont* font)
   run_.overlays = &LinkedOverlaySteps();
   run_.jobs = OnlineProcessors(kDesktopJobLimit);
   run_.createSubfolders = true;  // inputs from a folder keep their subfolders below the output
+  run_.skipUpToDate = ctx.settings.skipUpToDate;
   run_.onSettled = [this](const FileOutcome& file, const RunTally& tally) {
     if (!file.written && !file.upToDate) {
       std::lock_guard<std::mutex> guard(failuresLock_);

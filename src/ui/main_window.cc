@@ -258,15 +258,17 @@ void MainWindow::BuildMenuBar() {
     afterRunItems_ = {item(QStringLiteral("&Retry Failed"), {}, Command::RetryFailed),
                       item(QStringLiteral("&Open Output Folder"), "OutFolder", Command::OpenOutputFolder),
                       item(QStringLiteral("Copy Failure &List"), {}, Command::CopyFailures),
+                      item(QStringLiteral("&Skip Up-to-Date Files"), {}, Command::SkipUpToDate),
                       new QAction(this)};
+    afterRunItems_[3]->setCheckable(true);
     afterRunItems_.back()->setSeparator(true);
   }
   UpdateManyFileItems();
 }
 
 void MainWindow::UpdateManyFileItems() {
-  // Only a window with many files or a finished run has them, so one file shows the
-  // usual menus.
+  // Only a window with many files or after a run has them, so a start with one file shows
+  // the usual menus.
   QMenu* file = beforeClearItem_ != nullptr ? qobject_cast<QMenu*>(beforeClearItem_->parent()) : nullptr;
   const bool many = inputView_ != nullptr && !inputView_->isHidden();
   if (file != nullptr && many != file->actions().contains(clearItem_)) {
@@ -277,13 +279,15 @@ void MainWindow::UpdateManyFileItems() {
     }
   }
   QMenu* convert = afterRunItemsMenu_;
-  if (convert != nullptr && ranOnce_ && !convert->actions().contains(afterRunItems_.front())) {
+  if (convert != nullptr && (many || ranOnce_) && !convert->actions().contains(afterRunItems_.front())) {
     QAction* before = convert->actions().value(1);  // after Convert
     for (QAction* action : afterRunItems_) convert->insertAction(before, action);
   }
   const bool failures = inputModel_ != nullptr && !inputModel_->FailedKeys().empty();
   afterRunItems_[0]->setEnabled(failures);
   afterRunItems_[2]->setEnabled(failures);
+  afterRunItems_[1]->setEnabled(ranOnce_);
+  afterRunItems_[3]->setChecked(ctx_.settings.skipUpToDate);
 }
 
 void MainWindow::BuildToolbar() {
@@ -540,6 +544,10 @@ void MainWindow::RunCommand(Command command) {
     }
     case Command::OpenOutputFolder:
       if (!state.currentOutputFolder.empty()) open(state.currentOutputFolder);
+      break;
+    case Command::SkipUpToDate:
+      ctx_.settings.skipUpToDate = !ctx_.settings.skipUpToDate;
+      UpdateManyFileItems();
       break;
     case Command::CopyFailures:
       QGuiApplication::clipboard()->setText(QStr(inputModel_->FailureText()));

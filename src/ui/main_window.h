@@ -50,6 +50,7 @@ enum class Command {
   RetryFailed,      // converts the files that failed in the last run again
   OpenOutputFolder,
   CopyFailures,     // "PATH: reason" lines of the failed files to the clipboard
+  SkipUpToDate,     // turns leaving files whose output is not older than them on or off
 };
 
 // Where the theme pictures come from, for the preferences' theme list and for reloading
@@ -198,7 +199,8 @@ class MainWindow : public QMainWindow {
   QAction* clearItem_ = nullptr;
   QAction* beforeClearItem_ = nullptr;  // Select Output Folder, in the current menu bar
   QMenu* afterRunItemsMenu_ = nullptr;  // the Converter menu
-  std::array<QAction*, 4> afterRunItems_{};  // Retry, Open Output Folder, Copy, a separator
+  // Retry, Open Output Folder, Copy, Skip Up-to-Date Files, a separator
+  std::array<QAction*, 5> afterRunItems_{};
 };
 
 }  // namespace rondix

@@ -650,6 +650,17 @@ TEST_F(MainWindowTest, InputListAddsRemovesClearsAndRetriesTheFailedFiles) {
   EXPECT_EQ(project.inputs.size(), 2u);
   EXPECT_FALSE(MenuAction("Retry Failed")->isEnabled());
 
+  // Skip Up-to-Date Files: the next run leaves the file whose output is not older.
+  QAction* skip = MenuAction("Skip Up-to-Date Files");
+  ASSERT_NE(skip, nullptr);
+  EXPECT_FALSE(skip->isChecked());
+  skip->trigger();
+  EXPECT_TRUE(settings.skipUpToDate);
+  EXPECT_TRUE(skip->isChecked());
+  EXPECT_EQ(convert(Command::Convert), "");
+  EXPECT_EQ(list.StatusAt(0), InputStatus::Converted);
+  EXPECT_EQ(list.StatusAt(1), InputStatus::UpToDate);
+
   // Clear: nothing left, and the window is its usual size again.
   ASSERT_NE(MenuAction("Clear Input List"), nullptr);
   MenuAction("Clear Input List")->trigger();
