@@ -627,6 +627,7 @@ void MainWindow::TakeReceivedInputs() {
   receivedInputs_.clear();
   if (!paths.empty()) {
     ChooseInputs(batch_, paths);
+    TellRefused(paths);
     RefreshInputList();
   }
   emit inputsTaken();
@@ -753,7 +754,20 @@ void MainWindow::dropEvent(QDropEvent* event) {
   event->setDropAction(Qt::CopyAction);
   event->accept();
   ChooseInputs(batch_, paths);
+  TellRefused(paths);
   RefreshInputList();
+}
+
+void MainWindow::TellRefused(const std::vector<std::string>& paths) {
+  // Said where the user looks, not only dropped: a PNG or a mistyped name is easily missed.
+  std::vector<std::string> refused;
+  for (const std::string& path : paths) {
+    if (!IsFolder(path) && !IsAcceptedInputFile(path, ctx_.project.state)) refused.push_back(path);
+  }
+  if (refused.empty()) return;
+  std::string text = "Not taken (missing, empty or not a TGA file): " + refused.front();
+  if (refused.size() > 1) text += " (+" + std::to_string(refused.size() - 1) + " more)";
+  SetStatus(batch_, text);
 }
 
 }  // namespace rondix

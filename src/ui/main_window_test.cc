@@ -235,6 +235,9 @@ TEST_F(MainWindowTest, DropTakesEveryFileAndFolder) {
   EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("more"));
   EXPECT_EQ(project.inputs.size(), 1u);
   EXPECT_TRUE(warnings.empty());
+  // ... but the status bar says what was not taken.
+  EXPECT_EQ(w.statusField()->text().toStdString(),
+            "Not taken (missing, empty or not a TGA file): " + dir.File("gone.tga"));
 }
 
 TEST_F(MainWindowTest, NewEmptiesTheFieldsAndResetsTheProject) {
@@ -301,6 +304,9 @@ TEST_F(MainWindowTest, MenuCommandsReachTheirActions) {
   w.convertButton()->click();
   EXPECT_EQ(warnings.size(), 2u);
   EXPECT_EQ(w.statusField()->text(), "Conversion stopped");
+  // New starts without the last run's word.
+  MenuAction("New\tCtrl+N")->trigger();
+  EXPECT_EQ(w.statusField()->text(), "");
 
   MenuAction("Exit\tAlt+X")->trigger();
   EXPECT_FALSE(w.isVisible());
