@@ -67,6 +67,9 @@ class SettingsStore {
   // Runtime-only values, never written to config.ini.
   std::string settingsPath;  // full path of config.ini
   SettingsEnvironment environment;
+  // The desktop's "Skip Up-to-Date Files": a key of its own in config.ini, apart from the
+  // table's settings, written only when on.
+  bool skipUpToDate = false;
   bool settingsFileUnreadable = false;  // config.ini exists but could not be read: never saved over
 
   // Access by name. The empty name reads 0 or "" and ignores writes.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,8 @@ class QWidget;
 
 namespace rondix {
 
+class InputListModel;
+
 struct MainForm {
   QWidget* window = nullptr;          // parent of boxes and of the progress window
   QLineEdit* inputField = nullptr;
@@ -31,6 +34,7 @@ struct MainForm {
   QComboBox* outputFormats = nullptr;  // item data: position in OutputFormatList()
   QLabel* statusField = nullptr;       // the status bar's one field
   QIcon folderIcon;                    // "FavFolder" of the menu icons, kept current by the window
+  InputListModel* inputList = nullptr; // the window's list of input files; may be absent
 };
 
 // Several inputs chosen at once (files and folders). While it holds two or more paths the
@@ -38,6 +42,9 @@ struct MainForm {
 // own text is the input.
 struct InputChoice {
   std::vector<std::string> paths;
+  // Files the user took out of the list (InputList keys): left out when the inputs are
+  // gathered again.
+  std::set<std::string> removed;
 };
 
 struct BatchContext {
@@ -47,6 +54,11 @@ struct BatchContext {
   DesktopDialogs& dialogs;
   MainForm form;
   InputChoice choice;
+  // The pickers add to the inputs instead of replacing them (the main window's way).
+  bool addToInputs = false;
+  // When not empty, the next Convert runs only these InputList keys (Retry Failed); the
+  // list itself is kept.
+  std::set<std::string> runOnly;
   // For the time left of a run.
   MonotonicClock clock;
 };

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include "desktop/input_choice.h"
+#include "desktop/input_list_model.h"
 #include "desktop/input_selection.h"
 #include "desktop/progress_window.h"
 #include "desktop/recent_folders.h"
@@ -92,6 +94,22 @@ void Convert(BatchContext& ctx) {
 
   // The run takes the field texts as they are now, so a path typed by hand converts too.
   RebuildInputList(ctx);
+  if (ctx.form.inputList != nullptr) ctx.form.inputList->Refresh(ctx.project.inputs);
+  // Retry Failed runs a part of the list; the whole list comes back after the run.
+  InputList whole;
+  const std::set<std::string> only = std::move(ctx.runOnly);
+  ctx.runOnly.clear();
+  if (!only.empty()) {
+    whole = ctx.project.inputs;
+    std::erase_if(ctx.project.inputs, [&](const auto& input) { return !only.contains(input.first); });
+  }
+  struct Restore {
+    Project& project;
+    InputList& whole;
+    ~Restore() {
+      if (!whole.empty()) project.inputs = std::move(whole);
+    }
+  } restore{ctx.project, whole};
   state.currentOutputFolder =
       ctx.form.outputFolders != nullptr ? Trimmed(ctx.form.outputFolders->currentText()) : std::string();
   state.outputExtension = SelectedOutputExtension(ctx.form.outputFormats);
@@ -109,6 +127,9 @@ void Convert(BatchContext& ctx) {
   RebuildOutputFolderList(ctx);
 
   SetStatus(ctx, Text(ctx, "General", "Converting"));
+  if (ctx.form.inputList != nullptr) {
+    for (const auto& [key, entry] : ctx.project.inputs) ctx.form.inputList->SetStatus(key, InputStatus::Waiting);
+  }
   {
     ProgressWindow window(ctx, font.get());
     window.Run();

@@ -10,5 +10,7 @@ inline constexpr std::string_view kSelectInputFolderTitle = "Select Input Folder
 inline constexpr std::string_view kFailedFilesButton = "Failed Files...";
 inline constexpr std::string_view kFailedFilesTitle = "Files Not Converted";
 inline constexpr std::string_view kCloseButton = "Close";
+inline constexpr std::string_view kClearInputsItem = "Clear Input List";
+inline constexpr std::string_view kRemoveInputsItem = "Remove From Input List";
 
 }  // namespace rondix

@@ -108,9 +108,51 @@ int ChooseInputs(BatchContext& ctx, const std::vector<std::string>& paths) {
   return static_cast<int>(taken.size());
 }
 
+int AddInputs(BatchContext& ctx, const std::vector<std::string>& paths) {
+  std::vector<std::string> all = ctx.choice.paths;
+  if (!ShowsInputSummary(ctx) && ctx.form.inputField != nullptr) {
+    const std::string typed(TrimBlanks(Utf8(ctx.form.inputField->text())));
+    if (IsFolder(typed) || IsAcceptedInputFile(typed, ctx.project.state)) all.push_back(typed);
+  }
+  std::vector<std::string> named;
+  for (const std::string& path : paths) {
+    if (!IsFolder(path) && !IsAcceptedInputFile(path, ctx.project.state)) continue;
+    named.push_back(path);
+    if (std::find(all.begin(), all.end(), path) == all.end()) all.push_back(path);
+  }
+  // What is named again comes back, even when its folder or path is already an input; the
+  // rest of what was removed stays out.
+  Project gathered;
+  gathered.state = ctx.project.state;
+  Gather(gathered, named);
+  int added = 0;
+  for (const auto& [key, entry] : gathered.inputs) added += ctx.project.inputs.contains(key) ? 0 : 1;
+  if (added == 0) return 0;
+  std::set<std::string> removed = std::move(ctx.choice.removed);
+  for (const auto& [key, entry] : gathered.inputs) removed.erase(key);
+  ChooseInputs(ctx, all);
+  for (const std::string& key : removed) ctx.project.inputs.erase(key);
+  ctx.choice.removed = std::move(removed);
+  return added;
+}
+
+void RemoveInputs(BatchContext& ctx, const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) {
+    if (ctx.project.inputs.erase(key) > 0) ctx.choice.removed.insert(key);
+  }
+  if (ctx.project.inputs.empty()) ClearInputs(ctx);
+}
+
+void ClearInputs(BatchContext& ctx) {
+  ForgetInputChoice(ctx);
+  ctx.project.inputs.clear();
+  if (ctx.form.inputField != nullptr) ctx.form.inputField->clear();
+}
+
 void ForgetInputChoice(BatchContext& ctx) {
   const bool wasSummary = ShowsInputSummary(ctx);
   ctx.choice.paths.clear();
+  ctx.choice.removed.clear();
   QLineEdit* field = ctx.form.inputField;
   if (field == nullptr) return;
   if (wasSummary) field->clear();
@@ -130,6 +172,7 @@ void RebuildInputList(BatchContext& ctx) {
   if (ShowsInputSummary(ctx)) {
     state.currentInputPath = ctx.choice.paths.front();
     Gather(ctx.project, ctx.choice.paths);
+    for (const std::string& key : ctx.choice.removed) ctx.project.inputs.erase(key);
     return;
   }
   // The field's text as it is now, so a path typed by hand converts too.
@@ -140,6 +183,7 @@ void RebuildInputList(BatchContext& ctx) {
     ctx.project.inputs.emplace(state.currentInputPath, InputEntry{});
   } else if (IsFolder(state.currentInputPath)) {
     Gather(ctx.project, {state.currentInputPath});
+    for (const std::string& key : ctx.choice.removed) ctx.project.inputs.erase(key);
   }
 }
 

@@ -24,6 +24,17 @@ bool ShowsInputSummary(const BatchContext& ctx);
 // Returns how many paths were taken; with none, nothing changes.
 int ChooseInputs(BatchContext& ctx, const std::vector<std::string>& paths);
 
+// Adds `paths` to the inputs there are (the summary's, or the field's one path when it names
+// a file or folder), as ChooseInputs takes them together; files the user removed stay out
+// unless named again. Returns how many files this added to the InputList.
+int AddInputs(BatchContext& ctx, const std::vector<std::string>& paths);
+
+// Takes the files keyed `keys` out of the InputList; they stay out until named again.
+void RemoveInputs(BatchContext& ctx, const std::vector<std::string>& keys);
+
+// No inputs at all: the field is empty and the InputList too.
+void ClearInputs(BatchContext& ctx);
+
 // Leaves the summary (the field becomes an editable, empty path field).
 void ForgetInputChoice(BatchContext& ctx);
 

@@ -163,6 +163,49 @@ TEST(ChooseInputs, EditingTheSummaryStartsANewPath) {
   EXPECT_FALSE(Exists(dir.File("a.png")));
 }
 
+TEST(AddInputs, PickersAddRemovedFilesStayOutClearEmpties) {
+  ScratchFolder dir;
+  ASSERT_EQ(mkdir(dir.File("more").c_str(), 0755), 0);
+  for (const char* name : {"a.tga", "b.tga", "more/c.tga", "more/d.tga"})
+    ASSERT_TRUE(fixture::WriteTga(dir.File(name), Pixel()));
+  BatchForm f;
+  f.ctx.addToInputs = true;
+  f.folders->addItem(QString());
+
+  // One file is the single-file way; a second one adds to it.
+  f.log.pickedFiles = {QString::fromStdString(dir.File("a.tga"))};
+  SelectInputFile(f.ctx);
+  EXPECT_FALSE(ShowsInputSummary(f.ctx));
+  f.log.pickedFiles = {QString::fromStdString(dir.File("b.tga"))};
+  SelectInputFile(f.ctx);
+  EXPECT_EQ(f.input->text().toStdString(), dir.File("a.tga") + " (+1 more)");
+  f.log.pickedFolder = QString::fromStdString(dir.File("more"));
+  SelectInputFolder(f.ctx);
+  EXPECT_EQ(Inputs(f.project), (std::vector<std::string>{dir.File("a.tga|"), dir.File("b.tga|"),
+                                                        dir.File("more/c.tga|"), dir.File("more/d.tga|")}));
+  // The same file again adds nothing.
+  EXPECT_EQ(AddInputs(f.ctx, {dir.File("b.tga")}), 0);
+
+  // Removed files stay out when Convert gathers the inputs again.
+  RemoveInputs(f.ctx, {dir.File("b.tga"), dir.File("more/c.tga")});
+  RebuildInputList(f.ctx);
+  EXPECT_EQ(Inputs(f.project), (std::vector<std::string>{dir.File("a.tga|"), dir.File("more/d.tga|")}));
+  // Named again, one comes back; the other stays out.
+  EXPECT_EQ(AddInputs(f.ctx, {dir.File("b.tga")}), 1);
+  RebuildInputList(f.ctx);
+  EXPECT_EQ(Inputs(f.project), (std::vector<std::string>{dir.File("a.tga|"), dir.File("b.tga|"),
+                                                        dir.File("more/d.tga|")}));
+
+  ClearInputs(f.ctx);
+  EXPECT_TRUE(f.project.inputs.empty());
+  EXPECT_EQ(f.input->text(), "");
+  EXPECT_FALSE(ShowsInputSummary(f.ctx));
+  // Removing the last file is clearing too.
+  ASSERT_EQ(AddInputs(f.ctx, {dir.File("a.tga")}), 1);
+  RemoveInputs(f.ctx, {dir.File("a.tga")});
+  EXPECT_EQ(f.input->text(), "");
+}
+
 TEST(ChooseInputs, AFolderKeepsItsSubfoldersBelowTheOutputFolder) {
   ScratchFolder dir;
   ASSERT_EQ(mkdir(dir.File("in").c_str(), 0755), 0);

@@ -85,7 +85,11 @@ void SelectInputFile(BatchContext& ctx) {
   for (const QString& path : chosen) {
     if (!IsFolder(Utf8(path))) files.push_back(Utf8(path));
   }
-  ChooseInputs(ctx, files);
+  if (ctx.addToInputs) {
+    AddInputs(ctx, files);
+  } else {
+    ChooseInputs(ctx, files);
+  }
 }
 
 void SelectInputFolder(BatchContext& ctx) {
@@ -94,7 +98,12 @@ void SelectInputFolder(BatchContext& ctx) {
   const std::string start = IsFolder(current) ? current : FolderPart(current);
   const QString chosen =
       ctx.dialogs.chooseFolder(ctx.form.window, QStr(kSelectInputFolderTitle), QStr(start));
-  if (!chosen.isEmpty()) ChooseInputs(ctx, {Utf8(chosen)});
+  if (chosen.isEmpty()) return;
+  if (ctx.addToInputs) {
+    AddInputs(ctx, {Utf8(chosen)});
+  } else {
+    ChooseInputs(ctx, {Utf8(chosen)});
+  }
 }
 
 void RebuildOutputFolderList(BatchContext& ctx) {

@@ -2,6 +2,7 @@
 
 #include "desktop/desktop_texts.h"
 #include "desktop/failed_files.h"
+#include "desktop/input_list_model.h"
 #include "overlay/linked_steps.h"
 #include "platform/clock.h"
 #include "platform/processors.h"
@@ -74,12 +75,22 @@ ProgressWindow::ProgressWindow(BatchContext& ctx, const WatermarkFont* font)
   run_.overlays = &LinkedOverlaySteps();
   run_.jobs = OnlineProcessors(kDesktopJobLimit);
   run_.createSubfolders = true;  // inputs from a folder keep their subfolders below the output
+  run_.skipUpToDate = ctx.settings.skipUpToDate;
   run_.onSettled = [this](const FileOutcome& file, const RunTally& tally) {
     if (!file.written && !file.upToDate) {
       std::lock_guard<std::mutex> guard(failuresLock_);
       failures_.push_back(file.facts.inputPath + ": " + file.reason);
     }
+    failed_ = tally.failed;
     settled_ = tally.settled;
+    // The list lives on the window's thread: the status travels there as a queued call.
+    if (InputListModel* list = ctx_.form.inputList) {
+      QMetaObject::invokeMethod(
+          list,
+          [list, path = file.facts.inputPath, status = StatusOfOutcome(file.written, file.upToDate),
+           reason = file.reason] { list->SetStatus(path, status, reason); },
+          Qt::QueuedConnection);
+    }
   };
   total_ = static_cast<int32_t>(ctx.project.inputs.size());
   timeLine_ = total_ > 4;
@@ -107,6 +118,9 @@ ProgressWindow::ProgressWindow(BatchContext& ctx, const WatermarkFont* font)
   failedButton_->setGeometry(200, 95, 90, 25);
   failedButton_->setAutoDefault(false);
   failedButton_->hide();
+  failedCount_ = new QLabel(this);
+  failedCount_->setGeometry(10, 95, 95, 25);
+  failedCount_->hide();
   if (!timeLine_) {
     timeLabel_->hide();
     bar_->move(10, 50);
@@ -164,6 +178,7 @@ void ProgressWindow::Poll() {
         file = progress_.currentFile;
       }
     }
+    ShowFailedCount();
     if (started > lastStarted_) {
       ShowProgress(started, file);
     } else if (timeLine_ && settled_.load() != lastSettled_) {
@@ -173,6 +188,14 @@ void ProgressWindow::Poll() {
   }
   workerActive_ = false;
   ShowResult(FinishConversion(worker_));  // joins the thread that has already returned
+  ShowFailedCount();
+}
+
+void ProgressWindow::ShowFailedCount() {
+  const int32_t failed = failed_.load();
+  if (failed == 0) return;
+  failedCount_->setText(QStringLiteral("Failed: %1").arg(failed));
+  failedCount_->show();
 }
 
 void ProgressWindow::ShowProgress(int32_t started, const std::string& file) {
@@ -183,6 +206,7 @@ void ProgressWindow::ShowProgress(int32_t started, const std::string& file) {
   QString shown = QStr(file);
   if (shown.toUcs4().size() * charWidth_ > kTextWidth) shown = Shorten(shown, longestFileText_);
   fileLabel_->setText(shown);
+  if (ctx_.form.inputList != nullptr) ctx_.form.inputList->SetStatus(file, InputStatus::Converting);
   // Files convert side by side, so one file's time says little about the rest: the time
   // left follows the pace of the whole run.
   if (timeLine_) ShowTimeLeft(settled_.load());

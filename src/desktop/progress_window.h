@@ -60,6 +60,8 @@ class ProgressWindow : public QDialog {
   QPushButton* okButton() const { return okButton_; }
   // Shown after a run in which files failed; opens their list.
   QPushButton* failedButton() const { return failedButton_; }
+  // How many files have failed so far; shown from the first failure on.
+  QLabel* failedCount() const { return failedCount_; }
   FailedFilesDialog* failedFilesDialog() const { return failedDialog_; }
   int characterWidth() const { return charWidth_; }
   bool workerActive() const { return workerActive_; }
@@ -77,6 +79,7 @@ class ProgressWindow : public QDialog {
   void ShowTimeLeft(int32_t settled);
   void ShowResult(const RunTally& tally);
   void ShowFailedFiles();
+  void ShowFailedCount();
 
   BatchContext& ctx_;
   ConversionProgress progress_;
@@ -93,6 +96,7 @@ class ProgressWindow : public QDialog {
   int longestFileText_ = 40;
   int64_t startedAt_ = 0;  // clock at the start of the run
   std::atomic<int32_t> settled_{0};
+  std::atomic<int32_t> failed_{0};
   int32_t lastSettled_ = 0;
   std::mutex failuresLock_;  // the workers add, the window reads after the end
   std::vector<std::string> failures_;  // "PATH: reason", in input order
@@ -102,6 +106,7 @@ class ProgressWindow : public QDialog {
   QProgressBar* bar_ = nullptr;
   QPushButton* okButton_ = nullptr;
   QPushButton* failedButton_ = nullptr;
+  QLabel* failedCount_ = nullptr;
   FailedFilesDialog* failedDialog_ = nullptr;
   QTimer* poll_ = nullptr;
 };

@@ -173,6 +173,7 @@ const std::vector<KeyName>& KeysRead() {
     std::vector<KeyName> all;
     for (const SettingDef& def : SettingDefs()) all.push_back({def.group, def.key});
     all.insert(all.end(), std::begin(kOldColorModeKeys), std::end(kOldColorModeKeys));
+    all.push_back({kDesktopGroup, kSkipUpToDateKey});
     return all;
   }();
   return keys;
@@ -252,7 +253,9 @@ SettingsLoad LoadSettings(SettingsStore& store) {
     store.SetValue(index,
                    ParseSetting(defs[i], values[i], ReaderFallback(index, store.environment)));
   }
-  Migrate(store, std::span(values).subspan(defs.size()));
+  Migrate(store, std::span(values).subspan(defs.size(), std::size(kOldColorModeKeys)));
+  const auto& skip = values[defs.size() + std::size(kOldColorModeKeys)];
+  store.skipUpToDate = skip && ParseIntegerValue(*skip) != 0;
   return result;
 }
 
@@ -267,6 +270,11 @@ bool SaveSettings(const SettingsStore& store, int* error) {
   for (std::string_view group : Groups()) {
     file.SelectGroup(group);
     for (int index : WriteOrder(group, store)) WriteSetting(file, index, store.Value(index));
+    file.WriteComment("");
+  }
+  if (store.skipUpToDate) {
+    file.SelectGroup(kDesktopGroup);
+    file.WriteInteger(kSkipUpToDateKey, 1);
     file.WriteComment("");
   }
   if (file.Close()) return true;

@@ -83,6 +83,22 @@ TEST_F(ConfigFileTest, DefaultsAreWrittenByteForByte) {
   EXPECT_EQ(ReadConfig(), ReadBytes(fs::path(RONDIX_SOURCE_DIR) / "src/storage/testdata/config_defaults.ini"));
 }
 
+TEST_F(ConfigFileTest, SkipUpToDateHasAKeyOfItsOwnWrittenOnlyWhenOn) {
+  SettingsStore store = MakeStore();
+  ResetSettings(store, false);
+  store.skipUpToDate = true;
+  ASSERT_TRUE(SaveSettings(store));
+  const std::string on = ReadConfig();
+  const std::string defaults =
+      ReadBytes(fs::path(RONDIX_SOURCE_DIR) / "src/storage/testdata/config_defaults.ini");
+  // The table's settings come first, unchanged; the key follows in a group of its own.
+  EXPECT_EQ(on.substr(0, defaults.size()), defaults);
+  EXPECT_NE(on.find("[Desktop]\r\nSkip Up-to-Date Files = 1\r\n"), std::string::npos);
+  EXPECT_TRUE(Load(on).skipUpToDate);
+  const std::string off = on.substr(0, defaults.size());
+  EXPECT_FALSE(Load(off).skipUpToDate);
+}
+
 TEST_F(ConfigFileTest, FirstStartCreatesTheFoldersAndUsesDefaults) {
   const std::string path = SettingsPath();
   EXPECT_EQ(path, (folder_ / "xdg/Pelloran/rondix/").string());

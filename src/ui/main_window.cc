@@ -1,6 +1,10 @@
 #include "ui/main_window.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QTableView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -186,6 +190,8 @@ MainWindow::MainWindow(DesktopContext& ctx)
   batch_.form.outputFormats = outputFormats_;
   batch_.form.statusField = statusField_;
   batch_.form.folderIcon = MenuIconOf("FavFolder");
+  batch_.form.inputList = inputModel_;
+  batch_.addToInputs = true;
   GuardInputSummary(batch_);
 
   RegisterShortcuts();
@@ -237,8 +243,51 @@ void MainWindow::BuildMenuBar() {
     QAction* action = menu->addAction(MenuIconOf(row.icon), QStr(WithMnemonic(text, items)));
     const Command command = row.command;
     connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+    if (command == Command::SelectOutputFolder) beforeClearItem_ = action;
+    if (command == Command::Convert) afterRunItemsMenu_ = menu;
   }
   setMenuBar(bar);  // the old bar, if any, goes with it
+  if (clearItem_ == nullptr) {
+    // The many-file items; their mnemonics are the first word starts their menus leave free.
+    auto item = [this](const QString& text, std::string_view icon, Command command) {
+      auto* action = new QAction(MenuIconOf(icon), text, this);
+      connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+      return action;
+    };
+    clearItem_ = item(QStringLiteral("&Clear Input List"), {}, Command::ClearInputs);
+    afterRunItems_ = {item(QStringLiteral("&Retry Failed"), {}, Command::RetryFailed),
+                      item(QStringLiteral("&Open Output Folder"), "OutFolder", Command::OpenOutputFolder),
+                      item(QStringLiteral("Copy Failure &List"), {}, Command::CopyFailures),
+                      item(QStringLiteral("&Skip Up-to-Date Files"), {}, Command::SkipUpToDate),
+                      new QAction(this)};
+    afterRunItems_[3]->setCheckable(true);
+    afterRunItems_.back()->setSeparator(true);
+  }
+  UpdateManyFileItems();
+}
+
+void MainWindow::UpdateManyFileItems() {
+  // Only a window with many files or after a run has them, so a start with one file shows
+  // the usual menus.
+  QMenu* file = beforeClearItem_ != nullptr ? qobject_cast<QMenu*>(beforeClearItem_->parent()) : nullptr;
+  const bool many = inputView_ != nullptr && !inputView_->isHidden();
+  if (file != nullptr && many != file->actions().contains(clearItem_)) {
+    if (many) {
+      file->insertAction(beforeClearItem_, clearItem_);
+    } else {
+      file->removeAction(clearItem_);
+    }
+  }
+  QMenu* convert = afterRunItemsMenu_;
+  if (convert != nullptr && (many || ranOnce_) && !convert->actions().contains(afterRunItems_.front())) {
+    QAction* before = convert->actions().value(1);  // after Convert
+    for (QAction* action : afterRunItems_) convert->insertAction(before, action);
+  }
+  const bool failures = inputModel_ != nullptr && !inputModel_->FailedKeys().empty();
+  afterRunItems_[0]->setEnabled(failures);
+  afterRunItems_[2]->setEnabled(failures);
+  afterRunItems_[1]->setEnabled(ranOnce_);
+  afterRunItems_[3]->setChecked(ctx_.settings.skipUpToDate);
 }
 
 void MainWindow::BuildToolbar() {
@@ -315,6 +364,46 @@ void MainWindow::BuildPanel() {
 
   // In the window's own text colour: a greyed-out note reads as disabled and is hard to read.
   notice_ = new QLabel(QStr(kMakerNotice), client);
+
+  inputModel_ = new InputListModel(this);
+  inputView_ = new QTableView(client);
+  inputView_->setModel(inputModel_);
+  inputView_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  inputView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  inputView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  inputView_->setSortingEnabled(true);
+  inputView_->sortByColumn(InputListModel::kName, Qt::AscendingOrder);
+  inputView_->verticalHeader()->hide();
+  inputView_->horizontalHeader()->setSectionResizeMode(InputListModel::kName, QHeaderView::Stretch);
+  inputView_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* remove = new QAction(QStr(kRemoveInputsItem), inputView_);
+  remove->setShortcut(QKeySequence::Delete);
+  remove->setShortcutContext(Qt::WidgetShortcut);
+  connect(remove, &QAction::triggered, this, [this] { RunCommand(Command::RemoveInputs); });
+  inputView_->addAction(remove);
+  auto* clear = new QAction(QStr(kClearInputsItem), inputView_);
+  connect(clear, &QAction::triggered, this, [this] { RunCommand(Command::ClearInputs); });
+  inputView_->addAction(clear);
+  inputView_->hide();  // one file looks as it always has
+}
+
+void MainWindow::RefreshInputList() {
+  inputModel_->Refresh(ctx_.project.inputs);
+  const bool shown = ctx_.project.inputs.size() > 1 || ShowsInputSummary(batch_);
+  if (shown != inputView_->isVisible() || (shown && height() != kMainWindowHeight + kInputListHeight)) {
+    setFixedHeight(kMainWindowHeight + (shown ? kInputListHeight : 0));
+    inputView_->setVisible(shown);
+  }
+  UpdateManyFileItems();
+  RequestRelayout();
+}
+
+std::vector<std::string> MainWindow::SelectedInputKeys() const {
+  std::vector<std::string> keys;
+  for (const QModelIndex& index : inputView_->selectionModel()->selectedRows()) {
+    keys.push_back(inputModel_->KeyAt(index.row()));
+  }
+  return keys;
 }
 
 void MainWindow::BuildFieldButtons() {
@@ -415,11 +504,11 @@ void MainWindow::RunCommand(Command command) {
       break;
     case Command::SelectInputFile:
       SelectInputFile(batch_);
-      RequestRelayout();
+      RefreshInputList();
       break;
     case Command::SelectInputFolder:
       SelectInputFolder(batch_);
-      RequestRelayout();
+      RefreshInputList();
       break;
     case Command::SelectOutputFolder:
       SelectOutputFolder(batch_);
@@ -434,6 +523,34 @@ void MainWindow::RunCommand(Command command) {
       break;
     case Command::Convert:
       Convert(batch_);
+      ranOnce_ = true;
+      RefreshInputList();
+      break;
+    case Command::RemoveInputs:
+      RemoveInputs(batch_, SelectedInputKeys());
+      RefreshInputList();
+      break;
+    case Command::ClearInputs:
+      ClearInputs(batch_);
+      RefreshInputList();
+      break;
+    case Command::RetryFailed: {
+      const std::vector<std::string> failed = inputModel_->FailedKeys();
+      if (failed.empty()) break;
+      batch_.runOnly = {failed.begin(), failed.end()};
+      Convert(batch_);
+      RefreshInputList();
+      break;
+    }
+    case Command::OpenOutputFolder:
+      if (!state.currentOutputFolder.empty()) open(state.currentOutputFolder);
+      break;
+    case Command::SkipUpToDate:
+      ctx_.settings.skipUpToDate = !ctx_.settings.skipUpToDate;
+      UpdateManyFileItems();
+      break;
+    case Command::CopyFailures:
+      QGuiApplication::clipboard()->setText(QStr(inputModel_->FailureText()));
       break;
     case Command::CustomConverter:
       OpenConverterSearch(this, ctx_.strings, state, ctx_.dialogs);
@@ -466,6 +583,8 @@ void MainWindow::NewProject() {
   ForgetInputChoice(batch_);
   inputField_->clear();
   outputFolders_->setCurrentIndex(-1);
+  SetStatus(batch_, {});  // a new project starts without the last run's word
+  RefreshInputList();
 }
 
 void MainWindow::OpenPreferences() {
@@ -508,7 +627,8 @@ void MainWindow::TakeReceivedInputs() {
   receivedInputs_.clear();
   if (!paths.empty()) {
     ChooseInputs(batch_, paths);
-    RequestRelayout();
+    TellRefused(paths);
+    RefreshInputList();
   }
   emit inputsTaken();
 }
@@ -535,8 +655,9 @@ void MainWindow::Relayout() {
   convertButton_->move(w - kConvertFromRight, convertButton_->y());
   // The notice keeps its place above the status bar whatever the toolbar's height: its
   // y is counted from below the menu bar.
-  notice_->setGeometry(10, kMainWindowHeight - 70 - (toolbar_ != nullptr ? toolbar_->height() : 0),
-                       350, 20);
+  const int noticeY = kMainWindowHeight - 70 - (toolbar_ != nullptr ? toolbar_->height() : 0);
+  notice_->setGeometry(10, noticeY, 350, 20);
+  inputView_->setGeometry(kFieldX, noticeY + 24, std::max(0, w - 2 * kFieldX), kInputListHeight - 8);
   update();
 }
 
@@ -633,7 +754,20 @@ void MainWindow::dropEvent(QDropEvent* event) {
   event->setDropAction(Qt::CopyAction);
   event->accept();
   ChooseInputs(batch_, paths);
-  RequestRelayout();
+  TellRefused(paths);
+  RefreshInputList();
+}
+
+void MainWindow::TellRefused(const std::vector<std::string>& paths) {
+  // Said where the user looks, not only dropped: a PNG or a mistyped name is easily missed.
+  std::vector<std::string> refused;
+  for (const std::string& path : paths) {
+    if (!IsFolder(path) && !IsAcceptedInputFile(path, ctx_.project.state)) refused.push_back(path);
+  }
+  if (refused.empty()) return;
+  std::string text = "Not taken (missing, empty or not a TGA file): " + refused.front();
+  if (refused.size() > 1) text += " (+" + std::to_string(refused.size() - 1) + " more)";
+  SetStatus(batch_, text);
 }
 
 }  // namespace rondix

@@ -10,6 +10,7 @@
 
 #include "desktop/batch_context.h"
 #include "desktop/dialogs.h"
+#include "desktop/input_list_model.h"
 #include "core/project.h"
 #include "core/settings.h"
 #include "storage/string_table.h"
@@ -18,9 +19,12 @@
 #include "ui/update_prompts.h"
 
 class QComboBox;
+class QAction;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QPushButton;
+class QTableView;
 class QToolBar;
 class QToolButton;
 
@@ -41,6 +45,12 @@ enum class Command {
   VisitHomepage,
   CheckForNewVersion,
   About,
+  RemoveInputs,     // the selected rows of the input list
+  ClearInputs,
+  RetryFailed,      // converts the files that failed in the last run again
+  OpenOutputFolder,
+  CopyFailures,     // "PATH: reason" lines of the failed files to the clipboard
+  SkipUpToDate,     // turns leaving files whose output is not older than them on or off
 };
 
 // Where the theme pictures come from, for the preferences' theme list and for reloading
@@ -62,6 +72,8 @@ struct DesktopContext {
 
 inline constexpr int kMainWindowMinWidth = 510;
 inline constexpr int kMainWindowHeight = 260;  // counting the menu bar; the user changes only the width
+// What the input list adds to the height while it is shown (two files or more).
+inline constexpr int kInputListHeight = 200;
 
 // What the window's state at the end means for the "Window" settings.
 struct WindowGeometry {
@@ -121,6 +133,8 @@ class MainWindow : public QMainWindow {
   QWidget* panel() const { return panel_; }
   QLabel* noticeLabel() const { return notice_; }
   QToolBar* mainToolbar() const { return toolbar_; }
+  QTableView* inputView() const { return inputView_; }
+  InputListModel* inputModel() const { return inputModel_; }
 
  signals:
   // Inputs given to ReceiveInputs have been taken.
@@ -144,6 +158,11 @@ class MainWindow : public QMainWindow {
   void UpdateListIcons();
   void ShowConvertPicture();
   void NewProject();
+  // The list follows the InputList; shown (and the window taller) from two files on.
+  void RefreshInputList();
+  std::vector<std::string> SelectedInputKeys() const;
+  // Puts the many-file menu items in or takes them out, as the list and the last run say.
+  void UpdateManyFileItems();
   // Opens the preferences on ProjectState::preferencesStartPage; OK or Defaults refresh
   // the window while the dialog is still open.
   void OpenPreferences();
@@ -155,6 +174,8 @@ class MainWindow : public QMainWindow {
   QPixmap ButtonImageOf(std::string_view name) const;
   bool Busy() const;
   void TakeReceivedInputs();
+  // The status bar names the handed-over or dropped paths that were not taken.
+  void TellRefused(const std::vector<std::string>& paths);
   void BringToFront();
 
   DesktopContext& ctx_;
@@ -174,6 +195,14 @@ class MainWindow : public QMainWindow {
   QPushButton* convertButton_ = nullptr;
   QLabel* notice_ = nullptr;
   QLabel* statusField_ = nullptr;
+  QTableView* inputView_ = nullptr;
+  InputListModel* inputModel_ = nullptr;
+  bool ranOnce_ = false;
+  QAction* clearItem_ = nullptr;
+  QAction* beforeClearItem_ = nullptr;  // Select Output Folder, in the current menu bar
+  QMenu* afterRunItemsMenu_ = nullptr;  // the Converter menu
+  // Retry, Open Output Folder, Copy, Skip Up-to-Date Files, a separator
+  std::array<QAction*, 5> afterRunItems_{};
 };
 
 }  // namespace rondix

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QTableView>
 #include <QBuffer>
 #include <QComboBox>
 #include <QDialog>
@@ -25,6 +28,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,6 +40,7 @@
 #include "ui/preferences_dialog.h"
 #include "ui/theme_loader.h"
 #include "ui/zip_writer.h"
+#include "desktop/progress_window.h"
 
 namespace rondix {
 namespace {
@@ -48,6 +53,11 @@ fixture::TgaSpec Pixel() {
   desc.height = 1;
   desc.pixels = {{1, 2, 3}};
   return desc;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0;
 }
 
 class MainWindowTest : public ::testing::Test {
@@ -225,6 +235,9 @@ TEST_F(MainWindowTest, DropTakesEveryFileAndFolder) {
   EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("more"));
   EXPECT_EQ(project.inputs.size(), 1u);
   EXPECT_TRUE(warnings.empty());
+  // ... but the status bar says what was not taken.
+  EXPECT_EQ(w.statusField()->text().toStdString(),
+            "Not taken (missing, empty or not a TGA file): " + dir.File("gone.tga"));
 }
 
 TEST_F(MainWindowTest, NewEmptiesTheFieldsAndResetsTheProject) {
@@ -291,6 +304,9 @@ TEST_F(MainWindowTest, MenuCommandsReachTheirActions) {
   w.convertButton()->click();
   EXPECT_EQ(warnings.size(), 2u);
   EXPECT_EQ(w.statusField()->text(), "Conversion stopped");
+  // New starts without the last run's word.
+  MenuAction("New\tCtrl+N")->trigger();
+  EXPECT_EQ(w.statusField()->text(), "");
 
   MenuAction("Exit\tAlt+X")->trigger();
   EXPECT_FALSE(w.isVisible());
@@ -550,6 +566,116 @@ TEST(StoreWindowGeometry, KeepsSizeWhenMaximisedAndEverythingWhenMinimised) {
   EXPECT_EQ(stored({false, false, 700, 260, 30, 40}), (std::vector<int32_t>{0, 700, 260, 30, 40}));
   EXPECT_EQ(stored({true, false, 1900, 260, 0, 0}), (std::vector<int32_t>{1, 600, 260, 1, 2}));
   EXPECT_EQ(stored({false, true, 1, 1, -32000, -32000}), (std::vector<int32_t>{0, 600, 260, 1, 2}));
+}
+
+TEST_F(MainWindowTest, InputListAddsRemovesClearsAndRetriesTheFailedFiles) {
+  ScratchFolder dir;
+  for (const char* name : {"a.tga", "b.tga"}) ASSERT_TRUE(fixture::WriteTga(dir.File(name), Pixel()));
+  ASSERT_TRUE(fixture::WriteFileBytes(dir.File("bad.tga"), {1, 2, 3}));
+  QStringList picked;
+  dialogs.openFiles = [&](QWidget*, const QString&, const QString&, const QStringList&) { return picked; };
+  MainWindow& w = Open();
+  InputListModel& list = *w.inputModel();
+  auto pick = [&](std::initializer_list<const char*> names) {
+    picked.clear();
+    for (const char* name : names) picked << QString::fromStdString(dir.File(name));
+    w.RunCommand(Command::SelectInputFile);
+    QApplication::processEvents();
+  };
+  auto rows = [&] {
+    std::vector<std::string> keys;
+    for (int row = 0; row < list.rowCount(); ++row) keys.push_back(list.KeyAt(row));
+    return keys;
+  };
+
+  // One file: the window as it always was.
+  pick({"a.tga"});
+  EXPECT_FALSE(w.inputView()->isVisible());
+  EXPECT_EQ(w.height(), kMainWindowHeight);
+  EXPECT_EQ(MenuAction("Clear Input List"), nullptr);
+  EXPECT_EQ(MenuAction("Retry Failed"), nullptr);
+  // More: they add to it, and the list shows them, sorted by name.
+  pick({"bad.tga", "b.tga"});
+  EXPECT_TRUE(w.inputView()->isVisible());
+  EXPECT_EQ(w.height(), kMainWindowHeight + kInputListHeight);
+  EXPECT_EQ(rows(), (std::vector<std::string>{dir.File("a.tga"), dir.File("b.tga"), dir.File("bad.tga")}));
+
+  // Delete takes the selected rows out, and the run leaves them out.
+  bool deleteRemoves = false;
+  for (QAction* action : w.inputView()->actions()) {
+    deleteRemoves |= action->shortcut() == QKeySequence(QKeySequence::Delete);
+  }
+  EXPECT_TRUE(deleteRemoves);
+  w.inputView()->selectRow(1);
+  w.RunCommand(Command::RemoveInputs);
+  EXPECT_EQ(rows(), (std::vector<std::string>{dir.File("a.tga"), dir.File("bad.tga")}));
+
+  // A run: statuses from its outcomes, the count of failures in the progress window.
+  auto convert = [&](Command command) {
+    std::string failedCount;
+    fixture::Repeater driver([&] {
+      auto* p = qobject_cast<ProgressWindow*>(QApplication::activeModalWidget());
+      if (p == nullptr || !p->okButton()->isEnabled()) return false;
+      failedCount = p->failedCount()->isVisibleTo(p) ? p->failedCount()->text().toStdString() : "";
+      p->okButton()->click();
+      return true;
+    });
+    w.RunCommand(command);
+    fixture::ProcessEventsUntil([&] {
+      for (int row = 0; row < list.rowCount(); ++row) {
+        if (list.StatusAt(row) == InputStatus::Waiting || list.StatusAt(row) == InputStatus::Converting) return false;
+      }
+      return true;
+    });
+    return failedCount;
+  };
+  EXPECT_EQ(convert(Command::Convert), "Failed: 1");
+  EXPECT_EQ(list.StatusAt(0), InputStatus::Converted);
+  EXPECT_EQ(list.StatusAt(1), InputStatus::Failed);
+  EXPECT_FALSE(list.data(list.index(1, InputListModel::kStatus), Qt::ToolTipRole).toString().isEmpty());
+  EXPECT_TRUE(FileExists(dir.File("a.png")));
+  EXPECT_FALSE(FileExists(dir.File("b.png")));
+
+  // After the run: the failure list as text, the output folder opened.
+  ASSERT_NE(MenuAction("Retry Failed"), nullptr);
+  EXPECT_TRUE(MenuAction("Retry Failed")->isEnabled());
+  MenuAction("Copy Failure List")->trigger();
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QString::fromStdString(dir.File("bad.tga") + ": ")));
+  MenuAction("Open Output Folder")->trigger();
+  ASSERT_FALSE(opened.empty());
+  EXPECT_EQ(opened.back(), dir.path() + "/");
+
+  // Retry Failed converts the failed file only, and the list stays whole.
+  ASSERT_TRUE(fixture::WriteTga(dir.File("bad.tga"), Pixel()));
+  ASSERT_EQ(std::remove(dir.File("a.png").c_str()), 0);
+  EXPECT_EQ(convert(Command::RetryFailed), "");
+  EXPECT_EQ(list.StatusAt(1), InputStatus::Converted);
+  EXPECT_TRUE(FileExists(dir.File("bad.png")));
+  EXPECT_FALSE(FileExists(dir.File("a.png")));
+  EXPECT_EQ(rows(), (std::vector<std::string>{dir.File("a.tga"), dir.File("bad.tga")}));
+  EXPECT_EQ(project.inputs.size(), 2u);
+  EXPECT_FALSE(MenuAction("Retry Failed")->isEnabled());
+
+  // Skip Up-to-Date Files: the next run leaves the file whose output is not older.
+  QAction* skip = MenuAction("Skip Up-to-Date Files");
+  ASSERT_NE(skip, nullptr);
+  EXPECT_FALSE(skip->isChecked());
+  skip->trigger();
+  EXPECT_TRUE(settings.skipUpToDate);
+  EXPECT_TRUE(skip->isChecked());
+  EXPECT_EQ(convert(Command::Convert), "");
+  EXPECT_EQ(list.StatusAt(0), InputStatus::Converted);
+  EXPECT_EQ(list.StatusAt(1), InputStatus::UpToDate);
+
+  // Clear: nothing left, and the window is its usual size again.
+  ASSERT_NE(MenuAction("Clear Input List"), nullptr);
+  MenuAction("Clear Input List")->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(list.rowCount(), 0);
+  EXPECT_FALSE(w.inputView()->isVisible());
+  EXPECT_EQ(w.height(), kMainWindowHeight);
+  EXPECT_EQ(w.inputField()->text(), "");
+  EXPECT_EQ(MenuAction("Clear Input List"), nullptr);
 }
 
 TEST_F(MainWindowTest, LooksRight) {
