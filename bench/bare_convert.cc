@@ -36,10 +36,24 @@ int MakeBigTga(const char* path, int width, int height) {
   if (width <= 0 || width > 65535 || height <= 0 || height > 65535) return 2;
   std::FILE* file = std::fopen(path, "wb");
   if (file == nullptr) return 1;
-  const uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                              static_cast<uint8_t>(width), static_cast<uint8_t>(width >> 8),
-                              static_cast<uint8_t>(height), static_cast<uint8_t>(height >> 8),
-                              24, 0};
+  const uint8_t header[18] = {0,
+                              0,
+                              2,
+                              0,
+                              0,
+                              0,
+                              0,
+                              0,
+                              0,
+                              0,
+                              0,
+                              0,
+                              static_cast<uint8_t>(width),
+                              static_cast<uint8_t>(width >> 8),
+                              static_cast<uint8_t>(height),
+                              static_cast<uint8_t>(height >> 8),
+                              24,
+                              0};
   bool ok = std::fwrite(header, 1, sizeof header, file) == sizeof header;
   std::vector<double> across(static_cast<size_t>(width));
   for (int x = 0; x < width; ++x) across[static_cast<size_t>(x)] = std::sin(x * 0.01);
@@ -62,7 +76,8 @@ int MakeBigTga(const char* path, int width, int height) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--make-tga") == 0) return MakeTga(argv[2], std::atoi(argv[3]));
+  if (argc == 4 && std::strcmp(argv[1], "--make-tga") == 0)
+    return MakeTga(argv[2], std::atoi(argv[3]));
   if (argc == 5 && std::strcmp(argv[1], "--make-big-tga") == 0) {
     return MakeBigTga(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
   }

@@ -94,7 +94,8 @@ int Load(const std::string& mode, const char* path) {
       const SettingValue fallback = DefaultValue(def, store.environment);
       file.SelectGroup(def.group);
       if (def.type == SettingType::String) {
-        store.SetValue(static_cast<int>(i), file.ReadText(def.key, std::get<std::string>(fallback)));
+        store.SetValue(static_cast<int>(i),
+                       file.ReadText(def.key, std::get<std::string>(fallback)));
       } else if (def.type == SettingType::Float) {
         store.SetValue(static_cast<int>(i), file.ReadFloat(def.key, std::get<float>(fallback)));
       } else {
@@ -156,18 +157,24 @@ int Compare(const char* path, int runs) {
     }
   }
   std::printf("%-10s %12s %12s\n", "reader", "cpu_ms", "peak_KiB");
-  for (int m = 0; m < 2; ++m) std::printf("%-10s %12.1f %12ld\n", modes[m], Median(cpu[m]), Median(kib[m]));
-  std::printf("selected vs model: %.4fx cpu, %.4fx memory (medians of %d runs, every real setting read)\n",
-              Median(cpu[0]) / Median(cpu[1]), static_cast<double>(Median(kib[0])) / static_cast<double>(Median(kib[1])), runs);
+  for (int m = 0; m < 2; ++m)
+    std::printf("%-10s %12.1f %12ld\n", modes[m], Median(cpu[m]), Median(kib[m]));
+  std::printf(
+      "selected vs model: %.4fx cpu, %.4fx memory (medians of %d runs, every real setting read)\n",
+      Median(cpu[0]) / Median(cpu[1]),
+      static_cast<double>(Median(kib[0])) / static_cast<double>(Median(kib[1])), runs);
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 3 && std::strcmp(argv[1], "make") == 0) return Make(argv[2], argc > 3 ? std::atol(argv[3]) : 50);
-  if (argc >= 3 && std::strcmp(argv[1], "compare") == 0) return Compare(argv[2], argc > 3 ? std::atoi(argv[3]) : 5);
+  if (argc >= 3 && std::strcmp(argv[1], "make") == 0)
+    return Make(argv[2], argc > 3 ? std::atol(argv[3]) : 50);
+  if (argc >= 3 && std::strcmp(argv[1], "compare") == 0)
+    return Compare(argv[2], argc > 3 ? std::atoi(argv[3]) : 5);
   if (argc >= 4 && std::strcmp(argv[1], "load") == 0) return Load(argv[2], argv[3]);
-  std::fprintf(stderr, "usage: bench_config_load make FILE [MB] | compare FILE [RUNS] | load MODE FILE\n");
+  std::fprintf(stderr,
+               "usage: bench_config_load make FILE [MB] | compare FILE [RUNS] | load MODE FILE\n");
   return 2;
 }

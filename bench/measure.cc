@@ -1,9 +1,9 @@
 // Runs a command and prints its wall time in milliseconds, its peak resident memory in KiB,
 // its exit status and its CPU time (user + system) in milliseconds, as
 // "<ms> <kib> <exit> <cpu_ms>": what the benchmark scripts compare side by side.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,11 +25,11 @@ int main(int argc, char** argv) {
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - start).count();
-  const long long cpuMs =
-      (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000LL +
-      (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                  start)
+                .count();
+  const long long cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000LL +
+                          (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
   std::printf("%lld %ld %d %lld\n", static_cast<long long>(ms), usage.ru_maxrss,
               WIFEXITED(status) ? WEXITSTATUS(status) : 128, cpuMs);
   return 0;

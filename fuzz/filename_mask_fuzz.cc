@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Mask, then the input path, separated by the first zero byte.
   const size_t zero = bytes.find('\0');
   const std::string mask(bytes.substr(0, zero));
-  const std::string input = zero == std::string_view::npos ? "photo.tga" : std::string(bytes.substr(zero + 1));
+  const std::string input =
+      zero == std::string_view::npos ? "photo.tga" : std::string(bytes.substr(zero + 1));
 
   rondix::SettingsStore settings;
   rondix::ResetSettings(settings, true);
@@ -24,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   file.finalWidth = static_cast<int32_t>(size);
   file.finalHeight = static_cast<int32_t>(size * 7);
   file.counter = static_cast<int32_t>(size) - 3;
-  const rondix::LocalClock clock = [size] { return static_cast<int64_t>(size) * 86399 - 86400 * 400; };
+  const rondix::LocalClock clock = [size] {
+    return static_cast<int64_t>(size) * 86399 - 86400 * 400;
+  };
   (void)rondix::ExpandFilenameMask(settings, file, "png", clock);
   (void)rondix::ExpandWatermarkText(settings, file, "png", clock);
   (void)rondix::BaseName(input);

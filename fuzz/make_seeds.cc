@@ -31,7 +31,9 @@ void Put(const std::string& target, const std::string& name, const std::string& 
   std::ofstream(folder / name, std::ios::binary) << bytes;
 }
 
-std::string Bytes(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string Bytes(const std::vector<uint8_t>& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -39,7 +41,7 @@ std::string ReadFile(const fs::path& path) {
 }
 
 void TgaSeeds() {
-  const std::vector<Rgba> colours = {{250, 10, 10, 255}, {10, 240, 20, 0}, {20, 30, 230, 128},
+  const std::vector<Rgba> colours = {{250, 10, 10, 255}, {10, 240, 20, 0},  {20, 30, 230, 128},
                                      {200, 200, 40, 1},  {90, 91, 92, 200}, {255, 255, 255, 127}};
   struct Kind {
     const char* name;
@@ -47,9 +49,9 @@ void TgaSeeds() {
     uint8_t depth;
     uint8_t mapBits;
   } kinds[] = {
-      {"tc15", 2, 15, 0}, {"tc16", 2, 16, 0}, {"tc24", 2, 24, 0},  {"tc32", 2, 32, 0},
-      {"grey8", 3, 8, 0}, {"grey16", 3, 16, 0}, {"mapped8-24", 1, 8, 24}, {"mapped8-15", 1, 8, 15},
-      {"mapped16-32", 1, 16, 32},
+      {"tc15", 2, 15, 0},       {"tc16", 2, 16, 0},       {"tc24", 2, 24, 0},
+      {"tc32", 2, 32, 0},       {"grey8", 3, 8, 0},       {"grey16", 3, 16, 0},
+      {"mapped8-24", 1, 8, 24}, {"mapped8-15", 1, 8, 15}, {"mapped16-32", 1, 16, 32},
   };
   for (const Kind& k : kinds) {
     for (int variant = 0; variant < 4; ++variant) {  // raw, RLE, RLE across rows, top-right
@@ -113,10 +115,12 @@ void OptionSeeds() {
       "-i\nx.tga\n--fr-solid-left=10\n--fr-solid-left-color=FF0000\n--fr-solid-opacity=128",
       "-i\nx.tga\n--wm-text=Pelloran %yyyy%\n--wm-font=DejaVu Sans\n--wm-text-position=BOTTOMRIGHT",
       "-i\nx.tga\n--rotation=45\n--rotation-type=ADVANCED\n--png-compression=ZLIB9\n--png-bpp=8",
-      "-i\nx.tga\n--gamma=NaN\n--brightness=-100\n--dither=BAYER8\n--filename-mask=%filename%-x.%ext%",
+      "-i\nx.tga\n--gamma=NaN\n--brightness=-100\n--dither=BAYER8\n--filename-mask=%filename%-x.%"
+      "ext%",
       "[CLI]\r\n--flip-vertical = 1\r\n--wm-text = Holiday %yyyy%\r\n--filename-mask = \"%n%\"\r\n",
   };
-  for (size_t i = 0; i < std::size(lines); ++i) Put("options", "o" + std::to_string(i) + ".txt", lines[i]);
+  for (size_t i = 0; i < std::size(lines); ++i)
+    Put("options", "o" + std::to_string(i) + ".txt", lines[i]);
 }
 
 void TextSeeds() {
@@ -126,24 +130,29 @@ void TextSeeds() {
       std::string("%n%_%rnd%_%width%x%height%_%bpp%\0/a/b/%filename%.tga", 52),
       "%filename[t]%%%%ext%%",
   };
-  for (size_t i = 0; i < std::size(masks); ++i) Put("filename_mask", "m" + std::to_string(i), masks[i]);
+  for (size_t i = 0; i < std::size(masks); ++i)
+    Put("filename_mask", "m" + std::to_string(i), masks[i]);
 
-  const std::string paths[] = {"M 0 0 l 100 0 l -10 10 l -80 0 Z", "M 100 0 l 0 80 l -10 -10 l 0 -60 Z",
+  const std::string paths[] = {"M 0 0 l 100 0 l -10 10 l -80 0 Z",
+                               "M 100 0 l 0 80 l -10 -10 l 0 -60 Z",
                                "m 1 2 L 3 4 z M --20 5e3 l -.5 1.25", "M 0 0 l 1e308 1e308 Z"};
   for (size_t i = 0; i < std::size(paths); ++i) Put("svg_path", "p" + std::to_string(i), paths[i]);
 
   const std::string cfgs[] = {"Icons=New\n[Icons]\r\nNewX=foo\r\nNew=bar\r\n",
                               "Icons=New\n[Icons]\r\nAdd=a[1]\r\nNew=n\r\n",
                               "Images=Convert\n[Images]\r\nConvert = \t go.png \t\r\n"};
-  for (size_t i = 0; i < std::size(cfgs); ++i) Put("theme_descriptor", "d" + std::to_string(i), cfgs[i]);
+  for (size_t i = 0; i < std::size(cfgs); ++i)
+    Put("theme_descriptor", "d" + std::to_string(i), cfgs[i]);
 
   const std::string answers[] = {
       "HTTP/1.0 200 OK\r\n\r\n  291\r\n",
-      "HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\n\r\n<html><body>Not Found</body></html>",
+      "HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\n\r\n<html><body>Not "
+      "Found</body></html>",
       "HTTP/1.0 200 OK\r\n\r\n12\r\n\r\n345",
       "http://user:pw@[::1]:8080/files/rondix.dat?x=1#f",
   };
-  for (size_t i = 0; i < std::size(answers); ++i) Put("update_answer", "a" + std::to_string(i), answers[i]);
+  for (size_t i = 0; i < std::size(answers); ++i)
+    Put("update_answer", "a" + std::to_string(i), answers[i]);
 
   // A temporary of ours, one of the older six-letter kind, and our mark inside a name.
   Put("temporary_name", "made", ".a.png.rondix-1234-567890-0a1b2c3d-abc123");
@@ -155,7 +164,8 @@ std::string Encode(FREE_IMAGE_FORMAT format, int bpp, int flags) {
   FIBITMAP* image = FreeImage_Allocate(3, 2, bpp);
   for (unsigned y = 0; y < 2; ++y) {
     BYTE* line = FreeImage_GetScanLine(image, y);
-    for (unsigned i = 0; i < 3 * static_cast<unsigned>(bpp) / 8; ++i) line[i] = static_cast<BYTE>(40 * i + y);
+    for (unsigned i = 0; i < 3 * static_cast<unsigned>(bpp) / 8; ++i)
+      line[i] = static_cast<BYTE>(40 * i + y);
   }
   FIMEMORY* memory = FreeImage_OpenMemory();
   FreeImage_SaveToMemory(format, image, memory, flags);
@@ -182,7 +192,8 @@ void ThemeSeeds() {
   fs::create_directories(zip.parent_path());
   rondix::WriteZip(zip, {{"theme.cfg", "[Theme]\r\nName=T\r\n[Icons]\r\nNew=new\r\n"},
                          {"new_24.png", Encode(FIF_PNG, 32, 0)}});
-  rondix::WriteZip(root / "fuzz/corpus/theme_archive/empty-entry.zip", {{"theme.cfg", ""}, {"a.png", "x"}});
+  rondix::WriteZip(root / "fuzz/corpus/theme_archive/empty-entry.zip",
+                   {{"theme.cfg", ""}, {"a.png", "x"}});
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rondix::FrontEndFlags flags;
   rondix::OptionContext ctx{params, settings, project.state, flags};
   for (int index = 0; index < static_cast<int>(params.size());) {
-    const rondix::OptionResult r = rondix::ApplyOption(ctx, rondix::OptionName(params, index), index);
+    const rondix::OptionResult r =
+        rondix::ApplyOption(ctx, rondix::OptionName(params, index), index);
     FUZZ_CHECK(r.nextIndex > index);
     index = r.nextIndex;
     if (!r.error.empty()) break;

@@ -2,9 +2,9 @@
 // buffer matches its size, or nothing.
 #include <cstdint>
 
-#include "overlay/picture_file.h"
 #include "fuzz/check.h"
 #include "fuzz/memory_file.h"
+#include "overlay/picture_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rondix::fuzz::MemoryFile file(data, size);
@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (picture) {
     const rondix::RgbaImage& image = picture->pixels;
     FUZZ_CHECK(image.width > 0 && image.height > 0);
-    FUZZ_CHECK(static_cast<uint64_t>(image.width) * static_cast<uint64_t>(image.height) <= (uint64_t{1} << 20));
+    FUZZ_CHECK(static_cast<uint64_t>(image.width) * static_cast<uint64_t>(image.height) <=
+               (uint64_t{1} << 20));
   }
   return 0;
 }

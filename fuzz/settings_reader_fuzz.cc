@@ -14,8 +14,13 @@
 namespace {
 
 constexpr rondix::KeyName kKeys[] = {
-    {"General", "CFG"}, {"General", "Language"}, {"Window", "X"}, {"Watermark", "Text"},
-    {"a", "b"},         {"a", "b c"},           {"CLI", "--flip-vertical"},
+    {"General", "CFG"},
+    {"General", "Language"},
+    {"Window", "X"},
+    {"Watermark", "Text"},
+    {"a", "b"},
+    {"a", "b c"},
+    {"CLI", "--flip-vertical"},
 };
 
 }  // namespace
@@ -38,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reader.Finish();
   for (size_t i = 0; i < std::size(kKeys); ++i) {
     model.SelectGroup(kKeys[i].group);
-    const std::string absent = "\x01" "absent";
+    const std::string absent =
+        "\x01"
+        "absent";
     const std::string expected = model.ReadText(kKeys[i].key, absent);
     const std::optional<std::string>& found = reader.values()[i];
     FUZZ_CHECK(found.has_value() == (expected != absent));

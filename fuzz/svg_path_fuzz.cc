@@ -8,7 +8,8 @@
 #include "fuzz/check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const auto figures = rondix::ParseSvgPath(std::string_view(reinterpret_cast<const char*>(data), size));
+  const auto figures =
+      rondix::ParseSvgPath(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!figures) return 0;
   for (const auto& figure : *figures) {
     for (const rondix::PathPoint& p : figure) FUZZ_CHECK(!std::isnan(p.x) && !std::isnan(p.y));

@@ -10,12 +10,12 @@
 #include <memory>
 #include <string>
 
+#include "fuzz/check.h"
+#include "fuzz/memory_file.h"
 #include "tga/tga_load.h"
 #include "tga/tga_probe.h"
 #include "tga/tga_read.h"
 #include "tga/tga_rows.h"
-#include "fuzz/check.h"
-#include "fuzz/memory_file.h"
 
 namespace {
 

@@ -12,6 +12,7 @@ constexpr rondix::DesktopEntry kEntry{&rondix::DisplayAvailable, &rondix::RunDes
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const rondix::DesktopEntry* rondix_desktop_entry() {
+extern "C" __attribute__((visibility("default"))) const rondix::DesktopEntry*
+rondix_desktop_entry() {
   return &kEntry;
 }

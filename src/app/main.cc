@@ -35,20 +35,19 @@ int main(int argc, char** argv) {
   const std::vector<std::string> params(argv + 1, argv + argc);
   rondix::Process process;
   const rondix::ConsoleIo console = rondix::StandardConsole();
-  rondix::FrontEndOutcome outcome =
-      rondix::StartUp(params, process, console, &LoadOverlaySteps);
+  rondix::FrontEndOutcome outcome = rondix::StartUp(params, process, console, &LoadOverlaySteps);
   if (outcome.next == rondix::FrontEndNext::Exit) return outcome.exitStatus;
 
   const rondix::DesktopEntry* desktop = LoadModuleEntry<rondix::DesktopEntry>(
       rondix::kDesktopModule, rondix::kDesktopEntrySymbol, "desktop");
   if (desktop == nullptr) return 1;
   switch (outcome.next) {
-    case rondix::FrontEndNext::Exit:
-      return outcome.exitStatus;
+    case rondix::FrontEndNext::Exit: return outcome.exitStatus;
     case rondix::FrontEndNext::Desktop:
       if (!desktop->displayAvailable()) {
-        rondix::PrintLine(stderr, "rondix: no display to show the window on; give an input file "
-                                  "with -i to convert from the command line.");
+        rondix::PrintLine(stderr,
+                          "rondix: no display to show the window on; give an input file "
+                          "with -i to convert from the command line.");
         return 0;
       }
       return desktop->runDesktop(process, argc, argv);

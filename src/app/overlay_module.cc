@@ -2,6 +2,7 @@
 // program only for a run that draws.
 #include "overlay/linked_steps.h"
 
-extern "C" __attribute__((visibility("default"))) const rondix::OverlaySteps* rondix_overlay_steps() {
+extern "C" __attribute__((visibility("default"))) const rondix::OverlaySteps*
+rondix_overlay_steps() {
   return &rondix::LinkedOverlaySteps();
 }

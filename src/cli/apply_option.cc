@@ -31,7 +31,8 @@ bool ValueMissing(const OptionDef& def, std::string_view value) {
 
 int32_t ParseJobs(std::string_view value) {
   const std::string_view trimmed = TrimBlanks(value);
-  if (trimmed.empty() || trimmed.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+  if (trimmed.empty() || trimmed.find_first_not_of("0123456789") != std::string_view::npos)
+    return 0;
   const int32_t jobs = ParseOptionInteger(trimmed);
   return jobs >= 1 && jobs <= kMaxJobs ? jobs : 0;
 }
@@ -39,21 +40,13 @@ int32_t ParseJobs(std::string_view value) {
 void StoreOptionValue(const OptionDef& def, std::string_view value, SettingsStore& settings) {
   if (!def.also.setting.empty()) settings.SetInt(def.also.setting, def.also.value);
   switch (def.kind) {
-    case ValueKind::Flag:
-      settings.SetInt(def.setting, def.flagValue);
-      break;
+    case ValueKind::Flag: settings.SetInt(def.setting, def.flagValue); break;
     case ValueKind::Keyword:
       settings.SetInt(def.setting, ParseKeyword(*def.vocabulary, TrimBlanks(value)));
       break;
-    case ValueKind::Integer:
-      settings.SetInt(def.setting, ParseOptionInteger(value));
-      break;
-    case ValueKind::Decimal:
-      settings.SetFloat(def.setting, ParseOptionDecimal(value));
-      break;
-    case ValueKind::Text:
-      settings.SetText(def.setting, std::string(value));
-      break;
+    case ValueKind::Integer: settings.SetInt(def.setting, ParseOptionInteger(value)); break;
+    case ValueKind::Decimal: settings.SetFloat(def.setting, ParseOptionDecimal(value)); break;
+    case ValueKind::Text: settings.SetText(def.setting, std::string(value)); break;
   }
 }
 
@@ -92,7 +85,8 @@ OptionResult ApplyOption(OptionContext& ctx, std::string_view name, int index) {
   if (def == nullptr) {
     // A plain word may name an input; the run decides once it knows it is a console run.
     const std::string& word = ctx.params[static_cast<size_t>(index)];
-    if (!word.empty() && !word.starts_with('-')) ctx.project.commandLineInputs.push_back({word, false});
+    if (!word.empty() && !word.starts_with('-'))
+      ctx.project.commandLineInputs.push_back({word, false});
     return {index + 1, {}};
   }
   // Met before its value is checked: a bad "-i" still marks a console run.

@@ -19,14 +19,14 @@ namespace rondix {
 struct FrontEndFlags {
   bool quiet = false;
   bool pause = false;
-  int32_t jobs = 0;  // "--jobs": workers of the run; 0 = one per online processor
-  bool followLinks = false;  // "--follow-links": folder walks enter links to folders
-  std::string filesFrom;     // "--files-from": the list's path, "-" for standard input
+  int32_t jobs = 0;            // "--jobs": workers of the run; 0 = one per online processor
+  bool followLinks = false;    // "--follow-links": folder walks enter links to folders
+  std::string filesFrom;       // "--files-from": the list's path, "-" for standard input
   bool nullSeparated = false;  // "--null": the list's names end with a zero byte
-  int32_t shardIndex = 0;    // "--shard=I/N": this run takes the files at I, I + N, ...
-  int32_t shardCount = 0;    // 0: every file
-  bool update = false;       // "--update": leave files whose output is not older
-  std::string report;        // "--report": a file, "-" for standard output, empty for none
+  int32_t shardIndex = 0;      // "--shard=I/N": this run takes the files at I, I + N, ...
+  int32_t shardCount = 0;      // 0: every file
+  bool update = false;         // "--update": leave files whose output is not older
+  std::string report;          // "--report": a file, "-" for standard output, empty for none
 };
 
 // What the options write to.
@@ -38,9 +38,9 @@ struct OptionContext {
 };
 
 struct OptionResult {
-  int nextIndex = 0;   // the parameter to look at next
-  std::string error;   // empty on success
-  std::string note;    // why, for standard error ("PATH: not a regular file"); may be empty
+  int nextIndex = 0;  // the parameter to look at next
+  std::string error;  // empty on success
+  std::string note;   // why, for standard error ("PATH: not a regular file"); may be empty
 };
 
 inline constexpr std::string_view kIncorrectParameters = "Incorrect number of parameters";

@@ -212,19 +212,13 @@ TEST(ApplyOptionTest, MissingValues) {
     std::vector<std::string> params;
     int stoppedAt;
   } cases[] = {
-      {{"-i"}, 2},
-      {{"-i", "-q"}, 2},
+      {{"-i"}, 2},         {{"-i", "-q"}, 2},
       {{"-i", "-p"}, 2},  // -p is the value that failed, never seen as an option
-      {{"--input"}, 1},
-      {{"--input="}, 1},
-      {{"--input=-x"}, 1},
-      {{"-o", "-d"}, 2},
-      {{"-c"}, 2},
-      {{"--brightness=--50"}, 1},
-      {{"--width="}, 1},
-      {{"--wm-text"}, 1},
-      {{"--profile="}, 1},
-      {{"--jpg-quality=1", "--gamma", "--width=5"}, 2},
+      {{"--input"}, 1},    {{"--input="}, 1},
+      {{"--input=-x"}, 1}, {{"-o", "-d"}, 2},
+      {{"-c"}, 2},         {{"--brightness=--50"}, 1},
+      {{"--width="}, 1},   {{"--wm-text"}, 1},
+      {{"--profile="}, 1}, {{"--jpg-quality=1", "--gamma", "--width=5"}, 2},
   };
   for (const Case& c : cases) {
     Applied a = Apply(c.params);
@@ -272,8 +266,9 @@ TEST(ApplyOptionTest, SeveralInputsAndPlainWordsInCommandLineOrder) {
     inputs.emplace_back(input.path, input.named);
   }
   // "out" is the value of "-o", not a word; "x.tga" before "-i" is a word as well.
-  EXPECT_EQ(inputs, (std::vector<std::pair<std::string, bool>>{
-                        {"x.tga", false}, {"a.tga", true}, {"b.tga", false}, {"c", true}, {"d e", false}}));
+  EXPECT_EQ(inputs,
+            (std::vector<std::pair<std::string, bool>>{
+                {"x.tga", false}, {"a.tga", true}, {"b.tga", false}, {"c", true}, {"d e", false}}));
 }
 
 TEST(ApplyOptionTest, Jobs) {

@@ -12,7 +12,8 @@ ConsoleIo StandardConsole() {
       [](const std::string& line) { PrintLine(stderr, line); },
       {},
   };
-  if (IsTerminal(stderr)) io.showStatus = [](const std::string& text) { ShowStatusLine(stderr, text); };
+  if (IsTerminal(stderr))
+    io.showStatus = [](const std::string& text) { ShowStatusLine(stderr, text); };
   return io;
 }
 

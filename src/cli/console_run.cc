@@ -14,30 +14,29 @@
 
 #include "cli/debug_listing.h"
 #include "cli/progress_line.h"
-#include "core/input_gathering.h"
 #include "core/formats.h"
+#include "core/input_gathering.h"
+#include "core/input_list_file.h"
+#include "core/project.h"
 #include "core/text.h"
+#include "platform/atomic_file.h"
+#include "platform/clock.h"
+#include "platform/pending_files.h"
+#include "platform/processors.h"
+#include "platform/regular_file.h"
+#include "platform/stop_signals.h"
 #include "run/conversion_run.h"
 #include "run/output_encoding.h"
-#include "core/project.h"
 #include "run/pipeline.h"
 #include "run/run_checks.h"
 #include "run/run_context.h"
-#include "platform/clock.h"
-#include "platform/pending_files.h"
-#include "platform/stop_signals.h"
-#include "platform/processors.h"
-#include "core/input_list_file.h"
-#include "platform/regular_file.h"
 #include "run/run_report.h"
-#include "platform/atomic_file.h"
 
 namespace rondix {
 namespace {
 
 // Failures said again at the end of a run.
 constexpr size_t kFailuresRepeated = 5;
-
 
 std::string WorkingFolder() {
   std::vector<char> buffer(4096);

@@ -6,8 +6,8 @@
 #include "cli/apply_option.h"
 #include "cli/console_io.h"
 #include "core/project.h"
-#include "run/overlay_steps.h"
 #include "core/settings.h"
+#include "run/overlay_steps.h"
 #include "storage/string_table.h"
 
 namespace rondix {

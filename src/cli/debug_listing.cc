@@ -36,12 +36,17 @@ constexpr ListingLine kTiff[] = {
 constexpr ListingLine kWebp[] = {Num("WEBP Quality: ", setting::kWebpQuality)};
 
 constexpr FormatListing kFormats[] = {
-    {"bmp", kBmp},  {"dds", {}},  {"exr", kExr}, {"gif", {}}, {"hdr", {}}, {"ico", {}},
-    {"j2k", {}},    {"jng", {}},  {"jp2", {}},
-    {"jpg", kJpg, setting::kJpgQuality, "Error: Invalid jpg-quality value"},
-    {"jxr", {}},    {"pbm", {}},  {"pcx", {}},   {"pfm", {}}, {"pgm", {}}, {"png", kPng},
-    {"ppm", {}},    {"psd", {}},  {"tga", kTga}, {"tiff", kTiff}, {"wbmp", {}},
-    {"webp", kWebp, setting::kWebpQuality, "Error: Invalid webp-quality value"},
+    {"bmp", kBmp}, {"dds", {}},
+    {"exr", kExr}, {"gif", {}},
+    {"hdr", {}},   {"ico", {}},
+    {"j2k", {}},   {"jng", {}},
+    {"jp2", {}},   {"jpg", kJpg, setting::kJpgQuality, "Error: Invalid jpg-quality value"},
+    {"jxr", {}},   {"pbm", {}},
+    {"pcx", {}},   {"pfm", {}},
+    {"pgm", {}},   {"png", kPng},
+    {"ppm", {}},   {"psd", {}},
+    {"tga", kTga}, {"tiff", kTiff},
+    {"wbmp", {}},  {"webp", kWebp, setting::kWebpQuality, "Error: Invalid webp-quality value"},
     {"xpm", {}},
 };
 
@@ -64,8 +69,8 @@ struct FamilyListing {
   std::string_view family;
   std::span<const ListingLine> lines;
 };
-constexpr FamilyListing kFamilies[] = {{"dds", kDds}, {"gif", kGif},   {"ico", kIco},
-                                       {"psd", kPsd}, {"raw", kRaw},   {"tiff", kTiffIn}};
+constexpr FamilyListing kFamilies[] = {{"dds", kDds}, {"gif", kGif}, {"ico", kIco},
+                                       {"psd", kPsd}, {"raw", kRaw}, {"tiff", kTiffIn}};
 
 constexpr ListingLine kRotation[] = {
     Word("Image Rotation Type: ", W::RotationType, setting::kImageRotationType),
@@ -77,16 +82,15 @@ constexpr ListingLine kResizeDetails[] = {
     Word("Image Resize Algorithm: ", W::ResizeAlgorithm, setting::kImageResizeAlgorithm)};
 constexpr ListingLine kFlip[] = {Num("Flip Horizontal: ", setting::kDoImageFlipHorizontal),
                                  Num("Flip Vertical: ", setting::kDoImageFlipVertical)};
-constexpr ListingLine kFrameDetails[] = {
-    Num("Frame left: ", setting::kSolidLeft),
-    Num("Frame right: ", setting::kSolidRight),
-    Num("Frame top: ", setting::kSolidTop),
-    Num("Frame bottom: ", setting::kSolidBottom),
-    Txt("Frame left color: ", setting::kSolidLeftColor),
-    Txt("Frame right color: ", setting::kSolidRightColor),
-    Txt("Frame top color: ", setting::kSolidTopColor),
-    Txt("Frame bottom color: ", setting::kSolidBottomColor),
-    Num("Frame opacity: ", setting::kSolidOpacity)};
+constexpr ListingLine kFrameDetails[] = {Num("Frame left: ", setting::kSolidLeft),
+                                         Num("Frame right: ", setting::kSolidRight),
+                                         Num("Frame top: ", setting::kSolidTop),
+                                         Num("Frame bottom: ", setting::kSolidBottom),
+                                         Txt("Frame left color: ", setting::kSolidLeftColor),
+                                         Txt("Frame right color: ", setting::kSolidRightColor),
+                                         Txt("Frame top color: ", setting::kSolidTopColor),
+                                         Txt("Frame bottom color: ", setting::kSolidBottomColor),
+                                         Num("Frame opacity: ", setting::kSolidOpacity)};
 constexpr ListingLine kTextWatermark[] = {
     Txt("Watermark text: ", setting::kWatermarkText),
     Txt("Watermark font: ", setting::kFont),
@@ -112,7 +116,10 @@ constexpr ListingLine kImageWatermark[] = {
     Num("Watermark opacity: ", setting::kWatermarkImageOpacity),
     Word("Watermark boundary: ", W::Boundary, setting::kWatermarkImageBoundary),
     Word("Watermark position: ", W::Position, setting::kWatermarkImagePosition),
-    {"Watermark offset (x/y): ", setting::kWatermarkImageXOffset, V::Offsets, {},
+    {"Watermark offset (x/y): ",
+     setting::kWatermarkImageXOffset,
+     V::Offsets,
+     {},
      setting::kWatermarkImageYOffset},
     Num("Watermark rotation: ", setting::kWatermarkImageRotation),
     Word("Watermark size/mode: ", W::SizeMode, setting::kWatermarkImageSize)};
@@ -122,15 +129,9 @@ constexpr ListingLine kImageWatermark[] = {
 std::string FormatListingLine(const ListingLine& line, const SettingsStore& settings) {
   std::string text(line.label);
   switch (line.kind) {
-    case V::Number:
-      text += std::to_string(settings.Int(line.setting));
-      break;
-    case V::Keyword:
-      text += KeywordName(*line.vocabulary, settings.Int(line.setting));
-      break;
-    case V::Text:
-      text += settings.Text(line.setting);
-      break;
+    case V::Number: text += std::to_string(settings.Int(line.setting)); break;
+    case V::Keyword: text += KeywordName(*line.vocabulary, settings.Int(line.setting)); break;
+    case V::Text: text += settings.Text(line.setting); break;
     case V::Gamma: {
       char buffer[64];
       std::snprintf(buffer, sizeof buffer, "%.2f",

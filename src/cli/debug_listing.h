@@ -49,9 +49,9 @@ std::span<const ListingLine> InputFamilyListing(std::string_view family);
 
 // Fixed groups of lines, in the order the run prints them.
 std::span<const ListingLine> RotationListing();
-std::span<const ListingLine> ResizeDetailsListing();   // after width and height
+std::span<const ListingLine> ResizeDetailsListing();  // after width and height
 std::span<const ListingLine> FlipListing();
-std::span<const ListingLine> FrameDetailsListing();    // when a frame is on
+std::span<const ListingLine> FrameDetailsListing();  // when a frame is on
 std::span<const ListingLine> TextWatermarkListing();
 std::span<const ListingLine> ImageWatermarkListing();
 

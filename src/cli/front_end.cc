@@ -10,8 +10,8 @@
 #include "core/formats.h"
 #include "core/product.h"
 #include "core/text.h"
-#include "storage/string_table.h"
 #include "run/run_plan.h"
+#include "storage/string_table.h"
 
 namespace rondix {
 namespace {
@@ -26,7 +26,7 @@ std::string_view RandomInputFormat() {
 FrontEndOutcome Finished(int status) { return {FrontEndNext::Exit, status, {}}; }
 
 // Commands that only the first parameter can give.
-constexpr std::string_view kFirstParameterCommands[] = {"-U", "-T", "-V", "--VERSION",
+constexpr std::string_view kFirstParameterCommands[] = {"-U", "-T", "-V",    "--VERSION",
                                                         "-H", "-?", "--HELP"};
 
 bool IsFirstParameterCommand(const std::string& name) {
@@ -61,7 +61,8 @@ FrontEndOutcome CommandLineFrontEnd(Parameters params, FrontEndContext& ctx) {
   const std::string first = OptionName(params, 0);
   if (first == "-U") return {FrontEndNext::UninstallPrompt, 0, {}};
   if (first == "-T") {
-    ctx.project.state.modeMarker = std::string("T");  // moved in: GCC 12 misreads a literal copy here
+    ctx.project.state.modeMarker =
+        std::string("T");  // moved in: GCC 12 misreads a literal copy here
     return {FrontEndNext::ScreenshotMode, 0, OptionValue(params, 1)};
   }
   if (first == "-V" || first == "--VERSION") {

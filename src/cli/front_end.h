@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "cli/console_io.h"
-#include "run/overlay_steps.h"
 #include "cli/parameters.h"
 #include "core/project.h"
 #include "core/settings.h"
+#include "run/overlay_steps.h"
 
 namespace rondix {
 
@@ -32,7 +32,7 @@ struct FrontEndContext {
   SettingsStore& settings;
   Project& project;
   const ConsoleIo& console;
-  std::string programName;  // shown in the help: the running program, no folder or extension
+  std::string programName;      // shown in the help: the running program, no folder or extension
   OverlayLoader overlays = {};  // asked only by a run that draws a frame or a watermark
 };
 

@@ -14,7 +14,7 @@ TEST(ManPageTest, RoffText) {
   } cases[] = {
       {"--wm-text=a-b", "\\-\\-wm\\-text=a\\-b"},  // an option is copied as typed
       {"(-i) and \"-50\"", "(\\-i) and \"\\-50\""},
-      {"colour-corrected", "colour-corrected"},    // a hyphenated word stays one
+      {"colour-corrected", "colour-corrected"},  // a hyphenated word stays one
       {"C:\\path", "C:\\epath"},
       {".hidden", "\\&.hidden"},
       {"a\n'b", "a\n\\&'b"},

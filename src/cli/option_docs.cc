@@ -231,27 +231,20 @@ std::string DefaultText(const OptionDef& def, const std::vector<std::string_view
       }
       return {};
     case ValueKind::Integer:
-    case ValueKind::Decimal:
-      return Number(setting.number);
-    case ValueKind::Text:
-      return std::string(setting.text);
-    case ValueKind::Flag:
-      break;
+    case ValueKind::Decimal: return Number(setting.number);
+    case ValueKind::Text: return std::string(setting.text);
+    case ValueKind::Flag: break;
   }
   return {};
 }
 
 std::string_view KindValue(ValueKind kind) {
   switch (kind) {
-    case ValueKind::Integer:
-      return "N";
-    case ValueKind::Decimal:
-      return "X";
-    case ValueKind::Text:
-      return "TEXT";
+    case ValueKind::Integer: return "N";
+    case ValueKind::Decimal: return "X";
+    case ValueKind::Text: return "TEXT";
     case ValueKind::Flag:
-    case ValueKind::Keyword:
-      break;
+    case ValueKind::Keyword: break;
   }
   return {};
 }

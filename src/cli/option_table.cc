@@ -11,31 +11,31 @@ using V = Vocabulary;
 
 constexpr OptionDef Run(std::string_view name, std::string_view shortName, ValueKind kind,
                         OptionTarget target, bool joins = false) {
-  return {.name = name, .shortName = shortName, .kind = kind, .target = target,
-          .commandLineOnly = true, .joinsQuotedValue = joins};
+  return {.name = name,
+          .shortName = shortName,
+          .kind = kind,
+          .target = target,
+          .commandLineOnly = true,
+          .joinsQuotedValue = joins};
 }
-constexpr OptionDef Int(std::string_view name, SettingName setting,
-                        FixedSetting also = {}) {
+constexpr OptionDef Int(std::string_view name, SettingName setting, FixedSetting also = {}) {
   return {.name = name, .kind = K::Integer, .setting = setting, .also = also};
 }
-constexpr OptionDef Dec(std::string_view name, SettingName setting,
-                        FixedSetting also = {}) {
+constexpr OptionDef Dec(std::string_view name, SettingName setting, FixedSetting also = {}) {
   return {.name = name, .kind = K::Decimal, .setting = setting, .also = also};
 }
 constexpr OptionDef Word(std::string_view name, Vocabulary vocabulary, SettingName setting,
                          FixedSetting also = {}) {
-  return {.name = name, .kind = K::Keyword, .setting = setting,
-          .vocabulary = vocabulary, .also = also};
+  return {
+      .name = name, .kind = K::Keyword, .setting = setting, .vocabulary = vocabulary, .also = also};
 }
-constexpr OptionDef Flag(std::string_view name, SettingName setting,
-                         int32_t value = 1, FixedSetting also = {}) {
-  return {.name = name, .kind = K::Flag, .setting = setting, .flagValue = value,
-          .also = also};
-}
-constexpr OptionDef Text(std::string_view name, SettingName setting,
+constexpr OptionDef Flag(std::string_view name, SettingName setting, int32_t value = 1,
                          FixedSetting also = {}) {
-  return {.name = name, .kind = K::Text, .setting = setting, .also = also,
-          .joinsQuotedValue = true};
+  return {.name = name, .kind = K::Flag, .setting = setting, .flagValue = value, .also = also};
+}
+constexpr OptionDef Text(std::string_view name, SettingName setting, FixedSetting also = {}) {
+  return {
+      .name = name, .kind = K::Text, .setting = setting, .also = also, .joinsQuotedValue = true};
 }
 
 constexpr FixedSetting kRotationOn{setting::kDoImageRotation, 1};
@@ -144,7 +144,9 @@ constexpr OptionDef kOptions[] = {
     Text("--FR-SOLID-TOP-COLOR", setting::kSolidTopColor),
     Text("--FR-SOLID-BOTTOM-COLOR", setting::kSolidBottomColor),
     // Profiles have always spelled this key with the watermark prefix.
-    {.name = "--FR-SOLID-OPACITY", .kind = K::Integer, .setting = setting::kSolidOpacity,
+    {.name = "--FR-SOLID-OPACITY",
+     .kind = K::Integer,
+     .setting = setting::kSolidOpacity,
      .profileName = "--WM-SOLID-OPACITY"},
 
     // Watermark.
@@ -178,8 +180,11 @@ constexpr OptionDef kOptions[] = {
     Word("--WM-IMAGE-SIZE", V::SizeMode, setting::kWatermarkImageSize),
 
     // Naming.
-    {.name = "--FILENAME-MASK", .kind = K::Text, .setting = setting::kFilenameMask,
-     .profileStripsQuotes = true, .joinsQuotedValue = true},
+    {.name = "--FILENAME-MASK",
+     .kind = K::Text,
+     .setting = setting::kFilenameMask,
+     .profileStripsQuotes = true,
+     .joinsQuotedValue = true},
     Word("--FILE-TIMESTAMP", V::FileTimestamp, setting::kFileTimestamp),
     Int("--FILE-TIMESTAMP-CUSTOM", setting::kCustomTimestamp),
     Flag("--NO-SUBFOLDERS", setting::kKeepSubfolders, 0),

@@ -22,21 +22,21 @@ enum class ValueKind : uint8_t {
 
 // What an option changes besides a setting of the store.
 enum class OptionTarget : uint8_t {
-  Setting,       // `setting` of the settings store
-  InputPath,     // ProjectState::commandLineInputs (and the console-run flag)
-  OutputFolder,  // ProjectState::currentOutputFolder
-  OutputFormat,  // ProjectState::outputExtension
-  Profile,       // runs LoadProfile
-  DebugMode,     // ProjectState::modeMarker = "DEBUG"
-  Quiet,         // quiet flag of the front end
-  Pause,         // pause flag of the front end
-  Jobs,          // number of workers of the run; also read from profiles
-  FollowLinks,   // folder walks enter links to folders
-  FilesFrom,     // a list of inputs, one per line ("-": standard input)
-  NullSeparated, // that list's names end with a zero byte
-  Shard,         // "I/N": only the files whose place in the run is I modulo N
-  Update,        // leave files whose output is not older than them
-  Report,        // where the JSON Lines record of the run goes ("-": standard output)
+  Setting,        // `setting` of the settings store
+  InputPath,      // ProjectState::commandLineInputs (and the console-run flag)
+  OutputFolder,   // ProjectState::currentOutputFolder
+  OutputFormat,   // ProjectState::outputExtension
+  Profile,        // runs LoadProfile
+  DebugMode,      // ProjectState::modeMarker = "DEBUG"
+  Quiet,          // quiet flag of the front end
+  Pause,          // pause flag of the front end
+  Jobs,           // number of workers of the run; also read from profiles
+  FollowLinks,    // folder walks enter links to folders
+  FilesFrom,      // a list of inputs, one per line ("-": standard input)
+  NullSeparated,  // that list's names end with a zero byte
+  Shard,          // "I/N": only the files whose place in the run is I modulo N
+  Update,         // leave files whose output is not older than them
+  Report,         // where the JSON Lines record of the run goes ("-": standard output)
 };
 
 // A setting given a fixed value whenever the option is applied ("Do Image Resize" = 1).
@@ -52,12 +52,12 @@ struct OptionDef {
   OptionTarget target = OptionTarget::Setting;
   SettingName setting = {};
   std::optional<Vocabulary> vocabulary = {};  // Keyword options only
-  int32_t flagValue = 1;       // what a flag stores in its setting
+  int32_t flagValue = 1;                      // what a flag stores in its setting
   FixedSetting also = {};
-  bool commandLineOnly = false;        // project and run options: not read from profiles
-  std::string_view profileName = {};   // key in a profile when it differs from `name`
-  bool profileStripsQuotes = false;    // profile value loses its surrounding double quotes
-  bool joinsQuotedValue = false;       // text value may run over several parameters
+  bool commandLineOnly = false;       // project and run options: not read from profiles
+  std::string_view profileName = {};  // key in a profile when it differs from `name`
+  bool profileStripsQuotes = false;   // profile value loses its surrounding double quotes
+  bool joinsQuotedValue = false;      // text value may run over several parameters
 };
 
 std::span<const OptionDef> OptionTable();

@@ -19,9 +19,9 @@ TEST(ParametersTest, OptionNameAndValue) {
       {"photo.tga", "", "photo.tga"},
       {"  --Wm-Text=a=b  ", "--WM-TEXT", "a=b"},  // trimmed; only the first "=" splits
       {"--brightness=-50", "--BRIGHTNESS", "-50"},
-      {"--input", "--INPUT", "--input"},           // no "=": the value is the parameter
+      {"--input", "--INPUT", "--input"},  // no "=": the value is the parameter
       {"--flip-horizontal=0", "--FLIP-HORIZONTAL", "0"},
-      {"-q=1", "-Q=1", "-q=1"},                    // short options keep their "="
+      {"-q=1", "-Q=1", "-q=1"},  // short options keep their "="
       {"--=x", "--", "x"},
       {"--gamma=", "--GAMMA", ""},
       {"--wm-text=\"a b\"", "--WM-TEXT", "\"a b\""},
@@ -53,14 +53,14 @@ TEST(ParametersTest, JoinQuotedValue) {
     int start;          // parameter the value came from
     std::string value;  // as taken from it
     std::string joined;
-    int end;            // index after joining
+    int end;  // index after joining
   } cases[] = {
       {{"-i", "\"my", "pic.tga\"", "-q"}, 1, "\"my", "my pic.tga", 2},
       {{"--wm-text=\"a", "b", "c\"", "x"}, 0, "\"a", "a b c", 2},
-      {{"--wm-text=\"a b\""}, 0, "\"a b\"", "a b", 0},           // closed in one parameter
+      {{"--wm-text=\"a b\""}, 0, "\"a b\"", "a b", 0},  // closed in one parameter
       {{"-i", "plain.tga", "more"}, 1, "plain.tga", "plain.tga", 1},
       {{"-i", "\"open", "never"}, 1, "\"open", "open never", 2},  // runs out: quotes stripped
-      {{"-i", "\"", "a b\""}, 1, "\"", " a b", 2},               // a lone quote opens
+      {{"-i", "\"", "a b\""}, 1, "\"", " a b", 2},                // a lone quote opens
       {{"--wm-text=\"a", "--x=b\""}, 0, "\"a", "a b", 1},         // taken by OptionValue
   };
   for (const Case& c : cases) {

@@ -21,7 +21,8 @@ std::string Clock(int64_t ms) {
 }  // namespace
 
 std::string ProgressText(const RunTally& tally, int64_t elapsedMs) {
-  std::string text = std::to_string(tally.settled) + " of " + std::to_string(tally.total) + " files";
+  std::string text =
+      std::to_string(tally.settled) + " of " + std::to_string(tally.total) + " files";
   if (tally.failed > 0) text += ", " + std::to_string(tally.failed) + " failed";
   text += ", " + Clock(elapsedMs) + " elapsed";
   if (tally.settled > 0 && tally.settled < tally.total) {

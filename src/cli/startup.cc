@@ -29,10 +29,10 @@ FrontEndOutcome StartUp(Parameters params, Process& process, const ConsoleIo& co
     return {FrontEndNext::Exit, kExitSuccess, {}};
   }
   if (!process.lock.held()) {
-    PrintLine(errors, process.lock.status() == LockStatus::Busy
-                          ? title + " is already running."
-                          : title + ": cannot take the single-instance lock " +
-                                LockFilePath(title));
+    PrintLine(errors,
+              process.lock.status() == LockStatus::Busy
+                  ? title + " is already running."
+                  : title + ": cannot take the single-instance lock " + LockFilePath(title));
     return {FrontEndNext::Exit, kExitLocked, {}};
   }
   return CommandLineFrontEnd(params, ctx);

@@ -17,7 +17,7 @@ namespace rondix {
 struct Process {
   SettingsStore settings;
   Project project;
-  InstanceLock lock;  // held until the process ends
+  InstanceLock lock;     // held until the process ends
   std::string lockPath;  // where the lock is; the desktop listens for later starts beside it
 };
 

@@ -44,8 +44,10 @@ int32_t ParseOptionInteger(std::string_view text) {
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   int base = 10;
-  if (i < text.size() && text[i] == '$') base = 16, ++i;
-  else if (i < text.size() && text[i] == '%') base = 2, ++i;
+  if (i < text.size() && text[i] == '$')
+    base = 16, ++i;
+  else if (i < text.size() && text[i] == '%')
+    base = 2, ++i;
 
   // Past 2^40 nothing more can change the result of either rule below.
   constexpr uint64_t kCap = uint64_t{1} << 40;
@@ -55,7 +57,8 @@ int32_t ParseOptionInteger(std::string_view text) {
     int d = DigitValue(text[i]);
     if (d >= base) break;
     any = true;
-    if (magnitude < kCap) magnitude = magnitude * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
+    if (magnitude < kCap)
+      magnitude = magnitude * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
   }
   if (!any) return 0;
   if (base != 10) {

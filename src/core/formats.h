@@ -9,10 +9,10 @@
 namespace rondix {
 
 struct OutputFormat {
-  std::string_view extension;    // lower case
-  int freeImageFormat;           // FREE_IMAGE_FORMAT value used when saving
+  std::string_view extension;  // lower case
+  int freeImageFormat;         // FREE_IMAGE_FORMAT value used when saving
   std::string_view description;
-  std::string_view bitDepths;    // allowed bits per pixel, comma-separated
+  std::string_view bitDepths;  // allowed bits per pixel, comma-separated
 };
 
 struct InputExtension {

@@ -14,12 +14,13 @@ TEST(Formats, AllowedBitDepths) {
     int bpp;
     bool allowed;
   } cases[] = {
-      {"png", 0, true},  {"png", 24, true},  {"png", 1, true},   {"png", 48, true},
-      {"png", 16, false}, {"png", 2, false}, {"png", -24, false}, {"png", 480, false},
-      {"jpg", 8, true},  {"jpg", 24, true},  {"jpg", 32, false},
-      {"bmp", 16, true}, {"exr", 96, true},  {"tga", 16, true},   {"xpm", 8, false},
-      {"dds", 0, true},  {"dds", 24, false}, {"psd", 0, true},    {"pcx", 8, false},
-      {"PNG", 24, false},  // the table is keyed by lower-case extensions
+      {"png", 0, true},    {"png", 24, true},   {"png", 1, true},
+      {"png", 48, true},   {"png", 16, false},  {"png", 2, false},
+      {"png", -24, false}, {"png", 480, false}, {"jpg", 8, true},
+      {"jpg", 24, true},   {"jpg", 32, false},  {"bmp", 16, true},
+      {"exr", 96, true},   {"tga", 16, true},   {"xpm", 8, false},
+      {"dds", 0, true},    {"dds", 24, false},  {"psd", 0, true},
+      {"pcx", 8, false},   {"PNG", 24, false},  // the table is keyed by lower-case extensions
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsAllowedBitDepth(c.extension, c.bpp), c.allowed) << c.extension << " " << c.bpp;
@@ -47,7 +48,8 @@ TEST(Formats, OutputFormatTable) {
     ASSERT_NE(f, nullptr) << c.extension;
     EXPECT_EQ(f->freeImageFormat, c.freeImageFormat) << c.extension;
   }
-  for (const char* none : {"dds", "pcx", "psd", "PNG", ""}) EXPECT_EQ(FindOutputFormat(none), nullptr);
+  for (const char* none : {"dds", "pcx", "psd", "PNG", ""})
+    EXPECT_EQ(FindOutputFormat(none), nullptr);
   // Every listed depth must be reachable by IsAllowedBitDepth.
   for (const OutputFormat& f : OutputFormatTable()) {
     std::string piece;
@@ -78,9 +80,9 @@ TEST(Formats, InputExtensionTableAndAcceptedExtensions) {
     EXPECT_FALSE(e.description.empty()) << e.extension;
     families.insert(e.family);
   }
-  EXPECT_EQ(families, (std::set<std::string_view>{"bmp", "dds", "emf", "gif", "hdr", "ico", "jpg",
-                                                  "pcd", "pcx", "pic", "png", "psd", "tga", "tiff",
-                                                  "wmf", "raw"}));
+  EXPECT_EQ(families,
+            (std::set<std::string_view>{"bmp", "dds", "emf", "gif", "hdr", "ico", "jpg", "pcd",
+                                        "pcx", "pic", "png", "psd", "tga", "tiff", "wmf", "raw"}));
   EXPECT_EQ(raw, 48);
   std::vector<std::string> accepted = AcceptedExtensions();
   EXPECT_EQ(std::set<std::string>(accepted.begin(), accepted.end()),

@@ -64,9 +64,9 @@ bool PseudoFileSystem(const std::string& canonical) {
   if (canonical == "/dev/" || canonical.starts_with("/dev/")) return true;
   struct statfs fs {};
   if (statfs(canonical.c_str(), &fs) != 0) return false;
-  constexpr unsigned long kPseudo[] = {0x9fa0 /* proc */,       0x62656572 /* sysfs */,
-                                       0x1cd1 /* devpts */,     0x27e0eb /* cgroup */,
-                                       0x63677270 /* cgroup2 */, 0x64626720 /* debugfs */,
+  constexpr unsigned long kPseudo[] = {0x9fa0 /* proc */,           0x62656572 /* sysfs */,
+                                       0x1cd1 /* devpts */,         0x27e0eb /* cgroup */,
+                                       0x63677270 /* cgroup2 */,    0x64626720 /* debugfs */,
                                        0x73636673 /* securityfs */, 0x74726163 /* tracefs */};
   const auto type = static_cast<unsigned long>(fs.f_type);
   return std::find(std::begin(kPseudo), std::end(kPseudo), type) != std::end(kPseudo);
@@ -156,8 +156,7 @@ int32_t InputGatherer::AddFolder(const std::string& canonical, std::string shown
           pending.push_back({key + "/", path + "/", current.relative + *name + "/"});
         }
       } else if (Accepted(key, project_.state) &&
-                 AddLookedAt(key, path, current.relative, looked ? &entry : nullptr,
-                             statError)) {
+                 AddLookedAt(key, path, current.relative, looked ? &entry : nullptr, statError)) {
         ++added;
       }
     }

@@ -51,8 +51,9 @@ TEST_F(InputGatheringTest, FolderGivesEveryAcceptedFileBelowItWithItsSubfolder) 
   Write("in/empty.tga", "");
   InputGatherer gatherer(project);
   EXPECT_EQ(gatherer.Add(root + "in"), 3);
-  EXPECT_EQ(Entries(), (std::map<std::string, std::string>{
-                           {"in/B.TARGA", ""}, {"in/a.tga", ""}, {"in/sub/deeper/c.tga", "sub/deeper/"}}));
+  EXPECT_EQ(Entries(),
+            (std::map<std::string, std::string>{
+                {"in/B.TARGA", ""}, {"in/a.tga", ""}, {"in/sub/deeper/c.tga", "sub/deeper/"}}));
   EXPECT_EQ(gatherer.found(), 4);  // the empty file was met and skipped
   ASSERT_EQ(gatherer.notes().size(), 1u);
   EXPECT_EQ(gatherer.notes()[0], root + "in/empty.tga: skipped: empty file");
@@ -84,8 +85,8 @@ TEST_F(InputGatheringTest, AFolderAndItsSubfolderGiveEachFileOnceBelowTheOuterFo
       gatherer.Add(root + name);
       EXPECT_GT(gatherer.found(), before) << name;
     }
-    EXPECT_EQ(Entries(), (std::map<std::string, std::string>{{"tex/a.tga", ""},
-                                                            {"tex/big/b.tga", "big/"}}))
+    EXPECT_EQ(Entries(),
+              (std::map<std::string, std::string>{{"tex/a.tga", ""}, {"tex/big/b.tga", "big/"}}))
         << order[0];
     EXPECT_TRUE(gatherer.notes().empty()) << gatherer.notes()[0];
   }

@@ -14,8 +14,8 @@ namespace rondix {
 inline constexpr uint64_t kMaxInputListBytes = uint64_t{64} << 20;
 
 struct InputListProblem {
-  int64_t line = 0;     // 1-based line (or name, NUL-separated) that was refused
-  std::string reason;   // "empty line", "not UTF-8", "zero byte in a line"
+  int64_t line = 0;    // 1-based line (or name, NUL-separated) that was refused
+  std::string reason;  // "empty line", "not UTF-8", "zero byte in a line"
 };
 
 struct InputListNames {

@@ -17,17 +17,26 @@ TEST(Keywords, ParseTakesTheFirstEqualKeywordWhateverTheCase) {
     const char* text;
     int32_t value;
   } cases[] = {
-      {V::Compression, "zip", 1}, {V::Compression, "ZLIB1", 1}, {V::Compression, "zlib9", 3},
+      {V::Compression, "zip", 1},
+      {V::Compression, "ZLIB1", 1},
+      {V::Compression, "zlib9", 3},
       {V::Compression, "LogLuv", 8},
-      {V::ResizeAlgorithm, "Lanczos", 5}, {V::ResizeAlgorithm, "bicubic", 3},
-      {V::RawLoadAs, "48HS", 4}, {V::RawLoadAs, "48", 5},
-      {V::TextAlignment, "center", 1}, {V::FontEffect, "StrikeThrought", 2},
-      {V::FileTimestamp, "custom", 2}, {V::Position, "BottomRight", 8},
-      {V::Position, "CENTER", 0},   // a keyword of another vocabulary
+      {V::ResizeAlgorithm, "Lanczos", 5},
+      {V::ResizeAlgorithm, "bicubic", 3},
+      {V::RawLoadAs, "48HS", 4},
+      {V::RawLoadAs, "48", 5},
+      {V::TextAlignment, "center", 1},
+      {V::FontEffect, "StrikeThrought", 2},
+      {V::FileTimestamp, "custom", 2},
+      {V::Position, "BottomRight", 8},
+      {V::Position, "CENTER", 0},           // a keyword of another vocabulary
       {V::FontEffect, "STRIKETHROUGH", 0},  // only the historical spelling is a keyword
-      {V::ResizeAlgorithm, "LANCZOS3", 0}, {V::Compression, "ZLIB", 0},
-      {V::FrameType, "SOLID", 0},    {V::WatermarkType, "TEXT", 0},  // names only, no parsing side
-      {kOutside, "FIXED", 0},    {kFarOutside, "NONE", 0},
+      {V::ResizeAlgorithm, "LANCZOS3", 0},
+      {V::Compression, "ZLIB", 0},
+      {V::FrameType, "SOLID", 0},
+      {V::WatermarkType, "TEXT", 0},  // names only, no parsing side
+      {kOutside, "FIXED", 0},
+      {kFarOutside, "NONE", 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ParseKeyword(c.vocabulary, c.text), c.value)
@@ -47,16 +56,28 @@ TEST(Keywords, NameIsTheFirstKeywordOfTheValue) {
     int32_t value;
     const char* name;
   } cases[] = {
-      {V::Compression, 0, "NONE"}, {V::Compression, 1, "RLE"}, {V::Compression, 2, "PIZ"},
-      {V::Compression, 3, "PXR24"}, {V::Compression, 4, "B44"},
-      {V::Compression, 5, "ADOBEDEFLATE"}, {V::Compression, 6, "LZW"},
-      {V::Compression, 7, "JPEG"}, {V::Compression, 8, "LOGLUV"}, {V::Compression, 9, ""},
-      {V::SizeMode, 0, "FIXED"}, {V::SizeMode, 1, ""},
-      {V::FrameType, 0, "NONE"}, {V::FrameType, 1, "SOLID"}, {V::WatermarkType, 1, "TEXT"},
+      {V::Compression, 0, "NONE"},
+      {V::Compression, 1, "RLE"},
+      {V::Compression, 2, "PIZ"},
+      {V::Compression, 3, "PXR24"},
+      {V::Compression, 4, "B44"},
+      {V::Compression, 5, "ADOBEDEFLATE"},
+      {V::Compression, 6, "LZW"},
+      {V::Compression, 7, "JPEG"},
+      {V::Compression, 8, "LOGLUV"},
+      {V::Compression, 9, ""},
+      {V::SizeMode, 0, "FIXED"},
+      {V::SizeMode, 1, ""},
+      {V::FrameType, 0, "NONE"},
+      {V::FrameType, 1, "SOLID"},
+      {V::WatermarkType, 1, "TEXT"},
       {V::WatermarkType, 2, "IMAGE"},
-      {V::ResizeAlgorithm, 5, "LANCZOS"}, {V::SizeUnit, 1, "PERCENT"},
-      {V::FileTimestamp, 2, "CUSTOM"}, {V::ResizeAlgorithm, -1, ""},
-      {kOutside, 0, ""},     {kFarOutside, 0, ""},
+      {V::ResizeAlgorithm, 5, "LANCZOS"},
+      {V::SizeUnit, 1, "PERCENT"},
+      {V::FileTimestamp, 2, "CUSTOM"},
+      {V::ResizeAlgorithm, -1, ""},
+      {kOutside, 0, ""},
+      {kFarOutside, 0, ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(KeywordName(c.vocabulary, c.value), c.name)

@@ -12,8 +12,6 @@ std::string VersionText(int versionNumber) {
   return text;
 }
 
-std::string TitleText() {
-  return std::string(kProductTitle) + " " + VersionText(kVersionNumber);
-}
+std::string TitleText() { return std::string(kProductTitle) + " " + VersionText(kVersionNumber); }
 
 }  // namespace rondix

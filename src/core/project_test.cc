@@ -46,9 +46,8 @@ TEST_F(ProjectTest, AddInputFileAcceptsOnlyNonEmptyFilesWithAcceptedExtensions) 
     const char* name;
     bool accepted;
   } cases[] = {
-      {"photo.TGA", true},   {"second.targa", true}, {"photo.png", false},
-      {"empty.tga", false},  {"dir.tga", false},     {"missing.tga", false},
-      {"noext", false},      {"a.tga.png", false},
+      {"photo.TGA", true}, {"second.targa", true}, {"photo.png", false}, {"empty.tga", false},
+      {"dir.tga", false},  {"missing.tga", false}, {"noext", false},     {"a.tga.png", false},
   };
   for (const Case& c : cases) {
     Project project;
@@ -126,8 +125,12 @@ TEST(Project, FileExtension) {
     const char* path;
     const char* extension;
   } cases[] = {
-      {"/img/photo.TGA", "tga"}, {"photo.Targa", "targa"}, {"/a.b/noext", ""},
-      {"x.tar.gz", "gz"},        {"/img/.tga", "tga"},     {"name.", ""},
+      {"/img/photo.TGA", "tga"},
+      {"photo.Targa", "targa"},
+      {"/a.b/noext", ""},
+      {"x.tar.gz", "gz"},
+      {"/img/.tga", "tga"},
+      {"name.", ""},
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(FileExtension(c.path), c.extension) << c.path;

@@ -106,22 +106,19 @@ void SettingsStore::SetText(SettingName name, std::string value) {
 
 SettingValue DefaultValue(const SettingDef& def, const SettingsEnvironment& environment) {
   switch (def.rule) {
-    case DefaultRule::Now:
-      return static_cast<int32_t>(LocalNow(environment.now));
+    case DefaultRule::Now: return static_cast<int32_t>(LocalNow(environment.now));
     case DefaultRule::DesktopX:
     case DefaultRule::DesktopY: {
       std::optional<DesktopSize> size;
       if (environment.desktopSize) size = environment.desktopSize();
       if (!size) return int32_t{100};
-      if (def.rule == DefaultRule::DesktopX) return size->width > 510 ? (size->width - 510) / 2 : 100;
+      if (def.rule == DefaultRule::DesktopX)
+        return size->width > 510 ? (size->width - 510) / 2 : 100;
       return size->height > 260 ? (size->height - 260) / 2 : 100;
     }
-    case DefaultRule::FirstInputFormat:
-      return std::string(InputFormatList().front());
-    case DefaultRule::FirstOutputFormat:
-      return std::string(OutputFormatList().front());
-    case DefaultRule::Constant:
-      break;
+    case DefaultRule::FirstInputFormat: return std::string(InputFormatList().front());
+    case DefaultRule::FirstOutputFormat: return std::string(OutputFormatList().front());
+    case DefaultRule::Constant: break;
   }
   switch (def.type) {
     case SettingType::Float: return static_cast<float>(def.number);

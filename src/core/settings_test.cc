@@ -17,7 +17,8 @@ SettingsEnvironment Environment(std::optional<DesktopSize> desktop) {
   return env;
 }
 
-SettingsStore Reset(bool forCommandLine, std::optional<DesktopSize> desktop = DesktopSize{1920, 1080}) {
+SettingsStore Reset(bool forCommandLine,
+                    std::optional<DesktopSize> desktop = DesktopSize{1920, 1080}) {
   SettingsStore store;
   store.environment = Environment(desktop);
   ResetSettings(store, forCommandLine);
@@ -97,8 +98,8 @@ TEST(Settings, ByteSettingsKeepTheLowEightBits) {
   struct Case {
     int64_t in;
     int32_t out;
-  } cases[] = {{1, 1}, {127, 127}, {128, -128}, {200, -56}, {255, -1}, {256, 0}, {300, 44},
-               {-1, -1}, {-129, 127}, {0x100000001LL, 1}};
+  } cases[] = {{1, 1},   {127, 127}, {128, -128}, {200, -56},  {255, -1},
+               {256, 0}, {300, 44},  {-1, -1},    {-129, 127}, {0x100000001LL, 1}};
   SettingsStore s = Reset(false);
   for (const Case& c : cases) {
     EXPECT_EQ(ToByte(c.in), c.out) << c.in;

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "desktop/dialogs.h"
 #include "core/project.h"
 #include "core/settings.h"
+#include "desktop/dialogs.h"
 #include "platform/clock.h"
 #include "storage/string_table.h"
 
@@ -28,13 +28,13 @@ namespace rondix {
 class InputListModel;
 
 struct MainForm {
-  QWidget* window = nullptr;          // parent of boxes and of the progress window
+  QWidget* window = nullptr;  // parent of boxes and of the progress window
   QLineEdit* inputField = nullptr;
-  QComboBox* outputFolders = nullptr;  // drop-down list of the recent output folders
-  QComboBox* outputFormats = nullptr;  // item data: position in OutputFormatList()
-  QLabel* statusField = nullptr;       // the status bar's one field
-  QIcon folderIcon;                    // "FavFolder" of the menu icons, kept current by the window
-  InputListModel* inputList = nullptr; // the window's list of input files; may be absent
+  QComboBox* outputFolders = nullptr;   // drop-down list of the recent output folders
+  QComboBox* outputFormats = nullptr;   // item data: position in OutputFormatList()
+  QLabel* statusField = nullptr;        // the status bar's one field
+  QIcon folderIcon;                     // "FavFolder" of the menu icons, kept current by the window
+  InputListModel* inputList = nullptr;  // the window's list of input files; may be absent
 };
 
 // Several inputs chosen at once (files and folders). While it holds two or more paths the

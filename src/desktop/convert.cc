@@ -10,14 +10,14 @@
 #include <memory>
 #include <set>
 
+#include "core/formats.h"
+#include "core/project.h"
+#include "core/text.h"
 #include "desktop/input_choice.h"
 #include "desktop/input_list_model.h"
 #include "desktop/input_selection.h"
 #include "desktop/progress_window.h"
 #include "desktop/recent_folders.h"
-#include "core/formats.h"
-#include "core/project.h"
-#include "core/text.h"
 #include "overlay/linked_steps.h"
 #include "run/output_encoding.h"
 #include "run/run_checks.h"
@@ -101,7 +101,8 @@ void Convert(BatchContext& ctx) {
   ctx.runOnly.clear();
   if (!only.empty()) {
     whole = ctx.project.inputs;
-    std::erase_if(ctx.project.inputs, [&](const auto& input) { return !only.contains(input.first); });
+    std::erase_if(ctx.project.inputs,
+                  [&](const auto& input) { return !only.contains(input.first); });
   }
   struct Restore {
     Project& project;
@@ -110,8 +111,9 @@ void Convert(BatchContext& ctx) {
       if (!whole.empty()) project.inputs = std::move(whole);
     }
   } restore{ctx.project, whole};
-  state.currentOutputFolder =
-      ctx.form.outputFolders != nullptr ? Trimmed(ctx.form.outputFolders->currentText()) : std::string();
+  state.currentOutputFolder = ctx.form.outputFolders != nullptr
+                                  ? Trimmed(ctx.form.outputFolders->currentText())
+                                  : std::string();
   state.outputExtension = SelectedOutputExtension(ctx.form.outputFormats);
 
   SetStatus(ctx, Text(ctx, "General", "Preparing"));
@@ -128,7 +130,8 @@ void Convert(BatchContext& ctx) {
 
   SetStatus(ctx, Text(ctx, "General", "Converting"));
   if (ctx.form.inputList != nullptr) {
-    for (const auto& [key, entry] : ctx.project.inputs) ctx.form.inputList->SetStatus(key, InputStatus::Waiting);
+    for (const auto& [key, entry] : ctx.project.inputs)
+      ctx.form.inputList->SetStatus(key, InputStatus::Waiting);
   }
   {
     ProgressWindow window(ctx, font.get());

@@ -100,15 +100,23 @@ TEST(Convert, ChecksInOrderAndStopsAtTheFirstProblem) {
       {"another extension", dir.File("a.png"), folder, {}, noInput, stopped},
       {"a folder named .tga", dir.File("dir.tga"), folder, {}, noInput, stopped},
       {"input checked before output", "", "", {}, noInput, stopped},
-      {"empty output folder", good, "",
-       {}, "The output folder's field is empty. Please, select existed output folder and try again!",
+      {"empty output folder",
+       good,
+       "",
+       {},
+       "The output folder's field is empty. Please, select existed output folder and try again!",
        stopped},
-      {"missing output folder", good, dir.path() + "/nope",
+      {"missing output folder",
+       good,
+       dir.path() + "/nope",
        {},
        "The following output folder is invalid or doesn't exist:\r\n" + dir.path() +
            "/nope/\r\n\r\nPlease, correct the output path and try again!",
        stopped},
-      {"output folder that is a file", good, good, {},
+      {"output folder that is a file",
+       good,
+       good,
+       {},
        "The following output folder is invalid or doesn't exist:\r\n" + good +
            "/\r\n\r\nPlease, correct the output path and try again!",
        stopped},
@@ -144,15 +152,13 @@ TEST(Convert, ChecksInOrderAndStopsAtTheFirstProblem) {
          s.SetInt(setting::kDoWatermark, 2);
          s.SetText(setting::kWatermarkImage, dir.File("nothing.png"));
        },
-       "Unable to load selected file as a watermark image: " + dir.File("nothing.png"),
-       stopped},
+       "Unable to load selected file as a watermark image: " + dir.File("nothing.png"), stopped},
       {"watermark image empty file", good, folder,
        [&](SettingsStore& s) {
          s.SetInt(setting::kDoWatermark, 2);
          s.SetText(setting::kWatermarkImage, dir.File("empty.tga"));
        },
-       "Unable to load selected file as a watermark image: " + dir.File("empty.tga"),
-       stopped},
+       "Unable to load selected file as a watermark image: " + dir.File("empty.tga"), stopped},
   };
   for (const Case& c : cases) {
     BatchForm f;

@@ -8,7 +8,9 @@
 namespace rondix {
 namespace {
 
-QString Qs(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString Qs(const std::string& text) {
+  return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 QString Qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
@@ -45,8 +47,7 @@ void ShowInfo(QWidget* parent, const std::string& title, const std::string& text
 }
 
 bool AskYesNo(QWidget* parent, const std::string& title, const std::string& text) {
-  return QMessageBox::warning(parent, Qs(title), BoxText(text),
-                              QMessageBox::Yes | QMessageBox::No,
+  return QMessageBox::warning(parent, Qs(title), BoxText(text), QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::No) == QMessageBox::Yes;
 }
 

@@ -7,10 +7,10 @@
 
 #include <algorithm>
 
-#include "desktop/input_selection.h"
 #include "core/input_gathering.h"
 #include "core/project.h"
 #include "core/text.h"
+#include "desktop/input_selection.h"
 
 namespace rondix {
 namespace {
@@ -126,7 +126,8 @@ int AddInputs(BatchContext& ctx, const std::vector<std::string>& paths) {
   gathered.state = ctx.project.state;
   Gather(gathered, named);
   int added = 0;
-  for (const auto& [key, entry] : gathered.inputs) added += ctx.project.inputs.contains(key) ? 0 : 1;
+  for (const auto& [key, entry] : gathered.inputs)
+    added += ctx.project.inputs.contains(key) ? 0 : 1;
   if (added == 0) return 0;
   std::set<std::string> removed = std::move(ctx.choice.removed);
   for (const auto& [key, entry] : gathered.inputs) removed.erase(key);

@@ -181,20 +181,22 @@ TEST(AddInputs, PickersAddRemovedFilesStayOutClearEmpties) {
   EXPECT_EQ(f.input->text().toStdString(), dir.File("a.tga") + " (+1 more)");
   f.log.pickedFolder = QString::fromStdString(dir.File("more"));
   SelectInputFolder(f.ctx);
-  EXPECT_EQ(Inputs(f.project), (std::vector<std::string>{dir.File("a.tga|"), dir.File("b.tga|"),
-                                                        dir.File("more/c.tga|"), dir.File("more/d.tga|")}));
+  EXPECT_EQ(Inputs(f.project),
+            (std::vector<std::string>{dir.File("a.tga|"), dir.File("b.tga|"),
+                                      dir.File("more/c.tga|"), dir.File("more/d.tga|")}));
   // The same file again adds nothing.
   EXPECT_EQ(AddInputs(f.ctx, {dir.File("b.tga")}), 0);
 
   // Removed files stay out when Convert gathers the inputs again.
   RemoveInputs(f.ctx, {dir.File("b.tga"), dir.File("more/c.tga")});
   RebuildInputList(f.ctx);
-  EXPECT_EQ(Inputs(f.project), (std::vector<std::string>{dir.File("a.tga|"), dir.File("more/d.tga|")}));
+  EXPECT_EQ(Inputs(f.project),
+            (std::vector<std::string>{dir.File("a.tga|"), dir.File("more/d.tga|")}));
   // Named again, one comes back; the other stays out.
   EXPECT_EQ(AddInputs(f.ctx, {dir.File("b.tga")}), 1);
   RebuildInputList(f.ctx);
   EXPECT_EQ(Inputs(f.project), (std::vector<std::string>{dir.File("a.tga|"), dir.File("b.tga|"),
-                                                        dir.File("more/d.tga|")}));
+                                                         dir.File("more/d.tga|")}));
 
   ClearInputs(f.ctx);
   EXPECT_TRUE(f.project.inputs.empty());

@@ -10,7 +10,8 @@ namespace rondix {
 namespace {
 
 constexpr const char* kHeaders[] = {"File", "Subfolder", "Size", "Status"};
-constexpr const char* kStatusTexts[] = {"Waiting", "Converting", "Converted", "Up to date", "Failed"};
+constexpr const char* kStatusTexts[] = {"Waiting", "Converting", "Converted", "Up to date",
+                                        "Failed"};
 
 int64_t FileSize(const std::string& path) {
   struct stat st {};
@@ -20,7 +21,8 @@ int64_t FileSize(const std::string& path) {
 QString SizeText(int64_t bytes) {
   if (bytes < 1024) return QString::number(bytes) + QStringLiteral(" B");
   if (bytes < 1024 * 1024) return QString::number((bytes + 512) / 1024) + QStringLiteral(" KB");
-  return QString::number(static_cast<double>(bytes) / (1024.0 * 1024.0), 'f', 1) + QStringLiteral(" MB");
+  return QString::number(static_cast<double>(bytes) / (1024.0 * 1024.0), 'f', 1) +
+         QStringLiteral(" MB");
 }
 
 }  // namespace
@@ -34,7 +36,9 @@ int InputListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-int InputListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
+int InputListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kColumns;
+}
 
 QVariant InputListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
@@ -59,7 +63,8 @@ QVariant InputListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant InputListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumns) {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+      section >= kColumns) {
     return QAbstractTableModel::headerData(section, orientation, role);
   }
   return QString::fromLatin1(kHeaders[section]);
@@ -70,7 +75,8 @@ void InputListModel::SortRows() {
   const bool down = sortOrder_ == Qt::DescendingOrder;
   auto less = [column](const Row& a, const Row& b) {
     switch (column) {
-      case kSubfolder: return a.subfolder != b.subfolder ? a.subfolder < b.subfolder : a.shown < b.shown;
+      case kSubfolder:
+        return a.subfolder != b.subfolder ? a.subfolder < b.subfolder : a.shown < b.shown;
       case kSize: return a.size != b.size ? a.size < b.size : a.shown < b.shown;
       case kStatus: return a.status != b.status ? a.status < b.status : a.shown < b.shown;
       default: return a.shown < b.shown;
@@ -124,7 +130,8 @@ void InputListModel::ResetStatuses() {
   if (!rows_.empty()) emit dataChanged(index(0, kStatus), index(rowCount() - 1, kStatus));
 }
 
-void InputListModel::SetStatus(const std::string& key, InputStatus status, const std::string& reason) {
+void InputListModel::SetStatus(const std::string& key, InputStatus status,
+                               const std::string& reason) {
   auto found = byKey_.find(key);
   if (found == byKey_.end()) return;
   Row& row = rows_[found->second];

@@ -33,7 +33,8 @@ class InputListModel : public QAbstractTableModel {
   void Refresh(const InputList& inputs);
   // Every row waiting again, as a run starts.
   void ResetStatuses();
-  // The status of the file keyed `key` (or shown as `key`); the reason shows as the tooltip of a failed file.
+  // The status of the file keyed `key` (or shown as `key`); the reason shows as the tooltip of a
+  // failed file.
   void SetStatus(const std::string& key, InputStatus status, const std::string& reason = {});
 
   const std::string& KeyAt(int row) const { return rows_[static_cast<size_t>(row)].key; }

@@ -17,7 +17,8 @@ std::vector<std::string> Keys(const InputListModel& model) {
 }
 
 InputList ThreeFiles() {
-  return {{"/in/b.tga", {"x/", ""}}, {"/in/a.tga", {"y/", ""}}, {"/real/c.tga", {"", "/link/c.tga"}}};
+  return {
+      {"/in/b.tga", {"x/", ""}}, {"/in/a.tga", {"y/", ""}}, {"/real/c.tga", {"", "/link/c.tga"}}};
 }
 
 TEST(InputListModel, SortsByEachColumnBothWays) {
@@ -46,8 +47,10 @@ TEST(InputListModel, StatusesFollowOutcomesAndSurviveARefresh) {
   InputListModel model;
   model.Refresh(ThreeFiles());
   ASSERT_EQ(model.rowCount(), 3);
-  EXPECT_EQ(model.data(model.index(2, InputListModel::kName), Qt::DisplayRole).toString(), "/link/c.tga");
-  EXPECT_EQ(model.data(model.index(0, InputListModel::kSubfolder), Qt::DisplayRole).toString(), "y/");
+  EXPECT_EQ(model.data(model.index(2, InputListModel::kName), Qt::DisplayRole).toString(),
+            "/link/c.tga");
+  EXPECT_EQ(model.data(model.index(0, InputListModel::kSubfolder), Qt::DisplayRole).toString(),
+            "y/");
 
   // A run names a file as it was shown; both names reach the row.
   model.SetStatus("/link/c.tga", StatusOfOutcome(false, false), "not a TGA file");
@@ -57,7 +60,8 @@ TEST(InputListModel, StatusesFollowOutcomesAndSurviveARefresh) {
   EXPECT_EQ(model.StatusAt(0), InputStatus::Converted);
   EXPECT_EQ(model.StatusAt(1), InputStatus::UpToDate);
   EXPECT_EQ(model.StatusAt(2), InputStatus::Failed);
-  EXPECT_EQ(model.data(model.index(2, InputListModel::kStatus), Qt::ToolTipRole).toString(), "not a TGA file");
+  EXPECT_EQ(model.data(model.index(2, InputListModel::kStatus), Qt::ToolTipRole).toString(),
+            "not a TGA file");
   EXPECT_FALSE(model.data(model.index(0, InputListModel::kStatus), Qt::ToolTipRole).isValid());
   EXPECT_EQ(model.FailedKeys(), std::vector<std::string>{"/real/c.tga"});
   EXPECT_EQ(model.FailureText(), "/link/c.tga: not a TGA file\n");

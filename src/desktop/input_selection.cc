@@ -7,11 +7,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "core/formats.h"
+#include "core/project.h"
 #include "desktop/desktop_texts.h"
 #include "desktop/input_choice.h"
 #include "desktop/recent_folders.h"
-#include "core/formats.h"
-#include "core/project.h"
 
 namespace rondix {
 namespace {
@@ -109,8 +109,7 @@ void SelectInputFolder(BatchContext& ctx) {
 void RebuildOutputFolderList(BatchContext& ctx) {
   if (ctx.form.outputFolders == nullptr) return;
   RebuildOutputFolderList(*ctx.form.outputFolders, ctx.settings,
-                          ctx.project.state.currentOutputFolder,
-                          ctx.form.folderIcon);
+                          ctx.project.state.currentOutputFolder, ctx.form.folderIcon);
 }
 
 void OfferOutputFolder(BatchContext& ctx, const std::string& folder) {

@@ -65,7 +65,8 @@ QString Shorten(const QString& text, int n) {
   const qsizetype k = std::max(0, (n - 3) / 2);
   return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), k) +
          QStringLiteral("...") +
-         QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData() + chars.size() - k), k);
+         QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData() + chars.size() - k),
+                           k);
 }
 
 ProgressWindow::ProgressWindow(BatchContext& ctx, const WatermarkFont* font)
@@ -126,7 +127,8 @@ ProgressWindow::ProgressWindow(BatchContext& ctx, const WatermarkFont* font)
     bar_->move(10, 50);
   }
 
-  const int measured = QFontMetrics(this->font()).horizontalAdvance(QStringLiteral("abc123:\\-")) / 9;
+  const int measured =
+      QFontMetrics(this->font()).horizontalAdvance(QStringLiteral("abc123:\\-")) / 9;
   if (measured > 0) charWidth_ = measured;
   longestFileText_ = kTextWidth / charWidth_;
 
@@ -228,8 +230,8 @@ void ProgressWindow::ShowResult(const RunTally& tally) {
     // A file that ends between two polls is still counted in the final title.
     lastStarted_ = std::max(lastStarted_, progress_.filesStarted);
   }
-  const std::string count =
-      Substitute(Text(ctx_, "Msg", "Progress"), std::to_string(lastStarted_), std::to_string(total_), {}, {});
+  const std::string count = Substitute(Text(ctx_, "Msg", "Progress"), std::to_string(lastStarted_),
+                                       std::to_string(total_), {}, {});
   if (stopped_) {
     const std::string stoppedText = Text(ctx_, "Msg", "Conversion is not complete");
     SetStatus(ctx_, stoppedText);
@@ -237,14 +239,17 @@ void ProgressWindow::ShowResult(const RunTally& tally) {
     fileLabel_->setText(QStr(stoppedText));
     // What was done, not the estimate from before the question: nothing more will run.
     bar_->setValue(settled_.load());
-    timeLabel_->setText(QStr(Substitute(Text(ctx_, "Dialog", "Time Remaining"), "00:00:00", {}, {}, {})));
+    timeLabel_->setText(
+        QStr(Substitute(Text(ctx_, "Dialog", "Time Remaining"), "00:00:00", {}, {}, {})));
   } else {
     const std::string complete = Text(ctx_, "Msg", "Conversion complete");
     SetStatus(ctx_, complete);
     setWindowTitle(QStr(complete + " " + count));
-    fileLabel_->setText(QStr(Substitute(Text(ctx_, "Msg", "Files converted"),
-                                        std::to_string(tally.written), std::to_string(total_), {}, {})));
-    timeLabel_->setText(QStr(Substitute(Text(ctx_, "Dialog", "Time Remaining"), "00:00:00", {}, {}, {})));
+    fileLabel_->setText(
+        QStr(Substitute(Text(ctx_, "Msg", "Files converted"), std::to_string(tally.written),
+                        std::to_string(total_), {}, {})));
+    timeLabel_->setText(
+        QStr(Substitute(Text(ctx_, "Dialog", "Time Remaining"), "00:00:00", {}, {}, {})));
     bar_->setValue(total_ + 1);
   }
   okButton_->setEnabled(true);
@@ -273,9 +278,9 @@ void ProgressWindow::CloseRequest() {
     // workers take no lock the question needs.
     PauseConversion(progress_);
     asking_ = true;
-    const bool stop = ctx_.dialogs.question &&
-                      ctx_.dialogs.question(this, Text(ctx_, "Msg", "Warning"),
-                                            Text(ctx_, "Msg", "Ask break conversion"));
+    const bool stop =
+        ctx_.dialogs.question && ctx_.dialogs.question(this, Text(ctx_, "Msg", "Warning"),
+                                                       Text(ctx_, "Msg", "Ask break conversion"));
     asking_ = false;
     if (stop) {
       stopped_ = true;

@@ -98,7 +98,7 @@ class ProgressWindow : public QDialog {
   std::atomic<int32_t> settled_{0};
   std::atomic<int32_t> failed_{0};
   int32_t lastSettled_ = 0;
-  std::mutex failuresLock_;  // the workers add, the window reads after the end
+  std::mutex failuresLock_;            // the workers add, the window reads after the end
   std::vector<std::string> failures_;  // "PATH: reason", in input order
 
   QLabel* fileLabel_ = nullptr;

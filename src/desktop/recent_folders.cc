@@ -1,8 +1,8 @@
 #include "desktop/recent_folders.h"
 
+#include <zlib.h>
 #include <QComboBox>
 #include <QString>
-#include <zlib.h>
 
 #include "core/text.h"
 

@@ -169,8 +169,8 @@ bool Canvas::DrawText(const WatermarkFont& font, std::string_view text, double x
   PangoLayout* layout = MakeLayout(cr, map.get(), font, text, rendering);
   if (!layout) return false;
   // Underline and strike-through are boxes: keep them as sharp as the glyphs.
-  cairo_set_antialias(cr, rendering == TextRendering::Raster ? CAIRO_ANTIALIAS_NONE
-                                                             : CAIRO_ANTIALIAS_GRAY);
+  cairo_set_antialias(
+      cr, rendering == TextRendering::Raster ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
   SetColour(cr, colour);
   cairo_move_to(cr, x, y);
   pango_cairo_show_layout(cr, layout);
@@ -187,7 +187,8 @@ std::optional<RgbaImage> Canvas::ToStraight() const {
   const unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
   for (int row = 0; row < height_; ++row) {
-    const auto* line = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(row) * static_cast<size_t>(stride));
+    const auto* line = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(row) *
+                                                                    static_cast<size_t>(stride));
     for (int col = 0; col < width_; ++col) {
       const uint32_t p = line[col];  // premultiplied, native-endian ARGB
       const uint32_t a = p >> 24;
@@ -212,7 +213,8 @@ InkBox Canvas::Touched() const {
   const int stride = cairo_image_surface_get_stride(surface);
   InkBox box{width_, height_, 0, 0};
   for (int row = 0; row < height_; ++row) {
-    const auto* line = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(row) * static_cast<size_t>(stride));
+    const auto* line = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(row) *
+                                                                    static_cast<size_t>(stride));
     for (int col = 0; col < width_; ++col) {
       if ((line[col] >> 24) == 0) continue;
       box.left = std::min(box.left, col);

@@ -55,8 +55,8 @@ class Canvas {
   void FillPath(const PathFigures& path, Rgba colour);
   // One line of text with the top-left of its logical box at (x, y). False when the text
   // could not be laid out.
-  bool DrawText(const WatermarkFont& font, std::string_view text, double x, double y,
-                Rgba colour, TextRendering rendering);
+  bool DrawText(const WatermarkFont& font, std::string_view text, double x, double y, Rgba colour,
+                TextRendering rendering);
 
   // The pixels with straight alpha; nothing when memory runs out.
   std::optional<RgbaImage> ToStraight() const;

@@ -106,9 +106,10 @@ TEST(WatermarkFont, SpecFromSettings) {
     int style, effect;
     bool bold, italic, underline, strike;
   };
-  for (const Case& c : {Case{0, 0, false, false, false, false}, Case{1, 1, true, false, true, false},
-                        Case{2, 2, false, true, false, true}, Case{3, 0, true, true, false, false},
-                        Case{7, 9, false, false, false, false}}) {
+  for (const Case& c :
+       {Case{0, 0, false, false, false, false}, Case{1, 1, true, false, true, false},
+        Case{2, 2, false, true, false, true}, Case{3, 0, true, true, false, false},
+        Case{7, 9, false, false, false, false}}) {
     settings.SetInt(setting::kFontStyle, c.style);
     settings.SetInt(setting::kFontEffect, c.effect);
     const WatermarkFontSpec desc = WatermarkFontSpecFrom(settings);
@@ -138,7 +139,12 @@ TEST(MeasureText, RasterSizesAreWholePixelsAndFollowTheFont) {
   // Smooth metrics stay close to the raster ones.
   EXPECT_NEAR(MeasureText(*font, "Sample", TextRendering::Antialiased)->width, sample.width, 4);
   // Invalid UTF-8 is measured, not refused.
-  EXPECT_GT(MeasureText(*font, "a\xff" "b", TextRendering::Raster)->width, 0);
+  EXPECT_GT(MeasureText(*font,
+                        "a\xff"
+                        "b",
+                        TextRendering::Raster)
+                ->width,
+            0);
 }
 
 std::set<int> Alphas(const RgbaImage& image) {

@@ -10,8 +10,7 @@ namespace rondix {
 
 // The pixels of a 32-bit bitmap; nothing for another depth or type.
 inline std::optional<RgbaImage> FromFreeImage(FIBITMAP* bitmap) {
-  if (!bitmap || FreeImage_GetImageType(bitmap) != FIT_BITMAP ||
-      FreeImage_GetBPP(bitmap) != 32) {
+  if (!bitmap || FreeImage_GetImageType(bitmap) != FIT_BITMAP || FreeImage_GetBPP(bitmap) != 32) {
     return std::nullopt;
   }
   const int width = static_cast<int>(FreeImage_GetWidth(bitmap));

@@ -31,8 +31,7 @@ TEST(ParseSvgPath, AbsoluteCommasAndImplicitLines) {
   const auto path = ParseSvgPath("M1,2 3,4 L 5.5 6 m 1 1 l 2 0z");
   ASSERT_TRUE(path);
   ASSERT_EQ(path->size(), 2u);
-  EXPECT_EQ(Points((*path)[0]),
-            (std::vector<std::pair<double, double>>{{1, 2}, {3, 4}, {5.5, 6}}));
+  EXPECT_EQ(Points((*path)[0]), (std::vector<std::pair<double, double>>{{1, 2}, {3, 4}, {5.5, 6}}));
   EXPECT_EQ(Points((*path)[1]), (std::vector<std::pair<double, double>>{{6.5, 7}, {8.5, 7}}));
 }
 
@@ -44,8 +43,8 @@ TEST(ParseSvgPath, LineAfterCloseStartsAtTheFigureStart) {
 }
 
 TEST(ParseSvgPath, RejectsWhatItDoesNotKnow) {
-  for (const char* text : {"M 0 0 C 1 1 2 2 3 3", "l 1 1", "M 0", "M 0 0 l x 1", "5 5",
-                           "M 0 0 l - 1", "Z"}) {
+  for (const char* text :
+       {"M 0 0 C 1 1 2 2 3 3", "l 1 1", "M 0", "M 0 0 l x 1", "5 5", "M 0 0 l - 1", "Z"}) {
     EXPECT_FALSE(ParseSvgPath(text)) << text;
   }
   ASSERT_TRUE(ParseSvgPath(""));

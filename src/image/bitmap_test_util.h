@@ -21,18 +21,21 @@ inline bool SameRgb(RGBQUAD a, RGBQUAD b) {
 }
 
 inline void SetRgb(FIBITMAP* image, int x, int y, RGBQUAD color) {
-  FreeImage_SetPixelColor(image, static_cast<unsigned>(x), FreeImage_GetHeight(image) - 1 - static_cast<unsigned>(y), &color);
+  FreeImage_SetPixelColor(image, static_cast<unsigned>(x),
+                          FreeImage_GetHeight(image) - 1 - static_cast<unsigned>(y), &color);
 }
 
 inline RGBQUAD GetRgb(FIBITMAP* image, int x, int y) {
   RGBQUAD color{};
-  FreeImage_GetPixelColor(image, static_cast<unsigned>(x), FreeImage_GetHeight(image) - 1 - static_cast<unsigned>(y), &color);
+  FreeImage_GetPixelColor(image, static_cast<unsigned>(x),
+                          FreeImage_GetHeight(image) - 1 - static_cast<unsigned>(y), &color);
   return color;
 }
 
 inline BYTE GetIndex(FIBITMAP* image, int x, int y) {
   BYTE index = 0;
-  FreeImage_GetPixelIndex(image, static_cast<unsigned>(x), FreeImage_GetHeight(image) - 1 - static_cast<unsigned>(y), &index);
+  FreeImage_GetPixelIndex(image, static_cast<unsigned>(x),
+                          FreeImage_GetHeight(image) - 1 - static_cast<unsigned>(y), &index);
   return index;
 }
 

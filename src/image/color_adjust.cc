@@ -7,8 +7,8 @@ namespace {
 
 // Indexed by "Image Dither Algorithm"; the last four differ from FreeImage's order.
 constexpr FREE_IMAGE_DITHER kDitherMethods[] = {
-    FID_FS,           FID_BAYER4x4,     FID_BAYER8x8,     FID_BAYER16x16,
-    FID_CLUSTER6x6,   FID_CLUSTER8x8,   FID_CLUSTER16x16,
+    FID_FS,         FID_BAYER4x4,   FID_BAYER8x8,     FID_BAYER16x16,
+    FID_CLUSTER6x6, FID_CLUSTER8x8, FID_CLUSTER16x16,
 };
 
 }  // namespace

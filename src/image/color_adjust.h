@@ -30,8 +30,8 @@ struct ThresholdParams {
 };
 
 struct DitherParams {
-  bool on = false;                      // "Do Image Dither"
-  FREE_IMAGE_DITHER method = FID_FS;    // "Image Dither Algorithm" (DitherMethod)
+  bool on = false;                    // "Do Image Dither"
+  FREE_IMAGE_DITHER method = FID_FS;  // "Image Dither Algorithm" (DitherMethod)
 };
 
 // Images of 8, 24 and 32 bits keep their depth; others become 24-bit first.

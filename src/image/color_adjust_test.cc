@@ -109,9 +109,9 @@ TEST(DitherMethod, MapsTheAlgorithmToFreeImageMethods) {
   const struct {
     int algorithm;
     FREE_IMAGE_DITHER method;
-  } cases[] = {{0, FID_FS},          {1, FID_BAYER4x4},   {2, FID_BAYER8x8},
-               {3, FID_BAYER16x16},  {4, FID_CLUSTER6x6}, {5, FID_CLUSTER8x8},
-               {6, FID_CLUSTER16x16}, {7, FID_FS},        {-1, FID_FS}};
+  } cases[] = {{0, FID_FS},           {1, FID_BAYER4x4},   {2, FID_BAYER8x8},
+               {3, FID_BAYER16x16},   {4, FID_CLUSTER6x6}, {5, FID_CLUSTER8x8},
+               {6, FID_CLUSTER16x16}, {7, FID_FS},         {-1, FID_FS}};
   for (const auto& c : cases) EXPECT_EQ(DitherMethod(c.algorithm), c.method) << c.algorithm;
 }
 

@@ -15,7 +15,8 @@ using testing::SameRgb;
 Bitmap Numbered() {
   Bitmap image = testing::MakeImage(3, 2, 24);
   for (int y = 0; y < 2; ++y) {
-    for (int x = 0; x < 3; ++x) testing::SetRgb(image.get(), x, y, Rgb(BYTE(x * 50), BYTE(y * 100), 7));
+    for (int x = 0; x < 3; ++x)
+      testing::SetRgb(image.get(), x, y, Rgb(BYTE(x * 50), BYTE(y * 100), 7));
   }
   return image;
 }
@@ -32,8 +33,8 @@ TEST(Flip, MirrorsInPlace) {
       for (int x = 0; x < 3; ++x) {
         const int sourceX = c.horizontal ? 2 - x : x;
         const int sourceY = c.vertical ? 1 - y : y;
-        EXPECT_TRUE(SameRgb(GetRgb(image.get(), x, y),
-                            Rgb(BYTE(sourceX * 50), BYTE(sourceY * 100), 7)))
+        EXPECT_TRUE(
+            SameRgb(GetRgb(image.get(), x, y), Rgb(BYTE(sourceX * 50), BYTE(sourceY * 100), 7)))
             << c.horizontal << c.vertical << " at " << x << "," << y;
       }
     }

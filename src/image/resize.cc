@@ -29,16 +29,14 @@ constexpr int64_t kMaxResizeSide = int64_t{1} << 24;
 
 bool WithinLimits(int32_t width, int32_t height) {
   return width <= kMaxResizeSide && height <= kMaxResizeSide &&
-         static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <=
-             MaxPixelsFromEnvironment();
+         static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= MaxPixelsFromEnvironment();
 }
 
 }  // namespace
 
 int32_t ScaledSize(int32_t value, int32_t unit, int32_t size) {
   switch (unit) {
-    case 0:
-      return value;
+    case 0: return value;
     case 1: {
       // Exact integer arithmetic: a double would turn 7% of 50 into 3.5000000000000004.
       const int64_t product = static_cast<int64_t>(value) * size;
@@ -49,12 +47,10 @@ int32_t ScaledSize(int32_t value, int32_t unit, int32_t size) {
         remainder += 100;
       }
       if (remainder > 50 || (remainder == 50 && (quotient & 1) != 0)) ++quotient;
-      return static_cast<int32_t>(
-          std::clamp<int64_t>(quotient, std::numeric_limits<int32_t>::min(),
-                              std::numeric_limits<int32_t>::max()));
+      return static_cast<int32_t>(std::clamp<int64_t>(quotient, std::numeric_limits<int32_t>::min(),
+                                                      std::numeric_limits<int32_t>::max()));
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

@@ -10,14 +10,14 @@
 namespace rondix {
 
 struct ResizeParams {
-  bool on = false;             // "Do Image Resize"
-  int32_t width = 0;           // "Image Width", in widthUnit
-  int32_t widthUnit = 0;       // "Image Width Unit": 0 pixels, 1 percent of the current size
-  int32_t height = 0;          // "Image Height", in heightUnit
-  int32_t heightUnit = 0;      // "Image Height Unit"
-  bool keepAspect = false;     // "Keep Aspect Ratio"
-  bool skipSmaller = false;    // "Image Resize Type" 1: only images reaching the target
-                               // in some direction
+  bool on = false;           // "Do Image Resize"
+  int32_t width = 0;         // "Image Width", in widthUnit
+  int32_t widthUnit = 0;     // "Image Width Unit": 0 pixels, 1 percent of the current size
+  int32_t height = 0;        // "Image Height", in heightUnit
+  int32_t heightUnit = 0;    // "Image Height Unit"
+  bool keepAspect = false;   // "Keep Aspect Ratio"
+  bool skipSmaller = false;  // "Image Resize Type" 1: only images reaching the target
+                             // in some direction
   FREE_IMAGE_FILTER filter = FILTER_BICUBIC;  // "Image Resize Algorithm" (ResizeFilter)
 };
 

@@ -15,18 +15,15 @@ TEST(ScaledSize, PercentRoundsHalvesToEven) {
   const struct {
     int32_t value, unit, size, expected;
   } cases[] = {
-      {50, 1, 1001, 500},  // 500.5
-      {50, 1, 1003, 502},  // 501.5
-      {7, 1, 50, 4},       // 3.5, exact although 0.07 * 50 is not in binary
-      {10, 1, 25, 2},      // 2.5
-      {30, 1, 5, 2},       // 1.5
-      {33, 1, 10, 3},      // 3.3
-      {67, 1, 10, 7},      // 6.7
-      {200, 1, 640, 1280},
-      {-50, 1, 3, -2},     // -1.5
-      {800, 0, 5, 800},
-      {800, 2, 5, 0},
-      {800, -1, 5, 0},
+      {50, 1, 1001, 500},                    // 500.5
+      {50, 1, 1003, 502},                    // 501.5
+      {7, 1, 50, 4},                         // 3.5, exact although 0.07 * 50 is not in binary
+      {10, 1, 25, 2},                        // 2.5
+      {30, 1, 5, 2},                         // 1.5
+      {33, 1, 10, 3},                        // 3.3
+      {67, 1, 10, 7},                        // 6.7
+      {200, 1, 640, 1280}, {-50, 1, 3, -2},  // -1.5
+      {800, 0, 5, 800},    {800, 2, 5, 0},  {800, -1, 5, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ScaledSize(c.value, c.unit, c.size), c.expected)
@@ -38,9 +35,9 @@ TEST(ResizeFilter, MapsTheAlgorithmToFreeImageFilters) {
   const struct {
     int algorithm;
     FREE_IMAGE_FILTER filter;
-  } cases[] = {{0, FILTER_BOX},        {1, FILTER_BILINEAR}, {2, FILTER_BSPLINE},
-               {3, FILTER_BICUBIC},    {4, FILTER_CATMULLROM}, {5, FILTER_LANCZOS3},
-               {6, FILTER_BICUBIC},    {-1, FILTER_BICUBIC}};
+  } cases[] = {{0, FILTER_BOX},     {1, FILTER_BILINEAR},   {2, FILTER_BSPLINE},
+               {3, FILTER_BICUBIC}, {4, FILTER_CATMULLROM}, {5, FILTER_LANCZOS3},
+               {6, FILTER_BICUBIC}, {-1, FILTER_BICUBIC}};
   for (const auto& c : cases) EXPECT_EQ(ResizeFilter(c.algorithm), c.filter) << c.algorithm;
 }
 
@@ -116,9 +113,9 @@ TEST(Resize, ATargetBeyondTheLimitsFailsInsteadOfExhaustingMemory) {
     const char* maxPixels;  // RONDIX_MAX_PIXELS, or null for the default
     bool fails;
   } cases[] = {
-      {2000000000, 1, nullptr, true},         // FreeImage crashed on such a row
+      {2000000000, 1, nullptr, true},  // FreeImage crashed on such a row
       {1, 2000000000, nullptr, true},
-      {100000, 100000, nullptr, true},        // 10^10 pixels
+      {100000, 100000, nullptr, true},           // 10^10 pixels
       {(1 << 24) + 1, 1, "100000000000", true},  // side limit, whatever the pixel limit
       {100, 100, "10000", false},
       {101, 100, "10000", true},

@@ -17,17 +17,14 @@ Bitmap Rotate(Bitmap image, const RotationParams& params) {
   }
 
   switch (params.type) {
-    case 0:
-      image.reset(FreeImage_Rotate(image.get(), angle, &params.back));
-      return image;
+    case 0: image.reset(FreeImage_Rotate(image.get(), angle, &params.back)); return image;
     case 1: {
       const double centreX = image.width() / 2.0;
       const double centreY = image.height() / 2.0;
       image.reset(FreeImage_RotateEx(image.get(), angle, 0.0, 0.0, centreX, centreY, FALSE));
       return image;
     }
-    default:
-      return image;
+    default: return image;
   }
 }
 

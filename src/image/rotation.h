@@ -14,10 +14,10 @@
 namespace rondix {
 
 struct RotationParams {
-  bool on = false;        // "Do Image Rotation"
-  int32_t angle = 0;      // "Image Rotation", counter-clockwise
-  int32_t type = 0;       // "Image Rotation Type": 0 simple, 1 advanced; others only widen
-  RGBQUAD back{};         // "Image Rotation Back Color", for simple rotation
+  bool on = false;    // "Do Image Rotation"
+  int32_t angle = 0;  // "Image Rotation", counter-clockwise
+  int32_t type = 0;   // "Image Rotation Type": 0 simple, 1 advanced; others only widen
+  RGBQUAD back{};     // "Image Rotation Back Color", for simple rotation
 };
 
 // Whether the parameters turn (or widen) an image at all.

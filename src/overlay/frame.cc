@@ -22,7 +22,7 @@ constexpr int64_t kWidthLimit = int64_t{1} << 22;
 enum class FrameCorner : uint8_t { TopLeft, TopRight, BottomRight, BottomLeft };
 
 struct FrameShape {
-  bool band;          // a band path, else a corner box
+  bool band;           // a band path, else a corner box
   FrameCorner corner;  // corner boxes
   FrameSide side;      // bands; also the side whose colour the shape takes
 };
@@ -100,8 +100,7 @@ void FillCornerBox(Canvas& canvas, FrameCorner corner, int64_t width, int64_t he
 
 // One piece of the frame layer, drawn, faded by the opacity and handed to FreeImage.
 Bitmap DrawPiece(const Box& piece, int width, int height, const FrameWidths& w,
-                 const SideColours& colours, const std::array<PathFigures, 4>& bands,
-                 int opacity) {
+                 const SideColours& colours, const std::array<PathFigures, 4>& bands, int opacity) {
   std::optional<Canvas> canvas = Canvas::Create(piece.x, piece.y, piece.width, piece.height);
   if (!canvas) return Bitmap();
   for (const FrameShape& shape : kFrameShapes) {
@@ -133,8 +132,8 @@ std::string FrameBandPath(FrameSide side, int64_t width, int64_t height, const F
       return "M " + n(W) + " " + n(H) + " l -" + n(W) + " 0 l " + n(L) + " -" + n(B) + " l " +
              n(W - L - R) + " 0 Z";
     case FrameSide::Left:
-      return "M 0 " + n(H) + " l 0 -" + n(H) + " l " + n(L) + " " + n(T) + " l 0 " +
-             n(H - T - B) + " Z";
+      return "M 0 " + n(H) + " l 0 -" + n(H) + " l " + n(L) + " " + n(T) + " l 0 " + n(H - T - B) +
+             " Z";
   }
   return {};
 }
@@ -192,8 +191,7 @@ Bitmap DrawFrame(Bitmap image, int width, int height, const SettingsStore& setti
   bool composited = true;
   if (complete) {
     for (const Drawn& d : drawn) {
-      composited =
-          composited && CompositeLayerAt(image.get(), d.layer.get(), d.piece.x, d.piece.y);
+      composited = composited && CompositeLayerAt(image.get(), d.layer.get(), d.piece.x, d.piece.y);
     }
   }
   if (!composited) return Bitmap();

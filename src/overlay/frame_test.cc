@@ -163,10 +163,8 @@ TEST(ParseColorAlpha, ColourWithTheGivenAlpha) {
 TEST(FrameBandPath, WritesEachDifferenceAsOneNumber) {
   const FrameWidths even{10, 10, 10, 10};
   EXPECT_EQ(FrameBandPath(FrameSide::Top, 100, 80, even), "M 0 0 l 100 0 l -10 10 l -80 0 Z");
-  EXPECT_EQ(FrameBandPath(FrameSide::Right, 100, 80, even),
-            "M 100 0 l 0 80 l -10 -10 l 0 -60 Z");
-  EXPECT_EQ(FrameBandPath(FrameSide::Bottom, 100, 80, even),
-            "M 100 80 l -100 0 l 10 -10 l 80 0 Z");
+  EXPECT_EQ(FrameBandPath(FrameSide::Right, 100, 80, even), "M 100 0 l 0 80 l -10 -10 l 0 -60 Z");
+  EXPECT_EQ(FrameBandPath(FrameSide::Bottom, 100, 80, even), "M 100 80 l -100 0 l 10 -10 l 80 0 Z");
   EXPECT_EQ(FrameBandPath(FrameSide::Left, 100, 80, even), "M 0 80 l 0 -80 l 10 10 l 0 60 Z");
   // Widths wider than the image: the negated difference has two minus signs.
   EXPECT_EQ(FrameBandPath(FrameSide::Top, 100, 80, {60, 60, 10, 10}),
@@ -198,9 +196,7 @@ TEST_F(FrameTest, NegativeWidthDrawsNoBandOnThatSide) {
   EXPECT_TRUE(SameRgb(GetRgb(framed.get(), 95, 40), Rgb(255, 0, 0)));
 }
 
-TEST_F(FrameTest, NoImageGivesNone) {
-  EXPECT_EQ(DrawFrame(Bitmap(), 10, 10, settings_), nullptr);
-}
+TEST_F(FrameTest, NoImageGivesNone) { EXPECT_EQ(DrawFrame(Bitmap(), 10, 10, settings_), nullptr); }
 
 }  // namespace
 }  // namespace rondix

@@ -17,10 +17,10 @@ TEST(LayerComposite, BlendRoundsSoAColourOverItselfStaysItself) {
     uint8_t fg, bg, alpha, expected;
   } cases[] = {
       {255, 255, 128, 255},  // >> 8 gave 254
-      {255, 255, 1, 255},    {0, 0, 200, 0},     {77, 77, 77, 77},
-      {255, 0, 128, 128},    {0, 255, 128, 127},  // about half and half
-      {200, 10, 0, 10},      {200, 10, 255, 200},  // the ends are exact
-      {255, 0, 1, 1},        {0, 255, 254, 1},
+      {255, 255, 1, 255},   {0, 0, 200, 0},      {77, 77, 77, 77},
+      {255, 0, 128, 128},   {0, 255, 128, 127},   // about half and half
+      {200, 10, 0, 10},     {200, 10, 255, 200},  // the ends are exact
+      {255, 0, 1, 1},       {0, 255, 254, 1},
   };
   for (const Case& c : cases) {
     Bitmap image(MakeImage(3, 2, 24, Rgb(c.bg, c.bg, c.bg)));

@@ -16,8 +16,7 @@ FIBITMAP* Frame(FIBITMAP* image, int width, int height, const SettingsStore& set
 FIBITMAP* Watermark(FIBITMAP* image, int width, int height, const SettingsStore& settings,
                     const WatermarkFont* font, const FileFacts& file,
                     const OutputEncoding& output) {
-  return DrawWatermark(Bitmap(image), width, height,
-                       WatermarkContext{settings, font, file, output})
+  return DrawWatermark(Bitmap(image), width, height, WatermarkContext{settings, font, file, output})
       .release();
 }
 

@@ -48,7 +48,8 @@ std::string Bytes(FIBITMAP* image) {
   std::string bytes;
   const unsigned pitch = FreeImage_GetLine(image);
   for (unsigned y = 0; y < FreeImage_GetHeight(image); ++y) {
-    bytes.append(reinterpret_cast<const char*>(FreeImage_GetScanLine(image, static_cast<int>(y))), pitch);
+    bytes.append(reinterpret_cast<const char*>(FreeImage_GetScanLine(image, static_cast<int>(y))),
+                 pitch);
   }
   return bytes + std::to_string(FreeImage_GetWidth(image));
 }

@@ -53,8 +53,8 @@ bool ReadPng(FILE* file, uint64_t maxPixels, Picture& out) {
     const png_uint_32 height = png_get_image_height(png, info);
     const int colorType = png_get_color_type(png, info);
     if (SizeAllowed(width, height, maxPixels)) {
-      out.hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 ||
-                     png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+      out.hasAlpha =
+          (colorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
       png_set_expand(png);  // palette and low-depth grey to 8 bits, transparency to alpha
       png_set_strip_16(png);
       png_set_gray_to_rgb(png);

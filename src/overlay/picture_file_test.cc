@@ -110,9 +110,19 @@ TEST_F(PictureFileTest, BadFilesGiveNothing) {
   const auto le32 = [&huge](uint32_t v) {
     for (int i = 0; i < 4; ++i) huge.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
   };
-  le32(60); le32(0); le32(54); le32(40); le32(50000); le32(50000);
+  le32(60);
+  le32(0);
+  le32(54);
+  le32(40);
+  le32(50000);
+  le32(50000);
   huge += std::string("\x01\x00\x18\x00", 4);
-  le32(0); le32(0); le32(2835); le32(2835); le32(0); le32(0);
+  le32(0);
+  le32(0);
+  le32(2835);
+  le32(2835);
+  le32(0);
+  le32(0);
   huge += "123456";
   WriteBytes(scratch.File("huge.bmp"), huge);
   for (const char* name : {"missing.png", "empty.png", "cut.png", "header.jpg", "garbage.bmp",

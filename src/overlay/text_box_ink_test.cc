@@ -27,8 +27,7 @@ Ink DrawnInk(const WatermarkFont& font, const TextBoxLayout& box, TextRendering 
   EXPECT_TRUE(canvas);
   if (!canvas) return {};
   for (const TextBoxLine& line : box.lines) {
-    canvas->DrawText(font, line.text, line.x + margin, line.y + margin, {0, 0, 0, 255},
-                     rendering);
+    canvas->DrawText(font, line.text, line.x + margin, line.y + margin, {0, 0, 0, 255}, rendering);
   }
   const RgbaImage pixels = *canvas->ToStraight();
   Ink ink;

@@ -9,11 +9,11 @@
 #include "draw/freeimage_layer.h"
 #include "draw/rgba_image.h"
 #include "image/color_parse.h"
-#include "run/filename_mask.h"
-#include "overlay/layer_composite.h"
-#include "run/output_encoding.h"
-#include "overlay/picture_file.h"
 #include "image/pixel_limit.h"
+#include "overlay/layer_composite.h"
+#include "overlay/picture_file.h"
+#include "run/filename_mask.h"
+#include "run/output_encoding.h"
 
 namespace rondix {
 namespace {
@@ -92,8 +92,7 @@ std::optional<RgbaImage> DrawTextBox(const WatermarkFont& font, const TextBoxLay
 
   std::optional<Canvas> canvas = Canvas::Create(0, 0, box.width, box.height);
   if (!canvas) return std::nullopt;
-  const TextRendering rendering =
-      antialiased ? TextRendering::Antialiased : TextRendering::Raster;
+  const TextRendering rendering = antialiased ? TextRendering::Antialiased : TextRendering::Raster;
   const Rgba ink = antialiased ? text : Rgba{255, 255, 255, 255};
   for (const TextBoxLine& line : box.lines) {
     canvas->DrawText(font, line.text, line.x, line.y, ink, rendering);
@@ -103,8 +102,8 @@ std::optional<RgbaImage> DrawTextBox(const WatermarkFont& font, const TextBoxLay
 
   if (!antialiased) {
     // Every pixel written as it is, no blending: the box, then the text pixels.
-    std::optional<RgbaImage> result =
-        MakeRgbaImage(box.width, box.height, {back.red, back.green, back.blue, ClampByte(backOpacity)});
+    std::optional<RgbaImage> result = MakeRgbaImage(
+        box.width, box.height, {back.red, back.green, back.blue, ClampByte(backOpacity)});
     if (!result) return std::nullopt;
     StampCovered(*result, *drawn, {text.red, text.green, text.blue, ClampByte(textOpacity)});
     return result;

@@ -26,7 +26,7 @@ namespace rondix {
 // What a watermark needs of its run and of the file it is drawn on.
 struct WatermarkContext {
   const SettingsStore& settings;
-  const WatermarkFont* font;  // loaded by the driver when a text watermark is on
+  const WatermarkFont* font;     // loaded by the driver when a text watermark is on
   const FileFacts& file;         // the file's own facts for the text's tokens
   const OutputEncoding& output;  // how the run writes it: "%ext%", and "%bpp%" when automatic
 };

@@ -11,9 +11,9 @@
 
 #include "core/settings_test_util.h"
 #include "image/bitmap_test_util.h"
+#include "overlay/linked_steps.h"
 #include "run/conversion_run.h"
 #include "run/output_encoding.h"
-#include "overlay/linked_steps.h"
 #include "support/tga_writer.h"
 
 namespace rondix {
@@ -130,8 +130,8 @@ TEST(PlaceOverlay, PositionTable) {
   };
   // Area 400 x 300, overlay 101 x 51, offsets 10 and 7.
   for (const Case& c : {Case{0, 10, 7}, Case{1, 149, 7}, Case{2, 289, 7}, Case{3, 10, 124},
-                        Case{4, 149, 124}, Case{5, 289, 124}, Case{6, 10, 242},
-                        Case{7, 149, 242}, Case{8, 289, 242}, Case{9, 0, 0}, Case{-1, 0, 0}}) {
+                        Case{4, 149, 124}, Case{5, 289, 124}, Case{6, 10, 242}, Case{7, 149, 242},
+                        Case{8, 289, 242}, Case{9, 0, 0}, Case{-1, 0, 0}}) {
     const OverlayPosition at = PlaceOverlay(c.position, 400, 300, 101, 51, 10, 7);
     EXPECT_EQ(at.x, c.x) << c.position;
     EXPECT_EQ(at.y, c.y) << c.position;

@@ -110,8 +110,7 @@ std::string FollowLinks(const std::string& path, int* error) {
   return {};
 }
 
-FileReplacement::FileReplacement(const std::string& path, TemporaryKind kind,
-                                 ModeSetter setMode) {
+FileReplacement::FileReplacement(const std::string& path, TemporaryKind kind, ModeSetter setMode) {
   Begin(path, kind, setMode != nullptr ? setMode : &fchmod);
 }
 
@@ -131,11 +130,14 @@ bool FileReplacement::Begin(const std::string& path, TemporaryKind kind, ModeSet
   const size_t slash = target_.rfind('/');
   name_ = slash == std::string::npos ? target_ : target_.substr(slash + 1);
   if (name_.empty() || name_ == "." || name_ == "..") return Fail(EISDIR);
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target_.substr(0, slash);
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : target_.substr(0, slash);
 
   // A folder we may write but not list can still take the file; it only cannot be flushed.
   folderFd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folderFd_ < 0 && errno == EACCES) folderFd_ = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd_ < 0 && errno == EACCES)
+    folderFd_ = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (folderFd_ < 0) return Fail(errno);
   // What killed writers left here goes with the first write into the folder.
   RemoveStaleTemporariesOnce(folderFd_, folder);
@@ -180,7 +182,8 @@ bool FileReplacement::CreateNamed(mode_t mode) {
     // Recorded before it exists, so a stop at any moment finds it.
     PendingFile* pending = RegisterPendingFile(folderFd_, name);
     if (pending == nullptr) return Fail(PendingFilesAbandoned() ? ECANCELED : ENOMEM);
-    const int fd = openat(folderFd_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    const int fd =
+        openat(folderFd_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) {
       const int error = errno;
       ForgetPendingFile(pending);

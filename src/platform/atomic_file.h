@@ -95,8 +95,8 @@ class FileReplacement {
   bool NameUnnamed();
 
   std::string target_;
-  std::string name_;       // target's name inside its folder
-  std::string tempName_;   // named temporary file, while one exists
+  std::string name_;      // target's name inside its folder
+  std::string tempName_;  // named temporary file, while one exists
   int folderFd_ = -1;
   int fd_ = -1;
   std::FILE* stream_ = nullptr;

@@ -210,7 +210,8 @@ TEST(FileReplacement, LinksAreFollowedAndStayLinks) {
       const std::string content = std::string("through ") + c.path;
       FileReplacement out(dir.File(c.path), kind);
       ASSERT_TRUE(out.ok()) << c.path << ": " << out.error();
-      ASSERT_EQ(write(out.fd(), content.data(), content.size()), static_cast<ssize_t>(content.size()));
+      ASSERT_EQ(write(out.fd(), content.data(), content.size()),
+                static_cast<ssize_t>(content.size()));
       ASSERT_TRUE(out.Commit()) << c.path;
       EXPECT_EQ(ReadAll(dir.File(c.target)), content) << c.path;
       EXPECT_TRUE(fs::is_symlink(dir.File(c.path))) << c.path;
@@ -218,7 +219,8 @@ TEST(FileReplacement, LinksAreFollowedAndStayLinks) {
   }
   EXPECT_EQ(ModeOf(dir.File("real/picture.png")), 0640u);
   EXPECT_EQ(fs::read_symlink(dir.File("out/a.png")), "../real/b.png");
-  EXPECT_EQ(Names(dir.File("out")), (std::set<std::string>{"a.png", "dangling.png", "nowhere.png"}));
+  EXPECT_EQ(Names(dir.File("out")),
+            (std::set<std::string>{"a.png", "dangling.png", "nowhere.png"}));
   EXPECT_EQ(Names(dir.File("real")), (std::set<std::string>{"b.png", "picture.png"}));
 }
 
@@ -232,10 +234,8 @@ TEST(FileReplacement, RefusesLoopsFoldersAndOtherNonRegularTargets) {
     std::string path;
     int error;
   } cases[] = {
-      {dir.File("loop1"), ELOOP},
-      {dir.File("folder"), EISDIR},
-      {dir.File("folder") + "/", EISDIR},
-      {dir.File("fifo"), EINVAL},
+      {dir.File("loop1"), ELOOP},          {dir.File("folder"), EISDIR},
+      {dir.File("folder") + "/", EISDIR},  {dir.File("fifo"), EINVAL},
       {dir.File("missing/a.png"), ENOENT},
   };
   for (const Case& c : cases) {
@@ -266,7 +266,8 @@ int InterruptedChild(const std::string& target, TemporaryKind kind, int signal,
     });
     FileReplacement out(target, kind);
     const std::string chunk(1 << 20, 'n');
-    const bool wrote = out.ok() && write(out.fd(), chunk.data(), chunk.size()) == static_cast<ssize_t>(chunk.size());
+    const bool wrote = out.ok() && write(out.fd(), chunk.data(), chunk.size()) ==
+                                       static_cast<ssize_t>(chunk.size());
     const char state = wrote ? (out.unnamed() ? 'u' : 'n') : 'x';
     if (write(ready[1], &state, 1) != 1) _exit(3);
     char byte;

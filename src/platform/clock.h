@@ -23,7 +23,9 @@ using MonotonicClock = std::function<int64_t()>;
 // Local seconds, as LocalNowSeconds: dates shown, stored and put into names.
 using LocalClock = std::function<int64_t()>;
 
-inline int64_t MonotonicNow(const MonotonicClock& clock) { return clock ? clock() : MonotonicMillis(); }
+inline int64_t MonotonicNow(const MonotonicClock& clock) {
+  return clock ? clock() : MonotonicMillis();
+}
 inline int64_t LocalNow(const LocalClock& clock) { return clock ? clock() : LocalNowSeconds(); }
 
 }  // namespace rondix

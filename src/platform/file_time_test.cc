@@ -45,8 +45,10 @@ class FileTimeTest : public ::testing::Test {
     std::ofstream(other_) << "y";
   }
   void TearDown() override {
-    if (savedTz_) setenv("TZ", savedTz_->c_str(), 1);
-    else unsetenv("TZ");
+    if (savedTz_)
+      setenv("TZ", savedTz_->c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
     std::filesystem::remove_all(dir_);
   }

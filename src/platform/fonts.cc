@@ -70,9 +70,11 @@ std::optional<ResolvedFont> Resolve(std::string_view family, bool bold, bool ita
       ResolvedFont font;
       font.family = Str(matched);
       FcChar8* file = nullptr;
-      if (FcPatternGetString(match.get(), FC_FILE, 0, &file) == FcResultMatch) font.file = Str(file);
+      if (FcPatternGetString(match.get(), FC_FILE, 0, &file) == FcResultMatch)
+        font.file = Str(file);
       int index = 0;
-      if (FcPatternGetInteger(match.get(), FC_INDEX, 0, &index) == FcResultMatch) font.index = index;
+      if (FcPatternGetInteger(match.get(), FC_INDEX, 0, &index) == FcResultMatch)
+        font.index = index;
       return font;
     }
   }

@@ -13,7 +13,8 @@
 namespace rondix {
 
 InstanceLock::InstanceLock(InstanceLock&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), status_(std::exchange(other.status_, LockStatus::Released)) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      status_(std::exchange(other.status_, LockStatus::Released)) {}
 
 InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
   if (this != &other) {

@@ -34,8 +34,10 @@ class InstanceLockTest : public ::testing::Test {
     setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
   }
   void TearDown() override {
-    if (saved_) setenv("XDG_RUNTIME_DIR", saved_->c_str(), 1);
-    else unsetenv("XDG_RUNTIME_DIR");
+    if (saved_)
+      setenv("XDG_RUNTIME_DIR", saved_->c_str(), 1);
+    else
+      unsetenv("XDG_RUNTIME_DIR");
     std::filesystem::remove_all(dir_);
   }
 
@@ -72,7 +74,8 @@ TEST_F(InstanceLockTest, FileNameIsSafe) {
 
 TEST_F(InstanceLockTest, PathIsInTheRuntimeFolderOrTheUsersPrivateTmpFolder) {
   EXPECT_EQ(LockFilePath(kTitle), dir_ + "/Pelloran_TGA_to_PNG_2.9.lock");
-  std::string fallback = "/tmp/rondix-" + std::to_string(getuid()) + "/Pelloran_TGA_to_PNG_2.9.lock";
+  std::string fallback =
+      "/tmp/rondix-" + std::to_string(getuid()) + "/Pelloran_TGA_to_PNG_2.9.lock";
   setenv("XDG_RUNTIME_DIR", "relative/folder", 1);
   EXPECT_EQ(LockFilePath(kTitle), fallback);
   unsetenv("XDG_RUNTIME_DIR");

@@ -68,9 +68,8 @@ void RestoreOpenFilesLimit() {
 size_t DescriptorsLeft() {
   rlimit limit{};
   if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
-  const size_t soft = limit.rlim_cur == RLIM_INFINITY
-                          ? static_cast<size_t>(KernelLimit())
-                          : static_cast<size_t>(limit.rlim_cur);
+  const size_t soft = limit.rlim_cur == RLIM_INFINITY ? static_cast<size_t>(KernelLimit())
+                                                      : static_cast<size_t>(limit.rlim_cur);
   const size_t open = OpenDescriptors();
   return soft > open ? soft - open : 0;
 }

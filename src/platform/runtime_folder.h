@@ -3,9 +3,9 @@
 // folder is made with mode 0700 and used only when it is a real folder owned by the user
 // and closed to everyone else; another user cannot plant it first.
 #pragma once
+#include <sys/types.h>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 
 namespace rondix {
 

@@ -30,7 +30,8 @@ TEST(RuntimeFolder, PrivateTmpFolderIsMadeClosedAndRefusedWhenNotOurs) {
     void (*make)(const std::string& path);
   };
   const Planted planted[] = {
-      {"open to others", [](const std::string& p) { mkdir(p.c_str(), 0700), chmod(p.c_str(), 0777); }},
+      {"open to others",
+       [](const std::string& p) { mkdir(p.c_str(), 0700), chmod(p.c_str(), 0777); }},
       {"a link to a folder", [](const std::string& p) { fs::create_directory_symlink("/", p); }},
       {"a file", [](const std::string& p) { fixture::WriteFileBytes(p, {1}); }},
   };

@@ -170,7 +170,8 @@ int RemoveStaleTemporaries(int folderFd) {
     if (!owner || !OwnerEnded(*owner)) continue;
     struct stat info {};
     if (entry->d_type == DT_UNKNOWN &&
-        (fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))) {
+        (fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+         !S_ISREG(info.st_mode))) {
       continue;
     }
     if (unlinkat(folderFd, entry->d_name, 0) == 0) ++removed;

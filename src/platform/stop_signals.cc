@@ -48,7 +48,8 @@ void PassOn(int signal) {
   const int saved = errno;
   const int fd = caughtPipe.load();
   const auto byte = static_cast<unsigned char>(signal);
-  if (fd >= 0) [[maybe_unused]] ssize_t n = write(fd, &byte, 1);
+  if (fd >= 0) [[maybe_unused]]
+    ssize_t n = write(fd, &byte, 1);
   errno = saved;
 }
 
@@ -124,7 +125,7 @@ void StopSignals::Wait() {
       if (read(signalFd_, &byte, 1) == 1) onSignal_(byte);
       continue;
     }
-    signalfd_siginfo info {};
+    signalfd_siginfo info{};
     const ssize_t n = read(signalFd_, &info, sizeof info);
     if (n == static_cast<ssize_t>(sizeof info)) onSignal_(static_cast<int>(info.ssi_signo));
   }

@@ -46,7 +46,9 @@ TEST(StopSignals, EachStopSignalReachesTheCallbackOnItsOwnThread) {
 
 TEST(StopSignals, EndsCleanlyWhenNoSignalCame) {
   std::atomic<int> calls{0};
-  { StopSignals stop([&](int) { ++calls; }); }
+  {
+    StopSignals stop([&](int) { ++calls; });
+  }
   EXPECT_EQ(calls, 0);
   EXPECT_FALSE(Blocked(SIGTERM));
 }

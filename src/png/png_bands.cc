@@ -130,9 +130,8 @@ class Worker {
  public:
   explicit Worker(std::span<const BandWay> ways) : ways_(ways) {
     for (const BandWay& way : ways) {
-      compressors_.push_back(way.libdeflateLevel > 0
-                                 ? libdeflate_alloc_compressor(way.libdeflateLevel)
-                                 : nullptr);
+      compressors_.push_back(
+          way.libdeflateLevel > 0 ? libdeflate_alloc_compressor(way.libdeflateLevel) : nullptr);
     }
   }
   ~Worker() {
@@ -201,8 +200,9 @@ class Worker {
     const size_t room = head + bound + 16;  // joining adds at most 5 bytes, the end 4
     if (!into.Reserve(room)) return false;
     uint8_t* out = into.data.get();
-    if (first) PutZlibHeader(out, ways_[0].libdeflateLevel > 0 ? ways_[0].libdeflateLevel
-                                                               : ways_[0].zlibLevel);
+    if (first)
+      PutZlibHeader(out,
+                    ways_[0].libdeflateLevel > 0 ? ways_[0].libdeflateLevel : ways_[0].zlibLevel);
     if (way.libdeflateLevel == 0) {
       // libpng's strategy: filtered data gets Z_FILTERED.
       const int strategy = way.filter == PngFilter::None ? Z_DEFAULT_STRATEGY : Z_FILTERED;
@@ -238,9 +238,9 @@ class Worker {
     const size_t head = first ? 2 : 0;
     const size_t data = zlib.size() - 6;
     if (!into.Reserve(head + data + 4)) return false;
-    if (first) PutZlibHeader(into.data.get(), ways_[0].libdeflateLevel > 0
-                                                  ? ways_[0].libdeflateLevel
-                                                  : ways_[0].zlibLevel);
+    if (first)
+      PutZlibHeader(into.data.get(),
+                    ways_[0].libdeflateLevel > 0 ? ways_[0].libdeflateLevel : ways_[0].zlibLevel);
     std::copy_n(zlib.data() + 2, data, into.data.get() + head);
     adler = uint32_t{zlib[data + 2]} << 24 | uint32_t{zlib[data + 3]} << 16 |
             uint32_t{zlib[data + 4]} << 8 | zlib[data + 5];

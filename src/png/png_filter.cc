@@ -46,21 +46,12 @@ void FilterPaeth(const uint8_t* row, const uint8_t* prior, size_t n, unsigned bp
 void FilterWith(PngFilter filter, const uint8_t* row, const uint8_t* prior, size_t n, unsigned bpp,
                 uint8_t* out) {
   switch (filter) {
-    case PngFilter::Sub:
-      FilterSub(row, n, bpp, out);
-      return;
-    case PngFilter::Up:
-      FilterUp(row, prior, n, out);
-      return;
-    case PngFilter::Average:
-      FilterAverage(row, prior, n, bpp, out);
-      return;
-    case PngFilter::Paeth:
-      FilterPaeth(row, prior, n, bpp, out);
-      return;
+    case PngFilter::Sub: FilterSub(row, n, bpp, out); return;
+    case PngFilter::Up: FilterUp(row, prior, n, out); return;
+    case PngFilter::Average: FilterAverage(row, prior, n, bpp, out); return;
+    case PngFilter::Paeth: FilterPaeth(row, prior, n, bpp, out); return;
     case PngFilter::None:
-    case PngFilter::Adaptive:
-      break;
+    case PngFilter::Adaptive: break;
   }
   std::memcpy(out, row, n);
 }

@@ -129,8 +129,7 @@ std::optional<PngLayout> PngLayoutOf(const PngPicture& picture, bool interlaced)
       layout.channels = 3;
       layout.dropAlpha = bpp == 32;
       return layout;
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 
@@ -185,9 +184,7 @@ bool PngRows::FullRow(unsigned y, uint8_t* out, PngScanlineReader& reader) const
         ToRgb<3, 3>(line, out, width);
       }
       return true;
-    case PNG_COLOR_TYPE_RGB_ALPHA:
-      ToRgb<4, 4>(line, out, width);
-      return true;
+    case PNG_COLOR_TYPE_RGB_ALPHA: ToRgb<4, 4>(line, out, width); return true;
     default: {
       const size_t bytes = layout_.RowBytes(width);
       if (!layout_.invert) {

@@ -189,10 +189,10 @@ bool WriteCompressed(const PngRows& rows, const PngLayout& layout, const PngLeve
   const bool smallSamples = layout.colorType == PNG_COLOR_TYPE_PALETTE || layout.bitDepth < 8;
   std::vector<BandWay> ways;
   for (const PngWay& way : level.ways) {
-    const PngFilter filter = smallSamples            ? PngFilter::None
-                             : way.filters.size() == 1 ? way.filters[0]
-                                                       : PickFilter(rows, layout, way.filters,
-                                                                    way.trialLevel);
+    const PngFilter filter = smallSamples ? PngFilter::None
+                             : way.filters.size() == 1
+                                 ? way.filters[0]
+                                 : PickFilter(rows, layout, way.filters, way.trialLevel);
     ways.push_back({filter, way.libdeflateLevel, way.zlibLevel, way.libpng});
   }
   return WriteBandedIdat(rows, layout, ways, threads, sink);

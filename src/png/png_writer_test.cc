@@ -21,7 +21,6 @@
 namespace rondix {
 namespace {
 
-
 // ---- Pictures of every kind the pipeline hands over ----
 
 // Smooth ramps with a little noise, so every row filter has something to do.
@@ -56,7 +55,8 @@ FIBITMAP* Rgba32(unsigned width, unsigned height, bool opaque) {
 }
 
 FIBITMAP* Rgb48(unsigned width, unsigned height) {
-  FIBITMAP* image = FreeImage_AllocateT(FIT_RGB16, static_cast<int>(width), static_cast<int>(height));
+  FIBITMAP* image =
+      FreeImage_AllocateT(FIT_RGB16, static_cast<int>(width), static_cast<int>(height));
   for (unsigned y = 0; y < height; ++y) {
     auto* line = reinterpret_cast<FIRGB16*>(FreeImage_GetScanLine(image, static_cast<int>(y)));
     for (unsigned x = 0; x < width; ++x) {
@@ -71,7 +71,8 @@ FIBITMAP* Rgb48(unsigned width, unsigned height) {
 // A palette bitmap of `bpp` bits whose palette entry i is colours(i); indices from Texture.
 template <typename Colour>
 FIBITMAP* Indexed(unsigned width, unsigned height, unsigned bpp, Colour colours) {
-  FIBITMAP* image = FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), static_cast<int>(bpp));
+  FIBITMAP* image =
+      FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), static_cast<int>(bpp));
   RGBQUAD* palette = FreeImage_GetPalette(image);
   for (unsigned i = 0; i < (1u << bpp); ++i) palette[i] = colours(i);
   for (unsigned y = 0; y < height; ++y) {
@@ -216,7 +217,8 @@ std::vector<Chunk> OtherChunks(const std::string& png) {
   std::vector<Chunk> chunks;
   for (size_t at = 8; at + 12 <= png.size();) {
     const auto* p = reinterpret_cast<const uint8_t*>(png.data() + at);
-    const size_t length = size_t{p[0]} << 24 | size_t{p[1]} << 16 | size_t{p[2]} << 8 | size_t{p[3]};
+    const size_t length =
+        size_t{p[0]} << 24 | size_t{p[1]} << 16 | size_t{p[2]} << 8 | size_t{p[3]};
     Chunk chunk{png.substr(at + 4, 4), png.substr(at + 8, length)};
     if (chunk.type != "IDAT") chunks.push_back(chunk);
     at += 12 + length;

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/open_files_limit.h"
 #include "platform/processors.h"
 #include "run/pipeline.h"
 #include "run/run_order.h"
 #include "run/run_plan.h"
-#include "platform/open_files_limit.h"
 #include "run/settler.h"
 
 namespace rondix {
@@ -83,7 +83,10 @@ class FileRun {
   }
 
   void Convert(size_t index) {
-    const FileContext file{ctx_.settings, plan_, ctx_.overlays, ctx_.font,
+    const FileContext file{ctx_.settings,
+                           plan_,
+                           ctx_.overlays,
+                           ctx_.font,
                            [this] { return EncoderThreads(); },
                            [this, index](FileFacts& facts) {
                              order_.WaitForEarlier(index);
@@ -133,7 +136,7 @@ class FileRun {
   std::atomic<int> inFlight_{0};
   std::atomic<size_t> next_{0};
   std::vector<std::string> madeFolders_;  // by settled files, under the order's lock
-  int32_t started_ = 0;  // under progress.lock
+  int32_t started_ = 0;                   // under progress.lock
 };
 
 }  // namespace

@@ -9,12 +9,12 @@
 namespace rondix {
 
 struct FileOutcome {
-  FileFacts facts;          // as far as the conversion got
+  FileFacts facts;  // as far as the conversion got
   bool written = false;
-  bool upToDate = false;    // left alone: its output is not older than it
-  std::string fileFormat;   // what the file is, for the debug lines
-  int64_t milliseconds = 0; // time the conversion took
-  std::string reason;       // why it was not written; empty when it was
+  bool upToDate = false;     // left alone: its output is not older than it
+  std::string fileFormat;    // what the file is, for the debug lines
+  int64_t milliseconds = 0;  // time the conversion took
+  std::string reason;        // why it was not written; empty when it was
 };
 
 // Where a run stands, as its files are settled in input order.

@@ -124,45 +124,28 @@ std::tm LocalParts(const LocalClock& now) {
 std::string TokenValue(MaskValue value, const FileFacts& file, std::string_view extension,
                        const LocalClock& now) {
   switch (value) {
-    case MaskValue::FileName:
-      return BaseName(file.inputPath);
-    case MaskValue::FileNameUpper:
-      return Upper(BaseName(file.inputPath));
-    case MaskValue::FileNameLower:
-      return Lower(BaseName(file.inputPath));
-    case MaskValue::FileNameTitle:
-      return TitleCase(BaseName(file.inputPath));
-    case MaskValue::Ext:
-      return std::string(extension);
-    case MaskValue::ExtUpper:
-      return Upper(extension);
-    case MaskValue::ExtTitle:
-      return TitleCase(extension);
+    case MaskValue::FileName: return BaseName(file.inputPath);
+    case MaskValue::FileNameUpper: return Upper(BaseName(file.inputPath));
+    case MaskValue::FileNameLower: return Lower(BaseName(file.inputPath));
+    case MaskValue::FileNameTitle: return TitleCase(BaseName(file.inputPath));
+    case MaskValue::Ext: return std::string(extension);
+    case MaskValue::ExtUpper: return Upper(extension);
+    case MaskValue::ExtTitle: return TitleCase(extension);
     case MaskValue::Year: {
       char buf[16];
       std::snprintf(buf, sizeof buf, "%04d", LocalParts(now).tm_year + 1900);
       return buf;
     }
-    case MaskValue::Month:
-      return TwoDigits(LocalParts(now).tm_mon + 1);
-    case MaskValue::Day:
-      return TwoDigits(LocalParts(now).tm_mday);
-    case MaskValue::Hour:
-      return TwoDigits(LocalParts(now).tm_hour);
-    case MaskValue::Minute:
-      return TwoDigits(LocalParts(now).tm_min);
-    case MaskValue::Second:
-      return TwoDigits(LocalParts(now).tm_sec);
-    case MaskValue::Bpp:
-      return std::to_string(file.targetBitsPerPixel);
-    case MaskValue::Width:
-      return std::to_string(file.finalWidth);
-    case MaskValue::Height:
-      return std::to_string(file.finalHeight);
-    case MaskValue::Random:
-      return FiveDigits(file.randomValue);
-    case MaskValue::Counter:
-      return FiveDigits(file.counter);
+    case MaskValue::Month: return TwoDigits(LocalParts(now).tm_mon + 1);
+    case MaskValue::Day: return TwoDigits(LocalParts(now).tm_mday);
+    case MaskValue::Hour: return TwoDigits(LocalParts(now).tm_hour);
+    case MaskValue::Minute: return TwoDigits(LocalParts(now).tm_min);
+    case MaskValue::Second: return TwoDigits(LocalParts(now).tm_sec);
+    case MaskValue::Bpp: return std::to_string(file.targetBitsPerPixel);
+    case MaskValue::Width: return std::to_string(file.finalWidth);
+    case MaskValue::Height: return std::to_string(file.finalHeight);
+    case MaskValue::Random: return FiveDigits(file.randomValue);
+    case MaskValue::Counter: return FiveDigits(file.counter);
   }
   return {};
 }
@@ -181,9 +164,8 @@ std::string BaseName(std::string_view path) {
   return std::string(name);
 }
 
-std::string ReplaceMaskToken(std::string_view text, std::string_view token,
-                             const FileFacts& file, std::string_view extension,
-                             const LocalClock& now) {
+std::string ReplaceMaskToken(std::string_view text, std::string_view token, const FileFacts& file,
+                             std::string_view extension, const LocalClock& now) {
   const MaskToken* entry = FindMaskToken(token);
   if (entry == nullptr) return std::string(text);
   const std::string lowerText = AsciiLower(text);

@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "core/settings.h"
-#include "run/file_facts.h"
 #include "platform/clock.h"
+#include "run/file_facts.h"
 
 namespace rondix {
 
@@ -73,9 +73,8 @@ std::string BaseName(std::string_view path);
 
 // Replaces every occurrence of `token` (ASCII case ignored) by its value; a token not in
 // kMaskTokens leaves the text unchanged. Inserted values are not searched again.
-std::string ReplaceMaskToken(std::string_view text, std::string_view token,
-                             const FileFacts& file, std::string_view extension,
-                             const LocalClock& now = {});
+std::string ReplaceMaskToken(std::string_view text, std::string_view token, const FileFacts& file,
+                             std::string_view extension, const LocalClock& now = {});
 
 // Output file name of `file`, written with `extension`: the lower-cased mask with every
 // token replaced.

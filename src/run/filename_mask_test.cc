@@ -88,7 +88,12 @@ TEST_F(MaskFixture, ExpandsMasks) {
       {"%filename[u]%.%ext%", "/in/Été.tga", 1, 42, "ÉTÉ.png"},
       {"%filename[l]%_%filename[t]%", "/in/ÉCOLE.tga", 1, 42, "école_École"},
       {"Übersicht_%n%.%ext%", "/in/Sunset.tga", 1, 42, "übersicht_00001.png"},
-      {"%filename[u]%", "/in/a\xff\xc3" "b.tga", 1, 42, "A\xff\xc3" "B"},
+      {"%filename[u]%",
+       "/in/a\xff\xc3"
+       "b.tga",
+       1, 42,
+       "A\xff\xc3"
+       "B"},
   };
   file.targetBitsPerPixel = 24;
   file.finalWidth = 800;

@@ -20,7 +20,7 @@ struct ImageStepParams {
   ThresholdParams threshold;
   DitherParams dither;
   bool drawsOverlays = false;  // a frame or a watermark is on (NeedsOverlaySteps)
-  OutputEncoding output;  // the depth each file is written at
+  OutputEncoding output;       // the depth each file is written at
 };
 
 // Group "Transform".

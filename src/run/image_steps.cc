@@ -59,10 +59,8 @@ Bitmap WatermarkStep(Bitmap image, const ImageStepParams& params, ImageStepFile&
 
 Bitmap OutputDepthStep(Bitmap image, const ImageStepParams& params, ImageStepFile& file) {
   if (!image) return image;  // a file without an image keeps the run's depth in its facts
-  file.facts.targetBitsPerPixel =
-      TargetBitsPerPixel(params.output, file.facts.loadedBitsPerPixel);
-  return ConvertForOutput(std::move(image), file.facts.targetBitsPerPixel,
-                          params.output.extension);
+  file.facts.targetBitsPerPixel = TargetBitsPerPixel(params.output, file.facts.loadedBitsPerPixel);
+  return ConvertForOutput(std::move(image), file.facts.targetBitsPerPixel, params.output.extension);
 }
 
 // ---- What each step does ----
@@ -100,15 +98,14 @@ StepWork ChangingDepth(const ImageStepParams& params, const FileFacts& facts, un
   const int32_t target = TargetBitsPerPixel(params.output, facts.loadedBitsPerPixel);
   if (bpp == static_cast<unsigned>(target)) return StepWork::None;
   return ConvertsPixelByPixel(bpp, target, params.output.extension) ? StepWork::Pixels
-                                                                         : StepWork::WholePicture;
+                                                                    : StepWork::WholePicture;
 }
 
 constexpr ImageStepRow kImageSteps[] = {
     {"rotation", &Plain<&Rotate, &ImageStepParams::rotation>, &Turning},
     {"resize", &ResizeStep, &Resizing},
     {"flip", &Plain<&Flip, &ImageStepParams::flip>, &Flipping},
-    {"colour correction", &Plain<&CorrectColors, &ImageStepParams::colorCorrection>,
-     &Correcting},
+    {"colour correction", &Plain<&CorrectColors, &ImageStepParams::colorCorrection>, &Correcting},
     {"greyscale", &Plain<&Greyscale, &ImageStepParams::greyscale>, &Greying},
     {"threshold", &Plain<&Threshold, &ImageStepParams::threshold>, &Thresholding},
     {"dither", &Plain<&Dither, &ImageStepParams::dither>, &Dithering},

@@ -66,10 +66,9 @@ class ImageStepsTest : public ::testing::Test {
 TEST_F(ImageStepsTest, RunInTheirFixedOrder) {
   std::vector<std::string> names;
   for (const ImageStepRow& step : ImageSteps()) names.emplace_back(step.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"rotation", "resize", "flip", "colour correction",
-                                             "greyscale", "threshold", "dither",
-                                             "frame and watermark", "frame", "watermark",
-                                             "output depth"}));
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "rotation", "resize", "flip", "colour correction", "greyscale", "threshold",
+                       "dither", "frame and watermark", "frame", "watermark", "output depth"}));
 
   // Turned (4x2 -> 2x4), doubled (-> 4x8), made grey; the overlays see all of that and the
   // size after resizing; the output depth comes last.
@@ -99,8 +98,8 @@ TEST_F(ImageStepsTest, AMissingOverlayModuleFailsOnlyTheFilesThatDraw) {
     const OverlaySteps* overlays;
     bool kept;
   } cases[] = {
-      {0, 0, nullptr, true},      {1, 0, nullptr, false},     {0, 2, nullptr, false},
-      {1, 0, &kRecording, true},  {0, 0, &kRecording, true},
+      {0, 0, nullptr, true},     {1, 0, nullptr, false},    {0, 2, nullptr, false},
+      {1, 0, &kRecording, true}, {0, 0, &kRecording, true},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -122,8 +121,8 @@ TEST_F(ImageStepsTest, AMissingOverlayModuleFailsOnlyTheFilesThatDraw) {
 TEST_F(ImageStepsTest, TheReasonNamesTheFirstStepThatLostTheImage) {
   const struct {
     const char* why;
-    int resizeWidth;             // 0: no resizing
-    int32_t depth;               // the run's output depth
+    int resizeWidth;  // 0: no resizing
+    int32_t depth;    // the run's output depth
     const OverlaySteps* overlays;
     const char* reason;
     int finalWidth;

@@ -10,23 +10,23 @@ namespace rondix {
 namespace {
 
 constexpr BitDepthKeyRow kBitDepthKeys[] = {
-    {"bmp", setting::kBmpBpp},     {"dds", setting::kDdsBpp},     {"exr", setting::kExrBpp},
-    {"gif", setting::kGifBpp},     {"hdr", setting::kHdrBpp},     {"ico", setting::kIcoBpp},
-    {"j2k", setting::kJ2kBpp},     {"jng", setting::kJngBpp},     {"jp2", setting::kJp2Bpp},
-    {"jpg", setting::kJpgBpp},     {"jxr", setting::kJxrBpp},     {"pbm", setting::kPbmBpp},
-    {"pcx", setting::kPcxBpp},     {"pfm", setting::kPfmBpp},     {"pgm", setting::kPgmBpp},
-    {"png", setting::kPngBpp},     {"ppm", setting::kPpmBpp},     {"psd", setting::kPsdBpp},
-    {"tga", setting::kTgaBpp},     {"tiff", setting::kTiffBpp},   {"wbmp", setting::kWbmpBpp},
-    {"webp", setting::kWebpBpp},   {"xpm", setting::kXpmBpp},
+    {"bmp", setting::kBmpBpp},   {"dds", setting::kDdsBpp},   {"exr", setting::kExrBpp},
+    {"gif", setting::kGifBpp},   {"hdr", setting::kHdrBpp},   {"ico", setting::kIcoBpp},
+    {"j2k", setting::kJ2kBpp},   {"jng", setting::kJngBpp},   {"jp2", setting::kJp2Bpp},
+    {"jpg", setting::kJpgBpp},   {"jxr", setting::kJxrBpp},   {"pbm", setting::kPbmBpp},
+    {"pcx", setting::kPcxBpp},   {"pfm", setting::kPfmBpp},   {"pgm", setting::kPgmBpp},
+    {"png", setting::kPngBpp},   {"ppm", setting::kPpmBpp},   {"psd", setting::kPsdBpp},
+    {"tga", setting::kTgaBpp},   {"tiff", setting::kTiffBpp}, {"wbmp", setting::kWbmpBpp},
+    {"webp", setting::kWebpBpp}, {"xpm", setting::kXpmBpp},
 };
 
 // How one "Output" setting contributes to the save flags of its format.
 enum class FlagRule : uint8_t {
-  Always,         // flags[0], whatever is stored
-  Choice,         // flags[stored value] for 0..count-1; anything else adds nothing
-  Value,          // the stored value itself (a quality)
-  ValueUnless100, // the stored value, but 100 gives flags[0] (lossless)
-  NonZero,        // flags[0] when the stored value is not 0
+  Always,          // flags[0], whatever is stored
+  Choice,          // flags[stored value] for 0..count-1; anything else adds nothing
+  Value,           // the stored value itself (a quality)
+  ValueUnless100,  // the stored value, but 100 gives flags[0] (lossless)
+  NonZero,         // flags[0] when the stored value is not 0
 };
 
 struct SaveFlagPart {
@@ -40,21 +40,33 @@ struct SaveFlagPart {
 // The parts of one format are or-ed together; formats not listed save with 0.
 constexpr SaveFlagPart kSaveFlagParts[] = {
     {"bmp", setting::kBmpCompression, FlagRule::Choice, {0, BMP_SAVE_RLE}, 2},
-    {"exr", setting::kExrCompression, FlagRule::Choice,
-     {EXR_NONE, EXR_ZIP, EXR_PIZ, EXR_PXR24, EXR_B44}, 5},
+    {"exr",
+     setting::kExrCompression,
+     FlagRule::Choice,
+     {EXR_NONE, EXR_ZIP, EXR_PIZ, EXR_PXR24, EXR_B44},
+     5},
     {"jpg", setting::kJpgQuality, FlagRule::Value, {}, 0},
-    {"jpg", setting::kJpgChroma, FlagRule::Choice,
+    {"jpg",
+     setting::kJpgChroma,
+     FlagRule::Choice,
      {JPEG_SUBSAMPLING_444, JPEG_SUBSAMPLING_422, JPEG_SUBSAMPLING_420, JPEG_SUBSAMPLING_411},
      4},
-    {"jpg", setting::kJpgSaveAs, FlagRule::Choice,
-     {0, JPEG_BASELINE, JPEG_OPTIMIZE, JPEG_PROGRESSIVE}, 4},
+    {"jpg",
+     setting::kJpgSaveAs,
+     FlagRule::Choice,
+     {0, JPEG_BASELINE, JPEG_OPTIMIZE, JPEG_PROGRESSIVE},
+     4},
     {"jxr", {}, FlagRule::Always, {JXR_LOSSLESS}, 1},
-    {"png", setting::kPngCompression, FlagRule::Choice,
+    {"png",
+     setting::kPngCompression,
+     FlagRule::Choice,
      {PNG_Z_NO_COMPRESSION, PNG_Z_BEST_SPEED, PNG_Z_DEFAULT_COMPRESSION, PNG_Z_BEST_COMPRESSION},
      4},
     {"png", setting::kPngInterlaced, FlagRule::NonZero, {PNG_INTERLACED}, 1},
     {"tga", setting::kTgaCompression, FlagRule::Choice, {0, TARGA_SAVE_RLE}, 2},
-    {"tiff", setting::kTiffCompression, FlagRule::Choice,
+    {"tiff",
+     setting::kTiffCompression,
+     FlagRule::Choice,
      {TIFF_NONE, TIFF_CCITTFAX3, TIFF_CCITTFAX4, TIFF_PACKBITS, TIFF_DEFLATE, TIFF_ADOBE_DEFLATE,
       TIFF_LZW, TIFF_JPEG, TIFF_LOGLUV},
      9},
@@ -68,14 +80,10 @@ int32_t PartFlags(const SaveFlagPart& part, const SettingsStore& settings) {
   switch (part.rule) {
     case FlagRule::Choice:
       return stored >= 0 && stored < part.count ? part.flags[static_cast<size_t>(stored)] : 0;
-    case FlagRule::Value:
-      return stored;
-    case FlagRule::ValueUnless100:
-      return stored == 100 ? part.flags[0] : stored;
-    case FlagRule::NonZero:
-      return stored != 0 ? part.flags[0] : 0;
-    case FlagRule::Always:
-      break;
+    case FlagRule::Value: return stored;
+    case FlagRule::ValueUnless100: return stored == 100 ? part.flags[0] : stored;
+    case FlagRule::NonZero: return stored != 0 ? part.flags[0] : 0;
+    case FlagRule::Always: break;
   }
   return 0;
 }
@@ -149,12 +157,9 @@ int32_t TargetBitsPerPixel(const OutputEncoding& output, int32_t loadedBitsPerPi
 bool ConvertsPixelByPixel(unsigned bpp, int32_t bitsPerPixel, std::string_view extension) {
   if (bpp == static_cast<unsigned>(bitsPerPixel)) return true;
   switch (bitsPerPixel) {
-    case 8:
-      return TakesGrey8(extension);
-    case 1:
-      return false;
-    default:
-      return true;
+    case 8: return TakesGrey8(extension);
+    case 1: return false;
+    default: return true;
   }
 }
 
@@ -164,14 +169,10 @@ Bitmap ConvertForOutput(Bitmap image, int32_t bitsPerPixel, std::string_view ext
   if (depth == static_cast<unsigned>(bitsPerPixel)) return image;
 
   switch (bitsPerPixel) {
-    case 96:
-      return Converted(std::move(image), FreeImage_ConvertToRGBF);
-    case 48:
-      return Converted(std::move(image), FreeImage_ConvertToRGB16);
-    case 32:
-      return Converted(std::move(image), FreeImage_ConvertTo32Bits);
-    case 24:
-      return Converted(std::move(image), FreeImage_ConvertTo24Bits);
+    case 96: return Converted(std::move(image), FreeImage_ConvertToRGBF);
+    case 48: return Converted(std::move(image), FreeImage_ConvertToRGB16);
+    case 32: return Converted(std::move(image), FreeImage_ConvertTo32Bits);
+    case 24: return Converted(std::move(image), FreeImage_ConvertTo24Bits);
     case 16:
       if (depth > 32) image = To24Bits(std::move(image));
       if (!image) return image;
@@ -187,13 +188,9 @@ Bitmap ConvertForOutput(Bitmap image, int32_t bitsPerPixel, std::string_view ext
       if (!image) return image;
       image.reset(FreeImage_ColorQuantizeEx(image.get(), FIQ_WUQUANT, 256, 0, nullptr));
       return image;
-    case 4:
-      return Converted(std::move(image), FreeImage_ConvertTo4Bits);
-    case 1:
-      image.reset(FreeImage_Dither(image.get(), FID_FS));
-      return image;
-    default:
-      return Bitmap();
+    case 4: return Converted(std::move(image), FreeImage_ConvertTo4Bits);
+    case 1: image.reset(FreeImage_Dither(image.get(), FID_FS)); return image;
+    default: return Bitmap();
   }
 }
 

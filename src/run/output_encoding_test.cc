@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/settings_table.h"
-#include "core/text.h"
 #include "core/settings_test_util.h"
+#include "core/text.h"
 #include "image/bitmap_test_util.h"
 
 namespace rondix {
@@ -66,8 +66,8 @@ TEST(AutoBitDepth, TakesTheFirstAllowedDepthLargeEnough) {
     int32_t loaded;
     int32_t expected;
   } cases[] = {
-      {"png", 8, 8},   {"png", 32, 32}, {"png", 16, 24}, {"png", 1, 1},  {"png", 2, 4},
-      {"png", 64, 48}, {"jpg", 32, 24}, {"jpg", 16, 24}, {"jpg", 1, 8},  {"gif", 24, 8},
+      {"png", 8, 8},   {"png", 32, 32}, {"png", 16, 24}, {"png", 1, 1}, {"png", 2, 4},
+      {"png", 64, 48}, {"jpg", 32, 24}, {"jpg", 16, 24}, {"jpg", 1, 8}, {"gif", 24, 8},
       {"tga", 16, 16}, {"exr", 24, 96}, {"dds", 24, 24},  // no OutputFormat record: kept
   };
   for (const auto& c : cases) {
@@ -131,7 +131,8 @@ TEST(TargetBitsPerPixel, AutomaticDepthFollowsTheLoadedDepth) {
 
   // A 32-bit input that became 24-bit (a frame) goes back to 32 bits.
   ASSERT_EQ(TargetBitsPerPixel(automatic, 32), 32);
-  const Bitmap back = ConvertForOutput(MakeImage(4, 4, 24), TargetBitsPerPixel(automatic, 32), "png");
+  const Bitmap back =
+      ConvertForOutput(MakeImage(4, 4, 24), TargetBitsPerPixel(automatic, 32), "png");
   ASSERT_TRUE(back);
   EXPECT_EQ(FreeImage_GetBPP(back.get()), 32u);
 
@@ -186,8 +187,11 @@ TEST(ConvertForOutput, ReachesEveryOtherDepth) {
     int32_t target;
     unsigned bpp;
     FREE_IMAGE_TYPE type;
-  } cases[] = {{96, 96, FIT_RGBF}, {48, 48, FIT_RGB16}, {32, 32, FIT_BITMAP},
-               {4, 4, FIT_BITMAP},  {1, 1, FIT_BITMAP}};
+  } cases[] = {{96, 96, FIT_RGBF},
+               {48, 48, FIT_RGB16},
+               {32, 32, FIT_BITMAP},
+               {4, 4, FIT_BITMAP},
+               {1, 1, FIT_BITMAP}};
   for (const auto& c : cases) {
     const Bitmap out = ConvertForOutput(MakeImage(4, 4, 24, Rgb(10, 200, 30)), c.target, "tiff");
     ASSERT_TRUE(out) << c.target;

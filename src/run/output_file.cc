@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "png/png_writer.h"
 #include "image/stdio_io.h"
+#include "png/png_writer.h"
 
 namespace rondix {
 namespace {

@@ -34,7 +34,9 @@ bool NeedsOverlaySteps(const SettingsStore& settings);
 
 using WatermarkFontHandle = std::unique_ptr<WatermarkFont, void (*)(WatermarkFont*)>;
 
-inline WatermarkFontHandle NoWatermarkFont() { return {nullptr, [](WatermarkFont*) {}}; }
+inline WatermarkFontHandle NoWatermarkFont() {
+  return {nullptr, [](WatermarkFont*) {}};
+}
 
 // Gives the overlay steps when they can be had (loading them if need be); null otherwise.
 using OverlayLoader = std::function<const OverlaySteps*()>;

@@ -53,7 +53,8 @@ namespace {
 
 // The output exists and is not older than its input, to the second.
 bool OutputUpToDate(const std::string& input, const std::string& output) {
-  struct stat in {}, out {};
+  struct stat in {
+  }, out{};
   if (stat(input.c_str(), &in) != 0 || stat(output.c_str(), &out) != 0) return false;
   return S_ISREG(out.st_mode) && out.st_mtim.tv_sec >= in.st_mtim.tv_sec;
 }
@@ -64,8 +65,8 @@ constexpr int kRandomNameTries = 100;
 // One attempt at the file; `random` overrides the random value the earlier files leave. Sets
 // `redraw` when the name came out as one already written and the watermark shows the random
 // value: the file is then drawn again with another one.
-ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx,
-                          std::optional<int32_t> random, bool& redraw) {
+ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx, std::optional<int32_t> random,
+                          bool& redraw) {
   const SettingsStore& settings = ctx.settings;
   const RunPlan& plan = ctx.plan;
   ConvertedFile result;
@@ -85,8 +86,8 @@ ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx,
     waited = true;
   };
 
-  const std::string folder = plan.besideInputs ? InputFileFolder(job.inputPath, plan.workingFolder)
-                                               : plan.outputFolder;
+  const std::string folder =
+      plan.besideInputs ? InputFileFolder(job.inputPath, plan.workingFolder) : plan.outputFolder;
   const bool addSubfolder = !plan.besideInputs && plan.keepSubfolders;
   const auto name = [&] {
     return folder + (addSubfolder ? job.relativeSubfolder : "") +
@@ -127,8 +128,9 @@ ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx,
   };
 
   // A picture that no step needs whole goes from the file to the PNG row by row.
-  const StreamingFile streaming{settings, plan.imageSteps, facts, out,
-                                [&] { return placeOutput(false); }, ctx.encoderThreads};
+  const StreamingFile streaming{
+      settings,          plan.imageSteps, facts, out, [&] { return placeOutput(false); },
+      ctx.encoderThreads};
   if (StreamOneFile(job.inputPath, streaming, result.output)) return result;
 
   LoadedTarga loaded = LoadTargaFile(job.inputPath, MaxPixelsFromEnvironment());
@@ -170,8 +172,14 @@ ConvertedFile ConvertOneFile(const FileJob& job, const FileContext& ctx) {
     if (!redraw) return file;
     if (tries + 1 == kRandomNameTries) {
       // Out of luck: written as it is, the settler refuses the name with its reason.
-      return ConvertWith(job, FileContext{ctx.settings, ctx.plan, ctx.overlays, ctx.font,
-                                          ctx.encoderThreads, ctx.awaitEarlier, {}},
+      return ConvertWith(job,
+                         FileContext{ctx.settings,
+                                     ctx.plan,
+                                     ctx.overlays,
+                                     ctx.font,
+                                     ctx.encoderThreads,
+                                     ctx.awaitEarlier,
+                                     {}},
                          random, redraw);
     }
     random = RandomProjectValue();

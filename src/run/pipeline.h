@@ -31,7 +31,8 @@ struct FileJob {
 struct FileContext {
   const SettingsStore& settings;
   const RunPlan& plan;
-  const OverlaySteps* overlays = nullptr;  // frame and watermark; a file that needs them fails without
+  const OverlaySteps* overlays =
+      nullptr;  // frame and watermark; a file that needs them fails without
   const WatermarkFont* font = nullptr;
   // Cores the PNG writer may use for this file's picture; empty means one.
   std::function<int()> encoderThreads;

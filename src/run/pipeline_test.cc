@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "image/bitmap.h"
-#include "run/conversion_run.h"
-#include "run/run_plan.h"
-#include "run/output_encoding.h"
 #include "platform/clock.h"
 #include "platform/file_time.h"
+#include "run/conversion_run.h"
+#include "run/output_encoding.h"
+#include "run/run_plan.h"
 #include "support/tga_writer.h"
 
 namespace rondix {
@@ -114,8 +114,7 @@ TEST_F(PipelineTest, WritesPngWithTheInputPixels) {
   AddInput(in + "Sunset.tga");
 
   EXPECT_EQ(Run(), 1);
-  EXPECT_EQ(lines, (std::vector<std::string>{"Processing: " + in + "Sunset.tga",
-                                             "File Format: TGA",
+  EXPECT_EQ(lines, (std::vector<std::string>{"Processing: " + in + "Sunset.tga", "File Format: TGA",
                                              "[OK] Saving As: " + out + "Sunset.png"}));
   EXPECT_EQ(project.state.currentOutputPath, out + "Sunset.png");
   EXPECT_EQ(project.state.loadedBitsPerPixel, 24);
@@ -332,10 +331,14 @@ TEST_F(PipelineTest, ARandomNameAlreadyWrittenIsDrawnAgain) {
     int waits = 0;
     constexpr OverlaySteps kPassing{
         [](FIBITMAP* image, int, int, const SettingsStore&) { return image; },
-        [](FIBITMAP* image, int, int, const SettingsStore&, const WatermarkFont*,
-           const FileFacts&, const OutputEncoding&) { return image; },
+        [](FIBITMAP* image, int, int, const SettingsStore&, const WatermarkFont*, const FileFacts&,
+           const OutputEncoding&) { return image; },
         nullptr, nullptr};
-    const FileContext file{settings, plan, &kPassing, nullptr, {},
+    const FileContext file{settings,
+                           plan,
+                           &kPassing,
+                           nullptr,
+                           {},
                            [&](FileFacts& facts) {
                              ++waits;
                              facts.randomValue = 7;  // what the earlier files leave

@@ -87,8 +87,7 @@ RunProblem PrepareWatermark(const SettingsStore& settings, const OverlaySteps* o
       if (image.empty()) return RunProblem::EmptyWatermarkImage;
       return IsNonEmptyFile(image) ? RunProblem::None : RunProblem::InvalidWatermarkImage;
     }
-    default:
-      return RunProblem::None;
+    default: return RunProblem::None;
   }
 }
 

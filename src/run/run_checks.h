@@ -15,25 +15,25 @@ namespace rondix {
 enum class RunProblem {
   None,
   // Inputs.
-  MissingInputFile,       // a file named after "-i" does not exist
-  NotAnInputFile,         // a file named after "-i" has no extension or is not a non-empty file
-  EmptyInputFolder,       // a folder named after "-i" holds no TGA file
-  BadInputList,           // a list of inputs cannot be read or has a line that names none
-  NoInputFiles,           // nothing to convert
+  MissingInputFile,  // a file named after "-i" does not exist
+  NotAnInputFile,    // a file named after "-i" has no extension or is not a non-empty file
+  EmptyInputFolder,  // a folder named after "-i" holds no TGA file
+  BadInputList,      // a list of inputs cannot be read or has a line that names none
+  NoInputFiles,      // nothing to convert
   // Output folder.
-  NoOutputFolder,         // none was given
-  OutputFolderAbove,      // it begins with ".."
-  InvalidOutputFolder,    // it is not an existing folder
+  NoOutputFolder,       // none was given
+  OutputFolderAbove,    // it begins with ".."
+  InvalidOutputFolder,  // it is not an existing folder
   // Output format.
   InvalidConversionType,  // not a format the program writes
   InvalidBitDepth,        // the format's depth setting is not one of its depths
   InvalidQuality,         // the format's quality is outside 1..100
   // Image steps.
-  InvalidWidth,           // resizing with a width of 0
-  InvalidHeight,          // resizing with a height of 0 (also with the aspect ratio kept)
-  InvalidBrightness,      // colour correction with a brightness outside -100..100
-  InvalidContrast,        // ... a contrast outside -100..100
-  InvalidGamma,           // ... a gamma outside 0.01..9.99, or not a number
+  InvalidWidth,       // resizing with a width of 0
+  InvalidHeight,      // resizing with a height of 0 (also with the aspect ratio kept)
+  InvalidBrightness,  // colour correction with a brightness outside -100..100
+  InvalidContrast,    // ... a contrast outside -100..100
+  InvalidGamma,       // ... a gamma outside 0.01..9.99, or not a number
   // Watermark.
   InvalidFont,            // the text watermark's font cannot be loaded
   EmptyWatermarkImage,    // a picture watermark without a file name

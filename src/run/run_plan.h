@@ -15,7 +15,7 @@
 namespace rondix {
 
 struct RunPlan {
-  std::string outputFolder;       // ends with "/"; unused when besideInputs
+  std::string outputFolder;  // ends with "/"; unused when besideInputs
   OutputEncoding output;
   bool besideInputs = false;      // each output goes to its own input's folder
   std::string workingFolder;      // what relative inputs are relative to, with besideInputs

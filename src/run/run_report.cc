@@ -18,10 +18,14 @@ size_t Utf8Length(std::string_view text, size_t i) {
   size_t n = 0;
   uint32_t code = 0, low = 0;
   if (b < 0x80) return 1;
-  if (b >= 0xC2 && b <= 0xDF) n = 2, code = b & 0x1Fu, low = 0x80;
-  else if (b >= 0xE0 && b <= 0xEF) n = 3, code = b & 0x0Fu, low = 0x800;
-  else if (b >= 0xF0 && b <= 0xF4) n = 4, code = b & 0x07u, low = 0x10000;
-  else return 0;
+  if (b >= 0xC2 && b <= 0xDF)
+    n = 2, code = b & 0x1Fu, low = 0x80;
+  else if (b >= 0xE0 && b <= 0xEF)
+    n = 3, code = b & 0x0Fu, low = 0x800;
+  else if (b >= 0xF0 && b <= 0xF4)
+    n = 4, code = b & 0x07u, low = 0x10000;
+  else
+    return 0;
   if (i + n > text.size()) return 0;
   for (size_t k = 1; k < n; ++k) {
     const auto c = static_cast<unsigned char>(text[i + k]);
@@ -63,11 +67,11 @@ std::string ReportLine(const FileOutcome& file) {
   const char* status = file.upToDate ? "up-to-date" : file.written ? "converted" : "failed";
   return "{\"input\":" + JsonString(f.inputPath) + ",\"output\":" + JsonString(f.outputPath) +
          ",\"status\":\"" + status + "\",\"reason\":" + JsonString(file.reason) +
-         ",\"input_bytes\":" + std::to_string(FileBytes(f.inputPath)) +
-         ",\"output_bytes\":" +
+         ",\"input_bytes\":" + std::to_string(FileBytes(f.inputPath)) + ",\"output_bytes\":" +
          std::to_string(file.written || file.upToDate ? FileBytes(f.outputPath) : 0) +
-         ",\"width\":" + std::to_string(f.finalWidth) + ",\"height\":" +
-         std::to_string(f.finalHeight) + ",\"bpp_in\":" + std::to_string(f.loadedBitsPerPixel) +
+         ",\"width\":" + std::to_string(f.finalWidth) +
+         ",\"height\":" + std::to_string(f.finalHeight) +
+         ",\"bpp_in\":" + std::to_string(f.loadedBitsPerPixel) +
          ",\"bpp_out\":" + std::to_string(file.written ? f.targetBitsPerPixel : 0) +
          ",\"ms\":" + std::to_string(file.milliseconds) + "}";
 }

@@ -125,10 +125,10 @@ TEST_F(SettlerFixture, DebugLinesFollowEachFile) {
   settler.Settle(a);
   ConvertedFile b = Undecodable("b.tga");
   settler.Settle(b);
-  EXPECT_EQ(lines, (std::vector<std::string>{"Processing: a.tga", "File Format: TGA",
-                                             "[OK] Saving As: " + scratch.File("a.png"),
-                                             "Processing: b.tga", "File Format: PNG",
-                                             "[ERROR] Unable to convert the file!"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{
+                "Processing: a.tga", "File Format: TGA", "[OK] Saving As: " + scratch.File("a.png"),
+                "Processing: b.tga", "File Format: PNG", "[ERROR] Unable to convert the file!"}));
 }
 
 TEST_F(SettlerFixture, RecordLeavesTheLastFileAndTheCounter) {

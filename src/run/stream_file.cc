@@ -63,7 +63,7 @@ class SteppedRows final : public PngScanlines {
   const ImageStepParams& steps;
   const SettingsStore& settings;
   const FileFacts& facts;  // the file's, as the steps leave them on the first row
-  const bool untouched;       // no step changes a row: the file's rows go out as they are
+  const bool untouched;    // no step changes a row: the file's rows go out as they are
 
  private:
   mutable std::mutex lock_;
@@ -134,7 +134,7 @@ class StreamPlan {
   std::unique_ptr<TgaRows> rows;
   std::unique_ptr<SteppedRows> stepped;
   FileFacts facts;  // after the steps, on the first row
-  Bitmap header;       // the first row after the steps: depth, palette, transparency
+  Bitmap header;    // the first row after the steps: depth, palette, transparency
 };
 
 namespace {
@@ -168,8 +168,8 @@ StreamPlanPtr Plan(const std::string& inputPath, const StreamingFile& file) {
   plan->header = std::move(StepRow(rows, line, file.steps, stepFile, wholePicture).image);
   if (wholePicture || !plan->header) return nullptr;
 
-  plan->stepped = std::make_unique<SteppedRows>(rows, file.steps, file.settings, plan->facts,
-                                                untouched);
+  plan->stepped =
+      std::make_unique<SteppedRows>(rows, file.steps, file.settings, plan->facts, untouched);
   // At 32 bits the colour type waits for a pass over the rows; either kind has a layout.
   const FREE_IMAGE_COLOR_TYPE type =
       plan->header.bpp() == 32 ? FIC_RGBALPHA : FreeImage_GetColorType(plan->header.get());
@@ -242,8 +242,7 @@ PendingOutput WriteStream(const StreamPlan& plan, const StreamingFile& file) {
   }
 }
 
-bool StreamOneFile(const std::string& inputPath, const StreamingFile& file,
-                   PendingOutput& output) {
+bool StreamOneFile(const std::string& inputPath, const StreamingFile& file, PendingOutput& output) {
   const StreamPlanPtr plan = PlanStream(inputPath, file);
   if (!plan) return false;
   output = WriteStream(*plan, file);

@@ -63,8 +63,7 @@ PendingOutput WriteStream(const StreamPlan& plan, const StreamingFile& file);
 
 // Both in one: false when the file takes the bitmap path (nothing done), else true with the
 // output in `output` or the reason in file.out.
-bool StreamOneFile(const std::string& inputPath, const StreamingFile& file,
-                   PendingOutput& output);
+bool StreamOneFile(const std::string& inputPath, const StreamingFile& file, PendingOutput& output);
 
 // False when RONDIX_STREAM=0 asks every file to take the bitmap path (for comparisons).
 bool StreamingAllowed();

@@ -11,8 +11,8 @@
 
 #include "core/settings.h"
 #include "run/pipeline.h"
-#include "run/run_plan.h"
 #include "run/run_context.h"
+#include "run/run_plan.h"
 #include "support/scoped_env.h"
 #include "support/tga_kinds.h"
 #include "support/tga_writer.h"
@@ -48,8 +48,7 @@ class StreamFileTest : public ::testing::Test {
     settings.SetInt(setting::kPngInterlaced, output.interlaced ? 1 : 0);
     settings.SetInt(setting::kPngBpp, output.bpp);
     switch (steps) {
-      case Steps::None:
-        break;
+      case Steps::None: break;
       case Steps::ColourCorrection:
         settings.SetInt(setting::kDoImageColorCorrection, 1);
         settings.SetInt(setting::kImageBrightness, 20);
@@ -60,9 +59,7 @@ class StreamFileTest : public ::testing::Test {
         settings.SetInt(setting::kDoImageColorCorrection, 1);
         settings.SetInt(setting::kImageInvert, 1);
         break;
-      case Steps::Greyscale:
-        settings.SetInt(setting::kDoImageGreyscale, 1);
-        break;
+      case Steps::Greyscale: settings.SetInt(setting::kDoImageGreyscale, 1); break;
       case Steps::Threshold:
         settings.SetInt(setting::kDoImageThreshold, 1);
         settings.SetInt(setting::kImageThreshold, 100);
@@ -113,8 +110,8 @@ class StreamFileTest : public ::testing::Test {
       bitmap = Convert(input, scratch.File("bitmap"), threads);
     }
     EXPECT_EQ(streamed.empty(), bitmap.empty());
-    EXPECT_TRUE(streamed == bitmap) << "streamed " << streamed.size() << " bytes, bitmap "
-                                    << bitmap.size();
+    EXPECT_TRUE(streamed == bitmap)
+        << "streamed " << streamed.size() << " bytes, bitmap " << bitmap.size();
     return Streams(input);
   }
 
@@ -155,9 +152,8 @@ TEST_F(StreamFileTest, EveryLevelInterlaceDepthAndPixelStepWritesTheBitmapPathsB
       }
     }
     for (const int bpp : {0, 1, 4, 8, 24, 32, 48}) {
-      for (const Steps steps :
-           {Steps::None, Steps::ColourCorrection, Steps::Invert, Steps::Greyscale,
-            Steps::Threshold}) {
+      for (const Steps steps : {Steps::None, Steps::ColourCorrection, Steps::Invert,
+                                Steps::Greyscale, Steps::Threshold}) {
         SCOPED_TRACE(std::string(kind.name) + ", " + std::to_string(bpp) + " bits, steps " +
                      std::to_string(static_cast<int>(steps)));
         Set({2, bpp % 8 == 0, bpp}, steps);
@@ -173,15 +169,15 @@ TEST_F(StreamFileTest, EveryLevelInterlaceDepthAndPixelStepWritesTheBitmapPathsB
 // Pictures of several bands and read windows: the filter sample, the bands compressed side by
 // side and the Adam7 passes all read the file.
 TEST_F(StreamFileTest, BigPicturesWriteTheBitmapPathsBytes) {
-  const fixture::TgaKind kind = {"32-bit alpha", fixture::kTgaTrueColor, 32, 0, 8, -1,
-                                 {255, 0, 128, 1, 200, 127, 254, 64}};
-  for (const fixture::TgaLayout& layout : {fixture::TgaLayout{"bottom-left, raw", false, false, 0},
-                                           fixture::TgaLayout{"top-right, RLE across rows", true,
-                                                              true, 2}}) {
+  const fixture::TgaKind kind = {
+      "32-bit alpha", fixture::kTgaTrueColor, 32, 0, 8, -1, {255, 0, 128, 1, 200, 127, 254, 64}};
+  for (const fixture::TgaLayout& layout :
+       {fixture::TgaLayout{"bottom-left, raw", false, false, 0},
+        fixture::TgaLayout{"top-right, RLE across rows", true, true, 2}}) {
     const std::string path = scratch.File("big.tga");
     ASSERT_TRUE(fixture::WriteTga(path, fixture::KindPicture(kind, layout, 1536, 1400)));
-    for (const Output& output : {Output{0, false, 0}, Output{2, false, 0}, Output{2, true, 0},
-                                 Output{1, false, 24}}) {
+    for (const Output& output :
+         {Output{0, false, 0}, Output{2, false, 0}, Output{2, true, 0}, Output{1, false, 24}}) {
       SCOPED_TRACE(std::string(layout.name) + ", level " + std::to_string(output.compression) +
                    (output.interlaced ? ", interlaced" : ""));
       Set(output, Steps::None);
@@ -209,7 +205,10 @@ TEST_F(StreamFileTest, AFileCutShortWhileItIsWrittenFailsAndLeavesNothing) {
       FileOutcome out;
       FileFacts& facts = out.facts;
       const ImageStepParams steps = ReadImageStepParams(settings, run);
-      const StreamingFile file{settings, steps, facts, out,
+      const StreamingFile file{settings,
+                               steps,
+                               facts,
+                               out,
                                [&] {
                                  facts.outputPath = folder + "cut.png";
                                  return true;

@@ -42,35 +42,30 @@ struct FormatKey {
   SettingName setting;
 };
 constexpr FormatKey kInputFamilyKeys[] = {
-    {"dds", setting::kDdsLoadAs},
-    {"gif", setting::kGifFrameLoading},
-    {"ico", setting::kIcoFrameLoading},
-    {"psd", setting::kPsdColorMode},
-    {"raw", setting::kRawLoadAs},
-    {"raw", setting::kRawHeaderSize},
-    {"raw", setting::kRawImageWidth},
-    {"raw", setting::kRawImageHeight},
-    {"raw", setting::kRawToneMapping},
-    {"tiff", setting::kTiffFrameLoading},
+    {"dds", setting::kDdsLoadAs},       {"gif", setting::kGifFrameLoading},
+    {"ico", setting::kIcoFrameLoading}, {"psd", setting::kPsdColorMode},
+    {"raw", setting::kRawLoadAs},       {"raw", setting::kRawHeaderSize},
+    {"raw", setting::kRawImageWidth},   {"raw", setting::kRawImageHeight},
+    {"raw", setting::kRawToneMapping},  {"tiff", setting::kTiffFrameLoading},
 };
 constexpr FormatKey kOutputFormatKeys[] = {
-    {"bmp", setting::kBmpBpp},          {"bmp", setting::kBmpCompression},
-    {"bmp", setting::kBmpColorTable},   {"dds", setting::kDdsBpp},
-    {"exr", setting::kExrBpp},          {"exr", setting::kExrCompression},
-    {"gif", setting::kGifBpp},          {"hdr", setting::kHdrBpp},
-    {"ico", setting::kIcoBpp},          {"j2k", setting::kJ2kBpp},
-    {"jng", setting::kJngBpp},          {"jp2", setting::kJp2Bpp},
-    {"jpg", setting::kJpgBpp},          {"jpg", setting::kJpgQuality},
-    {"jpg", setting::kJpgChroma},       {"jpg", setting::kJpgSaveAs},
-    {"jxr", setting::kJxrBpp},          {"pbm", setting::kPbmBpp},
-    {"pcx", setting::kPcxBpp},          {"pfm", setting::kPfmBpp},
-    {"pgm", setting::kPgmBpp},          {"png", setting::kPngBpp},
-    {"png", setting::kPngCompression},  {"png", setting::kPngInterlaced},
-    {"ppm", setting::kPpmBpp},          {"psd", setting::kPsdBpp},
-    {"tga", setting::kTgaBpp},          {"tga", setting::kTgaCompression},
-    {"tiff", setting::kTiffBpp},        {"tiff", setting::kTiffCompression},
-    {"tiff", setting::kTiffColorMode},  {"wbmp", setting::kWbmpBpp},
-    {"webp", setting::kWebpBpp},        {"webp", setting::kWebpQuality},
+    {"bmp", setting::kBmpBpp},         {"bmp", setting::kBmpCompression},
+    {"bmp", setting::kBmpColorTable},  {"dds", setting::kDdsBpp},
+    {"exr", setting::kExrBpp},         {"exr", setting::kExrCompression},
+    {"gif", setting::kGifBpp},         {"hdr", setting::kHdrBpp},
+    {"ico", setting::kIcoBpp},         {"j2k", setting::kJ2kBpp},
+    {"jng", setting::kJngBpp},         {"jp2", setting::kJp2Bpp},
+    {"jpg", setting::kJpgBpp},         {"jpg", setting::kJpgQuality},
+    {"jpg", setting::kJpgChroma},      {"jpg", setting::kJpgSaveAs},
+    {"jxr", setting::kJxrBpp},         {"pbm", setting::kPbmBpp},
+    {"pcx", setting::kPcxBpp},         {"pfm", setting::kPfmBpp},
+    {"pgm", setting::kPgmBpp},         {"png", setting::kPngBpp},
+    {"png", setting::kPngCompression}, {"png", setting::kPngInterlaced},
+    {"ppm", setting::kPpmBpp},         {"psd", setting::kPsdBpp},
+    {"tga", setting::kTgaBpp},         {"tga", setting::kTgaCompression},
+    {"tiff", setting::kTiffBpp},       {"tiff", setting::kTiffCompression},
+    {"tiff", setting::kTiffColorMode}, {"wbmp", setting::kWbmpBpp},
+    {"webp", setting::kWebpBpp},       {"webp", setting::kWebpQuality},
     {"xpm", setting::kXpmBpp},
 };
 
@@ -89,15 +84,11 @@ SettingValue ParseSetting(const SettingDef& def, const std::optional<std::string
                           const SettingValue& fallback) {
   if (!stored) return fallback;
   switch (def.type) {
-    case SettingType::Byte:
-      return ToByte(ParseIntegerValue(*stored));
+    case SettingType::Byte: return ToByte(ParseIntegerValue(*stored));
     case SettingType::Long:
-    case SettingType::Date:
-      return ParseIntegerValue(*stored);
-    case SettingType::Float:
-      return ParseFloatValue(*stored);
-    case SettingType::String:
-      return std::string(TrimBlanks(*stored));
+    case SettingType::Date: return ParseIntegerValue(*stored);
+    case SettingType::Float: return ParseFloatValue(*stored);
+    case SettingType::String: return std::string(TrimBlanks(*stored));
   }
   return fallback;
 }
@@ -166,7 +157,8 @@ std::string HomeFolder() {
 
 // Keys read from config.ini: every setting, in SettingDefs() order, then the spellings
 // that older versions used for two of them.
-constexpr KeyName kOldColorModeKeys[] = {{"Input", "PSD Color Model"}, {"Output", "TIFF Color Model"}};
+constexpr KeyName kOldColorModeKeys[] = {{"Input", "PSD Color Model"},
+                                         {"Output", "TIFF Color Model"}};
 
 const std::vector<KeyName>& KeysRead() {
   static const std::vector<KeyName> keys = [] {
@@ -214,7 +206,8 @@ std::string SettingsPath() {
   }
   if (path.empty() || path.back() != '/') path += '/';
   // Create every missing level, the configuration folder itself included.
-  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+  for (size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
     MakeFolder(path.substr(0, slash));
   }
   for (std::string_view level : {"Pelloran", "rondix"}) {
@@ -228,16 +221,11 @@ std::string SettingsPath() {
 SettingsLoad LoadSettings(SettingsStore& store) {
   SettingsLoad result;
   SelectedKeysReader reader(KeysRead());
-  switch (ReadSelectedKeys(store.settingsPath, reader, store.environment.readFile, &result.refusal)) {
-    case KeyFileRead::Read:
-      result.state = SettingsFileState::Read;
-      break;
-    case KeyFileRead::Missing:
-      result.state = SettingsFileState::Missing;
-      break;
-    case KeyFileRead::Failed:
-      result.state = SettingsFileState::Unreadable;
-      break;
+  switch (
+      ReadSelectedKeys(store.settingsPath, reader, store.environment.readFile, &result.refusal)) {
+    case KeyFileRead::Read: result.state = SettingsFileState::Read; break;
+    case KeyFileRead::Missing: result.state = SettingsFileState::Missing; break;
+    case KeyFileRead::Failed: result.state = SettingsFileState::Unreadable; break;
   }
   // Whatever the file holds, it must not be replaced by settings that never came from it.
   store.settingsFileUnreadable = result.state == SettingsFileState::Unreadable;

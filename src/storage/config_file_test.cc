@@ -1,8 +1,8 @@
 #include "storage/config_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,12 +48,16 @@ class ConfigFileTest : public ::testing::Test {
   SettingsStore MakeStore() const {
     SettingsStore store;
     store.environment.now = [] { return kNow; };
-    store.environment.desktopSize = [] { return std::optional<DesktopSize>(DesktopSize{1920, 1080}); };
+    store.environment.desktopSize = [] {
+      return std::optional<DesktopSize>(DesktopSize{1920, 1080});
+    };
     store.settingsPath = ConfigPath();
     return store;
   }
   std::string ConfigPath() const { return (folder_ / "config.ini").string(); }
-  void WriteConfig(std::string_view bytes) const { std::ofstream(ConfigPath(), std::ios::binary) << bytes; }
+  void WriteConfig(std::string_view bytes) const {
+    std::ofstream(ConfigPath(), std::ios::binary) << bytes;
+  }
   std::string ReadConfig() const { return ReadBytes(ConfigPath()); }
   static std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -67,7 +71,8 @@ class ConfigFileTest : public ::testing::Test {
   }
   std::vector<std::string> FolderEntries() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder_))
+      names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -80,7 +85,8 @@ TEST_F(ConfigFileTest, DefaultsAreWrittenByteForByte) {
   SettingsStore store = MakeStore();
   ResetSettings(store, false);
   ASSERT_TRUE(SaveSettings(store));
-  EXPECT_EQ(ReadConfig(), ReadBytes(fs::path(RONDIX_SOURCE_DIR) / "src/storage/testdata/config_defaults.ini"));
+  EXPECT_EQ(ReadConfig(),
+            ReadBytes(fs::path(RONDIX_SOURCE_DIR) / "src/storage/testdata/config_defaults.ini"));
 }
 
 TEST_F(ConfigFileTest, SkipUpToDateHasAKeyOfItsOwnWrittenOnlyWhenOn) {
@@ -123,7 +129,10 @@ TEST_F(ConfigFileTest, SettingsPathFallsBackToHomeConfig) {
   setenv("HOME", (folder_ / "home").c_str(), 1);
   EXPECT_EQ(SettingsPath(), (folder_ / "home/.config/Pelloran/rondix/").string());
   EXPECT_TRUE(fs::is_directory(folder_ / "home/.config/Pelloran/rondix"));
-  if (oldHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
+  if (oldHome)
+    setenv("HOME", savedHome.c_str(), 1);
+  else
+    unsetenv("HOME");
 }
 
 TEST_F(ConfigFileTest, SaveAndLoadRoundTrip) {
@@ -197,8 +206,8 @@ TEST_F(ConfigFileTest, MigratesOlderFiles) {
        "PSD Color Model = 0\n",
        "out_%ext%", 0, 1, 0},
       {"model in the wrong group ignored",
-       "[Output]\nPSD Color Model = 2\n[Input]\nTIFF Color Model = 1\n",
-       "%filename%.%ext%", 0, 0, 0},
+       "[Output]\nPSD Color Model = 2\n[Input]\nTIFF Color Model = 1\n", "%filename%.%ext%", 0, 0,
+       0},
   };
   for (const MigrationCase& c : cases) {
     SettingsStore store = Load(c.file);
@@ -281,7 +290,8 @@ TEST_F(ConfigFileTest, WindowGroupIsEmptyWithoutSavedPosition) {
   store.SetInt(setting::kSaveWindowPosition, 0);
   ASSERT_TRUE(SaveSettings(store));
   const std::string text = ReadConfig();
-  EXPECT_NE(text.find("Save Window Position = 0\r\n; \r\n[Window]\r\n; \r\n[Interface]\r\n"), std::string::npos);
+  EXPECT_NE(text.find("Save Window Position = 0\r\n; \r\n[Window]\r\n; \r\n[Interface]\r\n"),
+            std::string::npos);
 }
 
 TEST_F(ConfigFileTest, KeysOfOtherFormatsAreReadButNotWritten) {
@@ -312,7 +322,8 @@ TEST_F(ConfigFileTest, GammaSpecialValues) {
     ResetSettings(store, false);
     store.SetFloat(setting::kImageGamma, gamma);
     ASSERT_TRUE(SaveSettings(store));
-    EXPECT_NE(ReadConfig().find(gamma > 0 ? "Image Gamma = +Infinity\r\n" : "Image Gamma = -Infinity\r\n"),
+    EXPECT_NE(ReadConfig().find(gamma > 0 ? "Image Gamma = +Infinity\r\n"
+                                          : "Image Gamma = -Infinity\r\n"),
               std::string::npos);
     SettingsStore loaded = MakeStore();
     ASSERT_TRUE(LoadSettings(loaded).read());
@@ -424,8 +435,9 @@ TEST_F(ConfigFileTest, JunkBeforeTheGroupsIsPassedOver) {
              : i % 3 == 1 ? "[Junk " + std::to_string(i) + "]\r\n"
                           : "; comment\r\n";
   }
-  bytes += "[Watermark]\r\nText = real text\r\n[Frame]\r\nSolid Left = 12\r\n"
-           "[Adjustment]\r\nImage Gamma = 1.5\r\n";
+  bytes +=
+      "[Watermark]\r\nText = real text\r\n[Frame]\r\nSolid Left = 12\r\n"
+      "[Adjustment]\r\nImage Gamma = 1.5\r\n";
   const SettingsStore store = Load(bytes);
   EXPECT_EQ(store.Text(setting::kWatermarkText), "real text");
   EXPECT_EQ(store.Int(setting::kSolidLeft), 12);
@@ -435,7 +447,8 @@ TEST_F(ConfigFileTest, JunkBeforeTheGroupsIsPassedOver) {
   ASSERT_TRUE(SaveSettings(store));
   const std::string saved = ReadConfig();
   EXPECT_EQ(saved.find("junk"), std::string::npos);
-  EXPECT_NE(saved.find("[Watermark]\r\nDo Watermark = 0\r\nText = real text\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("[Watermark]\r\nDo Watermark = 0\r\nText = real text\r\n"),
+            std::string::npos);
 }
 
 }  // namespace

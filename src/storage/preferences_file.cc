@@ -87,8 +87,8 @@ std::string FormatFloatValue(float value) {
   if (std::isinf(value)) return value > 0 ? "+Infinity" : "-Infinity";
   // to_chars, unlike printf, never uses the locale's decimal comma.
   char buffer[64];
-  auto [end, error] =
-      std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::fixed, 6);
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                    std::chars_format::fixed, 6);
   if (error != std::errc()) return "0.000000";
   return std::string(buffer, end);
 }
@@ -138,7 +138,8 @@ void PreferencesFile::Parse(std::string_view bytes) {
     } else {
       size_t equals = line.find('=');
       std::string_view name = line.substr(0, equals);
-      std::string_view value = equals == std::string_view::npos ? std::string_view() : line.substr(equals + 1);
+      std::string_view value =
+          equals == std::string_view::npos ? std::string_view() : line.substr(equals + 1);
       while (!name.empty() && IsBlank(name.back())) name.remove_suffix(1);
       while (!value.empty() && IsBlank(value.front())) value.remove_prefix(1);
       lines_.push_back({LineKind::Key, std::string(name), std::string(value)});

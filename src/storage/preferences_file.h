@@ -86,11 +86,11 @@ class PreferencesFile {
   void InsertLine(size_t at, Line line);
 
   std::vector<Line> lines_;
-  std::optional<size_t> group_;           // header line of the current group; none: preamble
-  std::optional<std::string> pending_;    // selected group that has no header yet
-  std::optional<size_t> position_;        // line after which a comment goes; none: at start
-  std::optional<size_t> key_;             // key line that NextKey() reached
-  size_t nextKey_ = 0;                    // where NextKey() looks next
+  std::optional<size_t> group_;         // header line of the current group; none: preamble
+  std::optional<std::string> pending_;  // selected group that has no header yet
+  std::optional<size_t> position_;      // line after which a comment goes; none: at start
+  std::optional<size_t> key_;           // key line that NextKey() reached
+  size_t nextKey_ = 0;                  // where NextKey() looks next
   std::string path_;
   bool open_ = false;
   bool created_ = false;

@@ -42,7 +42,8 @@ void WriteBytes(const std::string& path, std::string_view bytes) {
 
 std::vector<std::string> FolderEntries(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -105,7 +106,8 @@ TEST(PreferencesFileTest, ReaderIsLenient) {
       {"missing group", "[G]\nk = v\n", "H", "k", "<absent>"},
       {"key of the next section not seen", "[G]\n[H]\nk = v\n", "G", "k", "<absent>"},
       {"latin-1 without mark", "[G]\nk = caf\xE9\n", "G", "k", "caf\xC3\xA9"},
-      {"utf-8 without mark reads as latin-1", "[G]\nk = caf\xC3\xA9\n", "G", "k", "caf\xC3\x83\xC2\xA9"},
+      {"utf-8 without mark reads as latin-1", "[G]\nk = caf\xC3\xA9\n", "G", "k",
+       "caf\xC3\x83\xC2\xA9"},
       {"utf-8 with mark", "\xEF\xBB\xBF[G]\nk = caf\xC3\xA9\n", "G", "k", "caf\xC3\xA9"},
   };
   for (const ReadCase& c : cases) {
@@ -138,11 +140,21 @@ TEST(PreferencesFileTest, ReadsNumbersWithFallbacks) {
 
 TEST(PreferencesFileTest, IntegerValues) {
   const std::pair<std::string_view, int32_t> cases[] = {
-      {"42", 42},          {"-5", -5},          {"+7", 7},          {"12abc", 12},
-      {"abc", 0},          {"", 0},             {"-", 0},           {"0x10", 0},
-      {"3.9", 3},          {"  8", 8},          {"2147483647", INT32_MAX},
-      {"2147483648", INT32_MAX},                {"99999999999999999999", INT32_MAX},
-      {"-2147483648", INT32_MIN},               {"-2147483649", INT32_MIN},
+      {"42", 42},
+      {"-5", -5},
+      {"+7", 7},
+      {"12abc", 12},
+      {"abc", 0},
+      {"", 0},
+      {"-", 0},
+      {"0x10", 0},
+      {"3.9", 3},
+      {"  8", 8},
+      {"2147483647", INT32_MAX},
+      {"2147483648", INT32_MAX},
+      {"99999999999999999999", INT32_MAX},
+      {"-2147483648", INT32_MIN},
+      {"-2147483649", INT32_MIN},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(ParseIntegerValue(text), expected) << text;
 }
@@ -150,31 +162,38 @@ TEST(PreferencesFileTest, IntegerValues) {
 TEST(PreferencesFileTest, FloatValues) {
   constexpr float kInf = std::numeric_limits<float>::infinity();
   const std::pair<std::string_view, float> cases[] = {
-      {"1.000000", 1.0f}, {"0.35", 0.35f},  {"-2.5", -2.5f},   {"+3", 3.0f},
-      {".5", 0.5f},       {"2.25xyz", 2.25f}, {"abc", 0.0f},   {"", 0.0f},
-      {"+Infinity", kInf}, {"+INFINITY", kInf}, {"-infinity", -kInf},
-      {"inf", 0.0f},      {"Infinity", 0.0f}, {"1e60", kInf},  {"-1e400", -kInf},
+      {"1.000000", 1.0f},  {"0.35", 0.35f},     {"-2.5", -2.5f},      {"+3", 3.0f},
+      {".5", 0.5f},        {"2.25xyz", 2.25f},  {"abc", 0.0f},        {"", 0.0f},
+      {"+Infinity", kInf}, {"+INFINITY", kInf}, {"-infinity", -kInf}, {"inf", 0.0f},
+      {"Infinity", 0.0f},  {"1e60", kInf},      {"-1e400", -kInf},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(ParseFloatValue(text), expected) << text;
   EXPECT_TRUE(std::isnan(ParseFloatValue("NaN")));
   EXPECT_TRUE(std::isnan(ParseFloatValue("nan")));
 
   const std::pair<float, std::string_view> written[] = {
-      {1.0f, "1.000000"}, {-0.5f, "-0.500000"}, {2.2f, "2.200000"}, {0.0f, "0.000000"},
-      {kInf, "+Infinity"}, {-kInf, "-Infinity"}, {std::numeric_limits<float>::quiet_NaN(), "NaN"},
+      {1.0f, "1.000000"},
+      {-0.5f, "-0.500000"},
+      {2.2f, "2.200000"},
+      {0.0f, "0.000000"},
+      {kInf, "+Infinity"},
+      {-kInf, "-Infinity"},
+      {std::numeric_limits<float>::quiet_NaN(), "NaN"},
   };
   for (const auto& [value, text] : written) EXPECT_EQ(FormatFloatValue(value), text);
 }
 
 TEST(PreferencesFileTest, IteratesOverTheCurrentSectionOnly) {
   PreferencesFile file;
-  file.Parse("[Other]\n--x = 1\n[CLI]\n; comment\n--jpg-quality =  80 \n--flip-horizontal\n[Next]\n--y = 2\n");
+  file.Parse(
+      "[Other]\n--x = 1\n[CLI]\n; comment\n--jpg-quality =  80 \n--flip-horizontal\n[Next]\n--y = "
+      "2\n");
   file.SelectGroup("cli");
   file.ExamineKeys();
   std::vector<std::pair<std::string, std::string>> seen;
   while (file.NextKey()) seen.emplace_back(file.KeyName(), file.KeyValue());
-  const std::vector<std::pair<std::string, std::string>> expected = {
-      {"--jpg-quality", "80"}, {"--flip-horizontal", ""}};
+  const std::vector<std::pair<std::string, std::string>> expected = {{"--jpg-quality", "80"},
+                                                                     {"--flip-horizontal", ""}};
   EXPECT_EQ(seen, expected);
 
   file.SelectGroup("Missing");
@@ -192,9 +211,9 @@ TEST(PreferencesFileTest, WritesIntoExistingSections) {
   file.WriteText("K", "new");     // replaced in place, keeps its spelling
   file.WriteInteger("added", 5);  // appended at the end of A, before B
   file.SelectGroup("");
-  file.WriteInteger("top2", 2);   // before the first header
+  file.WriteInteger("top2", 2);  // before the first header
   file.SelectGroup("C");
-  file.WriteInteger("c", 3);      // new group at the very end
+  file.WriteInteger("c", 3);  // new group at the very end
   ASSERT_TRUE(file.Close());
   EXPECT_EQ(ReadBytes(path),
             "\xEF\xBB\xBF\r\ntop = 1\r\ntop2 = 2\r\n[A]\r\nk = new\r\n; c\r\nadded = 5\r\n"

@@ -184,7 +184,8 @@ KeyFileRead ReadSelectedKeys(const std::string& path, SelectedKeysReader& reader
   FileRefusal local;
   FileRefusal& why = refusal != nullptr ? *refusal : local;
   const int fd = OpenRegularFd(path, &why);
-  if (fd < 0) return why.problem == FileProblem::Missing ? KeyFileRead::Missing : KeyFileRead::Failed;
+  if (fd < 0)
+    return why.problem == FileProblem::Missing ? KeyFileRead::Missing : KeyFileRead::Failed;
   char buffer[64 * 1024];
   uint64_t total = 0;
   for (;;) {

@@ -31,7 +31,6 @@ namespace rondix {
 // bound on what a mistaken path can make us read.
 inline constexpr uint64_t kMaxKeyFileBytes = uint64_t{256} << 20;
 
-
 struct KeyName {
   std::string_view group;
   std::string_view key;
@@ -52,13 +51,13 @@ class SelectedKeysReader {
 
  private:
   enum class State : unsigned char {
-    Bom,        // the first bytes, until it is known whether they are a byte-order mark
-    LineStart,  // blanks before the first character of a line
-    Group,      // inside "[...]"
-    Key,        // key name, before "="
-    ValueStart, // blanks after "="
-    Value,      // value text being kept
-    Skip,       // rest of a line that matters to nobody
+    Bom,         // the first bytes, until it is known whether they are a byte-order mark
+    LineStart,   // blanks before the first character of a line
+    Group,       // inside "[...]"
+    Key,         // key name, before "="
+    ValueStart,  // blanks after "="
+    Value,       // value text being kept
+    Skip,        // rest of a line that matters to nobody
   };
   struct GroupEntry {
     std::unordered_map<std::string, int> keys;  // lower-case key name -> index
@@ -75,13 +74,13 @@ class SelectedKeysReader {
   size_t longestName_ = 0;  // longer names cannot be asked for and are not collected
 
   State state_ = State::Bom;
-  std::string bom_;               // first bytes while State::Bom
-  bool latin1_ = true;            // no byte-order mark: every byte is one ISO 8859-1 character
-  GroupEntry* section_ = nullptr; // section the current lines belong to, when asked for
-  std::string name_;              // group or key name being collected (lower case)
-  std::string blanks_;            // blanks after name_, kept only if more name follows
-  bool blanksOverflow_ = false;   // more blanks than any name asked for could hold
-  int valueIndex_ = -1;           // key whose value is being collected
+  std::string bom_;                // first bytes while State::Bom
+  bool latin1_ = true;             // no byte-order mark: every byte is one ISO 8859-1 character
+  GroupEntry* section_ = nullptr;  // section the current lines belong to, when asked for
+  std::string name_;               // group or key name being collected (lower case)
+  std::string blanks_;             // blanks after name_, kept only if more name follows
+  bool blanksOverflow_ = false;    // more blanks than any name asked for could hold
+  int valueIndex_ = -1;            // key whose value is being collected
 };
 
 // Reads the whole file at `path` through `read` (read(2) when empty) in fixed-size chunks.

@@ -20,9 +20,9 @@ namespace rondix {
 namespace {
 
 constexpr KeyName kKeys[] = {
-    {"General", "CFG"},          {"General", "Language"},    {"General", "Save Window Position"},
-    {"Watermark", "Text"},       {"Watermark", "Font"},      {"Input", "PSD Color Model"},
-    {"Some Group", "Some Key"},  {"Advanced", "Filename Mask"},
+    {"General", "CFG"},         {"General", "Language"},       {"General", "Save Window Position"},
+    {"Watermark", "Text"},      {"Watermark", "Font"},         {"Input", "PSD Color Model"},
+    {"Some Group", "Some Key"}, {"Advanced", "Filename Mask"},
 };
 
 std::vector<std::optional<std::string>> ReadInChunks(std::string_view bytes, size_t chunk) {
@@ -39,7 +39,9 @@ std::vector<std::optional<std::string>> ReadWithModel(std::string_view bytes) {
   std::vector<std::optional<std::string>> values;
   for (const KeyName& k : kKeys) {
     file.SelectGroup(k.group);
-    const std::string absent = "\x01" "absent";
+    const std::string absent =
+        "\x01"
+        "absent";
     const std::string value = file.ReadText(k.key, absent);
     values.push_back(value == absent ? std::nullopt : std::optional<std::string>(value));
   }
@@ -49,22 +51,23 @@ std::vector<std::optional<std::string>> ReadWithModel(std::string_view bytes) {
 TEST(SelectedKeysReader, FindsWhatTheWholeFileModelFindsHoweverTheBytesAreSplit) {
   const std::string cases[] = {
       "",
-      "\xEF\xBB",                        // too short to be a byte-order mark
-      "\xEF\xBB\xBF",                    // the mark alone
+      "\xEF\xBB",      // too short to be a byte-order mark
+      "\xEF\xBB\xBF",  // the mark alone
       "\xEF\xBB\xBF\r\n[General]\r\nCFG = 19\r\nLanguage = en\r\n; \r\n",
       "[General]\nCFG=7\rLanguage  =  fr  \n\r[Watermark]\r\n\r\nText = caf\xE9 au lait\n",
       "\xEF\xBB\xBF[Watermark]\nText = caf\xC3\xA9\n",
-      "[general]\ncfg = 3\n[GENERAL]\nCFG = 4\nLanguage = de\n",  // only the first section counts
+      "[general]\ncfg = 3\n[GENERAL]\nCFG = 4\nLanguage = de\n",    // only the first section counts
       "[General]\nCFG = 1\nCFG = 2\n",                              // the first occurrence wins
-      "CFG = 9\n[General\nLanguage = it\n",                       // header without "]"
-      "[General]junk after\nLanguage = es\n[ General]\nCFG = 8\n", // blanks belong to the name
-      "[General]\n  \t Save Window Position \t = 0 \n",           // blanks around the name
+      "CFG = 9\n[General\nLanguage = it\n",                         // header without "]"
+      "[General]junk after\nLanguage = es\n[ General]\nCFG = 8\n",  // blanks belong to the name
+      "[General]\n  \t Save Window Position \t = 0 \n",             // blanks around the name
       "[General]\nSave\tWindow Position = 5\nSave  Window Position = 6\n",
-      "[General]\nLanguage\n",                                    // a key without "="
+      "[General]\nLanguage\n",  // a key without "="
       "[General]\n;Language = xx\n; CFG = 1\n[Advanced]\nFilename Mask = a=b=c\n",
       "[Watermark]\nFont = \n[Watermark]\nFont = later\n",
       "[Some Group]\nSome Key = 1\n[Some Group Longer Than Any Name We Read]\nSome Key = 2\n",
-      "[Some Group]\n" + std::string(300, ' ') + "Some Key = x\n" + std::string(200, 'k') + "\nSome Key = y\n",
+      "[Some Group]\n" + std::string(300, ' ') + "Some Key = x\n" + std::string(200, 'k') +
+          "\nSome Key = y\n",
       "[Some Group]\nSome" + std::string(100, ' ') + "Key = z\nSome Key" + std::string(100, '\t') +
           "= w\n",
       "[Input]\nPSD Color Model = 2\n[Input]\nPSD Color Model = 3\n",
@@ -88,7 +91,8 @@ TEST(SelectedKeysReader, FindsWhatTheWholeFileModelFindsHoweverTheBytesAreSplit)
 
 TEST(SelectedKeysReader, KeepsOnlyTheValuesAskedFor) {
   std::string bytes = "[General]\n";
-  for (int i = 0; i < 1000; ++i) bytes += "Junk" + std::to_string(i) + " = " + std::string(100, 'j') + "\n";
+  for (int i = 0; i < 1000; ++i)
+    bytes += "Junk" + std::to_string(i) + " = " + std::string(100, 'j') + "\n";
   bytes += "Language =  en \n";
   const auto values = ReadInChunks(bytes, 4096);
   EXPECT_EQ(values[1], "en ");  // leading blanks go, trailing ones are the caller's to trim

@@ -89,7 +89,8 @@ std::string_view StringTable::GetText(std::string_view group, std::string_view k
   }
   if (cachedGroup_ == 0 || keyName.empty()) return kNoStringError;
   const Group& found = groups_[cachedGroup_];
-  for (size_t e = found.index[static_cast<unsigned char>(keyName[0])]; e != 0 && e <= found.last; ++e) {
+  for (size_t e = found.index[static_cast<unsigned char>(keyName[0])]; e != 0 && e <= found.last;
+       ++e) {
     int order = keyName.compare(entries_[e].key);
     if (order == 0) return entries_[e].text;
     if (order < 0) break;

@@ -42,8 +42,8 @@ class StringTable {
     std::string text;
   };
 
-  std::vector<Group> groups_;    // numbered from 1; slot 0 stands for "no group"
-  std::vector<Entry> entries_;   // numbered from 1; slot 0 unused
+  std::vector<Group> groups_;   // numbered from 1; slot 0 stands for "no group"
+  std::vector<Entry> entries_;  // numbered from 1; slot 0 unused
   mutable size_t cachedGroup_ = 0;
 };
 

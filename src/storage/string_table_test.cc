@@ -59,7 +59,8 @@ TEST(StringTableTest, Lookups) {
       {"Msg", "Zzz", kNoStringError},
   };
   StringTable table;
-  for (const LookupCase& c : cases) EXPECT_EQ(table.GetText(c.group, c.key), c.expected) << c.group << "/" << c.key;
+  for (const LookupCase& c : cases)
+    EXPECT_EQ(table.GetText(c.group, c.key), c.expected) << c.group << "/" << c.key;
 }
 
 TEST(StringTableTest, AlternatingGroupsReplaceTheCache) {

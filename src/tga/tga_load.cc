@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/regular_file.h"
 #include "image/stdio_io.h"
+#include "platform/regular_file.h"
 #include "tga/tga_read.h"
 
 namespace rondix {

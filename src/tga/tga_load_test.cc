@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
+#include "support/tga_writer.h"
 #include "tga/tga_probe.h"
 #include "tga/tga_read.h"
-#include "support/tga_writer.h"
 
 namespace rondix {
 namespace {
@@ -367,17 +367,25 @@ TEST(TgaLoadTest, AlphaMeaning) {
 TEST(TgaLoadTest, PacketsCrossingScanLinesDecode) {
   fixture::ScratchFolder folder;
   // 2 x 2 greyscale RLE, 8 bits, bottom-left origin; stored bottom row first: 10 20 | 30 40.
-  const std::vector<uint8_t> header = {0, 0, fixture::kTgaRleGrey, 0, 0, 0, 0, 0, 0,
-                                       0, 0, 0, 2, 0, 2, 0, 8, 0};
+  const std::vector<uint8_t> header = {
+      0, 0, fixture::kTgaRleGrey, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 8, 0};
   struct Case {
     const char* what;
     std::vector<uint8_t> packets;
     std::vector<Rgba> expected;  // top row first
   } cases[] = {
-      {"raw 3 then raw 1", {0x02, 10, 20, 30, 0x00, 40}, {{30, 30, 30}, {40, 40, 40}, {10, 10, 10}, {20, 20, 20}}},
-      {"raw 3 then run 1", {0x02, 10, 20, 30, 0x80, 40}, {{30, 30, 30}, {40, 40, 40}, {10, 10, 10}, {20, 20, 20}}},
-      {"raw 1 then run 3", {0x00, 10, 0x82, 77}, {{77, 77, 77}, {77, 77, 77}, {10, 10, 10}, {77, 77, 77}}},
-      {"one raw packet of 4", {0x03, 10, 20, 30, 40}, {{30, 30, 30}, {40, 40, 40}, {10, 10, 10}, {20, 20, 20}}},
+      {"raw 3 then raw 1",
+       {0x02, 10, 20, 30, 0x00, 40},
+       {{30, 30, 30}, {40, 40, 40}, {10, 10, 10}, {20, 20, 20}}},
+      {"raw 3 then run 1",
+       {0x02, 10, 20, 30, 0x80, 40},
+       {{30, 30, 30}, {40, 40, 40}, {10, 10, 10}, {20, 20, 20}}},
+      {"raw 1 then run 3",
+       {0x00, 10, 0x82, 77},
+       {{77, 77, 77}, {77, 77, 77}, {10, 10, 10}, {77, 77, 77}}},
+      {"one raw packet of 4",
+       {0x03, 10, 20, 30, 40},
+       {{30, 30, 30}, {40, 40, 40}, {10, 10, 10}, {20, 20, 20}}},
   };
   for (const Case& c : cases) {
     for (bool footer : {true, false}) {
@@ -445,7 +453,8 @@ TEST(TgaLoadTest, AFileThatCannotBeOpenedSaysWhy) {
     if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(1);
     const std::string expected = "cannot open the file: Too many open files";
     const bool load = LoadTargaFile(folder.File("a.tga"), kDefaultMaxPixels).reason == expected;
-    const bool inspect = InspectTarga(folder.File("a.tga"), kDefaultMaxPixels).failReason == expected;
+    const bool inspect =
+        InspectTarga(folder.File("a.tga"), kDefaultMaxPixels).failReason == expected;
     _exit(load && inspect ? 0 : 2);
   }
   int status = 0;

@@ -1,7 +1,7 @@
 #include "tga/tga_probe.h"
 
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -225,7 +225,8 @@ bool Footer(Walk& walk) {
     return Refuse(walk, "cannot read the footer");
   }
   if (std::memcmp(signature, kSignature, sizeof signature) != 0) return true;
-  if (info.fileLength < kHeaderSize + kFooterSize) return Refuse(walk, "footer overlaps the header");
+  if (info.fileLength < kHeaderSize + kFooterSize)
+    return Refuse(walk, "footer overlaps the header");
   walk.dataLimit = info.fileLength - kFooterSize;
   uint8_t offsets[8];
   if (!ReadAt(walk.file, walk.dataLimit, offsets, sizeof offsets)) {
@@ -263,7 +264,8 @@ bool ExtensionArea(Walk& walk) {
   TgaInfo& info = walk.info;
   if (info.extensionOffset == 0) return true;
   // Whoever reads the extension area reads all of it, so it has to be there.
-  if (info.extensionOffset < kHeaderSize || info.extensionOffset + kExtensionSize > walk.dataLimit) {
+  if (info.extensionOffset < kHeaderSize ||
+      info.extensionOffset + kExtensionSize > walk.dataLimit) {
     return Refuse(walk, "extension area outside the file");
   }
   uint8_t extension[kExtensionSize];
@@ -373,7 +375,6 @@ TgaInfo InspectTarga(const std::string& path, uint64_t maxPixels) {
   std::fclose(file);
   return info;
 }
-
 
 TgaInfo InspectTarga(std::FILE* file, uint64_t maxPixels) {
   Walk walk{file, maxPixels, {}};

@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "tga/tga_load.h"
 #include "support/tga_writer.h"
+#include "tga/tga_load.h"
 
 namespace rondix {
 namespace {
@@ -158,11 +158,13 @@ TEST_F(TgaInspectTest, MalformedFilesFail) {
   TgaSpec unstamped = Colour24();
   unstamped.attributesType = 0;
   const Bytes withArea = fixture::EncodeTga(unstamped);
-  const size_t stampOffsetAt = withArea.size() - fixture::kTgaFooterSize - fixture::kTgaExtensionSize + 486;
-  for (uint32_t at : {uint32_t(withArea.size() - fixture::kTgaFooterSize - 1), uint32_t(withArea.size() - 8),
-                      uint32_t{100000}}) {
+  const size_t stampOffsetAt =
+      withArea.size() - fixture::kTgaFooterSize - fixture::kTgaExtensionSize + 486;
+  for (uint32_t at : {uint32_t(withArea.size() - fixture::kTgaFooterSize - 1),
+                      uint32_t(withArea.size() - 8), uint32_t{100000}}) {
     cases.push_back({"postage stamp outside the data", with(withArea, [&](Bytes& b) {
-                       for (size_t i = 0; i < 4; ++i) b[stampOffsetAt + i] = static_cast<uint8_t>(at >> (8 * i));
+                       for (size_t i = 0; i < 4; ++i)
+                         b[stampOffsetAt + i] = static_cast<uint8_t>(at >> (8 * i));
                      })});
   }
   Bytes tiny(colour.begin(), colour.begin() + 18);

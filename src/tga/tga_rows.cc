@@ -169,11 +169,11 @@ void TgaRows::RowSpan(unsigned r, uint64_t& begin, uint64_t& end) const {
 Bitmap TgaRows::NewBitmap(unsigned rows) const {
   const auto width = static_cast<int>(info_.width);
   const auto height = static_cast<int>(rows);
-  Bitmap image(bpp_ == 16 ? FreeImage_Allocate(width, height, 16, FI16_555_RED_MASK,
-                                               FI16_555_GREEN_MASK, FI16_555_BLUE_MASK)
-                          : FreeImage_Allocate(width, height, static_cast<int>(bpp_),
-                                               FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,
-                                               FI_RGBA_BLUE_MASK));
+  Bitmap image(bpp_ == 16
+                   ? FreeImage_Allocate(width, height, 16, FI16_555_RED_MASK, FI16_555_GREEN_MASK,
+                                        FI16_555_BLUE_MASK)
+                   : FreeImage_Allocate(width, height, static_cast<int>(bpp_), FI_RGBA_RED_MASK,
+                                        FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
   if (!image || bpp_ != 8) return image;
 
   // Entries the colour map leaves: FreeImage keeps its grey ramp there, our reader black.

@@ -60,10 +60,10 @@ void ExpectSameAsLoaded(const std::string& path, const std::vector<unsigned>& or
     EXPECT_EQ(FreeImage_IsTransparent(header.get()), FreeImage_IsTransparent(image));
   }
   ASSERT_EQ(FreeImage_GetTransparencyCount(header.get()), FreeImage_GetTransparencyCount(image));
-  EXPECT_EQ(std::memcmp(FreeImage_GetTransparencyTable(header.get()),
-                        FreeImage_GetTransparencyTable(image),
-                        FreeImage_GetTransparencyCount(image)),
-            0);
+  EXPECT_EQ(
+      std::memcmp(FreeImage_GetTransparencyTable(header.get()),
+                  FreeImage_GetTransparencyTable(image), FreeImage_GetTransparencyCount(image)),
+      0);
   if (rows.bpp() == 8) {
     EXPECT_EQ(std::memcmp(FreeImage_GetPalette(header.get()), FreeImage_GetPalette(image),
                           256 * sizeof(RGBQUAD)),
@@ -122,8 +122,7 @@ TEST(TgaRowsTest, BigPicturesReadTheSameInAnyOrder) {
     for (const bool top : {false, true}) {
       SCOPED_TRACE(std::string(rle ? "RLE" : "raw") + (top ? ", top-left" : ", bottom-left"));
       const fixture::TgaKind kind{"32-bit alpha", fixture::kTgaTrueColor, 32, 0, 8, -1, kVaried};
-      const TgaSpec desc =
-          fixture::KindPicture(kind, {"", top, false, rle ? 2 : 0}, 700, 450);
+      const TgaSpec desc = fixture::KindPicture(kind, {"", top, false, rle ? 2 : 0}, 700, 450);
       const std::string path = folder.File("big.tga");
       ASSERT_TRUE(fixture::WriteTga(path, desc));
       ExpectSameAsLoaded(path, Scrambled(450));

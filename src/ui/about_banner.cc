@@ -66,8 +66,14 @@ void Sheet(SketchCanvas& c, double x, const QString& format) {
 void Landscape(SketchCanvas& c, double x, const QString& format) {
   SketchShape(c, Box(x, 5, 36, 30, 2), kPaper);
   SketchFill(c, Box(x + 3, 8, 30, 24, 1), kSky);
-  SketchFill(c, Poly({{x + 3, 32}, {x + 3, 24}, {x + 12, 16}, {x + 20, 25}, {x + 26, 20},
-                      {x + 33, 26}, {x + 33, 32}}),
+  SketchFill(c,
+             Poly({{x + 3, 32},
+                   {x + 3, 24},
+                   {x + 12, 16},
+                   {x + 20, 25},
+                   {x + 26, 20},
+                   {x + 33, 26},
+                   {x + 33, 32}}),
              kGreen);
   QPainterPath sun;
   sun.addEllipse(QPointF(x + 26, 13), 3, 3);

@@ -6,8 +6,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "desktop/batch_context.h"
 #include "core/product.h"
+#include "desktop/batch_context.h"
 #include "ui/about_banner.h"
 
 namespace rondix {
@@ -34,7 +34,8 @@ void LinkLabel::mousePressEvent(QMouseEvent* event) {
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
   // A click is a press and a release over the link, as with a button.
-  const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+  const bool click =
+      pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
   pressed_ = false;
   event->accept();
   if (click && onClick_) onClick_();
@@ -76,11 +77,12 @@ AboutBox::AboutBox(QWidget* parent, const StringTable& strings, const DesktopDia
   auto open = [d](const std::string& target) {
     if (d->openExternal) d->openExternal(target);
   };
-  web_ = new LinkLabel(QStr(kMakerSite), [open] { open(std::string(kMakerSite)); }, this);
+  web_ = new LinkLabel(
+      QStr(kMakerSite), [open] { open(std::string(kMakerSite)); }, this);
   web_->setGeometry(140, 100, 215, 20);
   web_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  mail_ = new LinkLabel(QStr(kSupportEmail),
-                        [open] { open("mailto:" + std::string(kSupportEmail)); }, this);
+  mail_ = new LinkLabel(
+      QStr(kSupportEmail), [open] { open("mailto:" + std::string(kSupportEmail)); }, this);
   mail_->setGeometry(140, 120, 215, 20);
   mail_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -100,8 +102,7 @@ void AboutBox::keyPressEvent(QKeyEvent* event) {
       event->accept();
       ok_->click();
       return;
-    default:
-      QDialog::keyPressEvent(event);
+    default: QDialog::keyPressEvent(event);
   }
 }
 

@@ -75,18 +75,10 @@ TEST_F(AboutBoxTest, EscapeReturnAndCloseBoxActExactlyLikeOk) {
     box.show();
     QApplication::processEvents();
     switch (way) {
-      case Way::Ok:
-        box.okButton()->click();
-        break;
-      case Way::Escape:
-        Key(&box, Qt::Key_Escape);
-        break;
-      case Way::Return:
-        Key(&box, Qt::Key_Return);
-        break;
-      case Way::CloseBox:
-        box.close();
-        break;
+      case Way::Ok: box.okButton()->click(); break;
+      case Way::Escape: Key(&box, Qt::Key_Escape); break;
+      case Way::Return: Key(&box, Qt::Key_Return); break;
+      case Way::CloseBox: box.close(); break;
     }
     EXPECT_FALSE(box.isVisible()) << int(way);
     EXPECT_EQ(box.result(), QDialog::Accepted) << int(way);
@@ -134,7 +126,7 @@ TEST(AboutBannerTest, IsABuiltInPictureOfTheBannerSize) {
   for (int y = 0; y < banner.height(); y += 2) {
     for (int x = 0; x < banner.width(); x += 2) colours.insert(banner.pixel(x, y));
   }
-  EXPECT_GT(colours.size(), 20u);  // drawn, not one flat colour
+  EXPECT_GT(colours.size(), 20u);              // drawn, not one flat colour
   EXPECT_EQ(qAlpha(banner.pixel(0, 0)), 255);  // opaque paper edge to edge
   EXPECT_EQ(qAlpha(banner.pixel(359, 39)), 255);
 }

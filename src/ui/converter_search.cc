@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "desktop/batch_context.h"
 #include "core/web_links.h"
+#include "desktop/batch_context.h"
 
 namespace rondix {
 
@@ -24,10 +24,7 @@ std::string CleanSearchExtension(std::string_view text) {
 
 ConverterSearch::ConverterSearch(QWidget* parent, const StringTable& strings, ProjectState& project,
                                  const DesktopDialogs& dialogs)
-    : QDialog(parent, kFixedDialogFlags),
-      strings_(strings),
-      project_(project),
-      dialogs_(dialogs) {
+    : QDialog(parent, kFixedDialogFlags), strings_(strings), project_(project), dialogs_(dialogs) {
   setWindowTitle(QStr(strings.GetText("Custom-Converter", "Title")));
   setFixedSize(370, 60);
 
@@ -58,7 +55,8 @@ void ConverterSearch::Search() {
   project_.searchFrom = from;
   project_.searchTo = to;
   if (from.empty() || to.empty()) {
-    if (dialogs_.warning) dialogs_.warning(this, std::string(strings_.GetText("Msg", "Empty extensions")));
+    if (dialogs_.warning)
+      dialogs_.warning(this, std::string(strings_.GetText("Msg", "Empty extensions")));
     return;
   }
   hide();

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "desktop/dialogs.h"
 #include "core/project.h"
+#include "desktop/dialogs.h"
 #include "storage/string_table.h"
 
 class QLineEdit;

@@ -27,8 +27,12 @@ TEST(CleanSearchExtensionTest, LowerCaseFirstTwelveCharactersThenLettersAndDigit
       {"a-b-c-d-e-f-g-h", "abcdef"},  // cut before the stripping
       {"  Png ", "png"},
       {"Mp3", "mp3"},
-      {"\xC3\x84\xC3\x96\xC3\xBC" "12", "12"},  // non-ASCII letters go; each counts as one
-      {"\xC3\x9C\xC3\x9C\xC3\x9C\xC3\x9C\xC3\x9C\xC3\x9C\xC3\x9C\xC3\x9C\xC3\x9C\xC3\x9C\xC3\x9C\xC3\x9C" "png",
+      {"\xC3\x84\xC3\x96\xC3\xBC"
+       "12",
+       "12"},  // non-ASCII letters go; each counts as one
+      {"\xC3\x9C\xC3\x9C\xC3\x9C\xC3\x9C\xC3\x9C\xC3\x9C\xC3\x9C\xC3\x9C\xC3\x9C\xC3\x9C\xC3\x9C"
+       "\xC3\x9C"
+       "png",
        ""},
   };
   for (const Case& c : cases) EXPECT_EQ(CleanSearchExtension(c.text), c.cleaned) << c.text;

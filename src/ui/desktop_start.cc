@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "desktop/dialogs.h"
 #include "cli/front_end.h"
-#include "platform/instance_handover.h"
+#include "desktop/dialogs.h"
 #include "platform/console.h"
+#include "platform/instance_handover.h"
 #include "platform/paths.h"
 #include "platform/pending_files.h"
 #include "storage/config_file.h"
@@ -62,7 +62,8 @@ int RunDesktopSession(Process& process, SessionStop* stop) {
   const SettingsLoad load = LoadSettings(settings);
   if (load.state == SettingsFileState::Unreadable) {
     PrintLine(stderr, "rondix: cannot read " + settings.settingsPath + " (" +
-                          FileRefusalText(load.refusal, kMaxKeyFileBytes) + "); it is left as it is and this session's "
+                          FileRefusalText(load.refusal, kMaxKeyFileBytes) +
+                          "); it is left as it is and this session's "
                           "settings are not saved");
   }
 
@@ -75,7 +76,12 @@ int RunDesktopSession(Process& process, SessionStop* stop) {
   LoadThemeImages(images, settings, themes.registry, themes.folder, kThemeAllImages);
 
   DesktopDialogs dialogs = ToolkitDialogs(strings);
-  DesktopContext ctx{settings, process.project, strings, dialogs, images, std::move(themes),
+  DesktopContext ctx{settings,
+                     process.project,
+                     strings,
+                     dialogs,
+                     images,
+                     std::move(themes),
                      ToolkitUpdatePrompts(dialogs)};
 
   {
@@ -110,9 +116,9 @@ int RunDesktopSession(Process& process, SessionStop* stop) {
   process.lock.Release();
   // Held back from an unreadable file was said at the start; any other failure is news.
   if (!saved && saveError != 0) {
-    const std::string text = "Cannot save the settings to " + settings.settingsPath + " (" +
-                             std::strerror(saveError) +
-                             "). The changes of this session are lost; the older file is as it was.";
+    const std::string text =
+        "Cannot save the settings to " + settings.settingsPath + " (" + std::strerror(saveError) +
+        "). The changes of this session are lost; the older file is as it was.";
     PrintLine(stderr, "rondix: " + text);
     // Nobody may be there to answer a box once a signal has ended the session.
     if (stopSignal == 0 && dialogs.warning) dialogs.warning(nullptr, text);
@@ -129,8 +135,7 @@ int RunDesktop(Process& process, int argc, char** argv) {
   // icon where the desktop does not take it from there.
   QGuiApplication::setDesktopFileName(QStringLiteral("com.pelloran.rondix"));
   QIcon icon;
-  for (int pixels : {16, 32, 48, 64, 128})
-    icon.addPixmap(QPixmap::fromImage(DrawAppIcon(pixels)));
+  for (int pixels : {16, 32, 48, 64, 128}) icon.addPixmap(QPixmap::fromImage(DrawAppIcon(pixels)));
   QApplication::setWindowIcon(icon);
   return RunDesktopSession(process, &stop);
 }

@@ -9,24 +9,24 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QTimer>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QUrl>
 
-#include <atomic>
 #include <signal.h>
+#include <atomic>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -180,7 +180,8 @@ TEST_F(DesktopSession, DamagedOrUnreadableSettingsStartWithDefaults) {
   const std::string wild =
       "[Window]\r\nIsMaximized=0\r\nX=-900000\r\nY=77777777\r\nWidth=2000000000\r\nHeight=-5\r\n"
       "[Interface]\r\nUI Size=1234\r\n[Advanced]\r\nOut Folders Number=-3\r\n";
-  ASSERT_TRUE(fixture::WriteFileBytes(ConfigFile(), std::vector<uint8_t>(wild.begin(), wild.end())));
+  ASSERT_TRUE(
+      fixture::WriteFileBytes(ConfigFile(), std::vector<uint8_t>(wild.begin(), wild.end())));
   Run([](MainWindow& w) {
     EXPECT_TRUE(QRect(0, 0, 800, 800).intersects(w.frameGeometry()));
     EXPECT_LE(w.width(), 800);
@@ -218,8 +219,10 @@ class StderrCapture {
 TEST_F(DesktopSession, UnreadableSettingsSurviveStartAndExit) {
   const std::string folder = home.path() + "/Pelloran/rondix";
   ASSERT_EQ(system(("mkdir -p '" + folder + "'").c_str()), 0);
-  const std::string bytes = "\xEF\xBB\xBF\r\n[General]\r\nLanguage = de\r\n[Window]\r\nWidth = 640\r\n";
-  ASSERT_TRUE(fixture::WriteFileBytes(ConfigFile(), std::vector<uint8_t>(bytes.begin(), bytes.end())));
+  const std::string bytes =
+      "\xEF\xBB\xBF\r\n[General]\r\nLanguage = de\r\n[Window]\r\nWidth = 640\r\n";
+  ASSERT_TRUE(
+      fixture::WriteFileBytes(ConfigFile(), std::vector<uint8_t>(bytes.begin(), bytes.end())));
   const auto failingRead = [](Process& process) {
     process.settings.environment.readFile = [](int, void*, size_t) -> ssize_t {
       errno = EIO;
@@ -305,9 +308,11 @@ TEST_F(DesktopSession, FilesOnTheCommandLineBecomeTheInput) {
       {pictures.File("a.tga"), pictures.File("missing.tga"), pictures.File("b.tga")});
 
   // One file is the single-file way.
-  Run([&](MainWindow& w) {
-    EXPECT_EQ(w.inputField()->text().toStdString(), pictures.File("b.tga"));
-  }, {pictures.File("b.tga")});
+  Run(
+      [&](MainWindow& w) {
+        EXPECT_EQ(w.inputField()->text().toStdString(), pictures.File("b.tga"));
+      },
+      {pictures.File("b.tga")});
 }
 
 // A second start reaches the running window through the socket beside the lock, also when
@@ -336,7 +341,8 @@ TEST_F(DesktopSession, ASecondStartHandsItsFilesToTheWindow) {
       delivered =
           HandOverToRunningInstance(socketPath, {pictures.File("a.tga"), pictures.File("b.tga")});
       ended = true;
-      QMetaObject::invokeMethod(qApp, [] {}, Qt::QueuedConnection);  // wakes the loop below
+      QMetaObject::invokeMethod(
+          qApp, [] {}, Qt::QueuedConnection);  // wakes the loop below
     });
     // Until the window has taken the files, or the second start has ended without them.
     fixture::ProcessEventsUntil([&] { return !taken.isEmpty() || (ended && !delivered); });
@@ -367,7 +373,8 @@ TEST_F(DesktopSession, AStopSignalDuringAConvertEndsTheSessionAsACloseDoes) {
   ASSERT_TRUE(fixture::WriteTga(pictures.File("a.tga"), Pixel()));
   const auto temporaries = [&] {
     int count = 0;
-    for (const std::string& name : Names(pictures.path())) count += name.find(".rondix-") != std::string::npos;
+    for (const std::string& name : Names(pictures.path()))
+      count += name.find(".rondix-") != std::string::npos;
     return count;
   };
   setenv("RONDIX_TEST_NAMED_TEMPORARIES", "1", 1);  // as on a file system without unnamed files

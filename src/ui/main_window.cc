@@ -3,13 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QHeaderView>
-#include <QTableView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,6 +19,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -27,13 +27,13 @@
 
 #include <algorithm>
 
+#include "core/formats.h"
+#include "core/product.h"
+#include "core/text.h"
 #include "desktop/convert.h"
 #include "desktop/desktop_texts.h"
 #include "desktop/input_choice.h"
 #include "desktop/input_selection.h"
-#include "core/formats.h"
-#include "core/product.h"
-#include "core/text.h"
 #include "platform/clock.h"
 #include "ui/about_box.h"
 #include "ui/converter_search.h"
@@ -255,11 +255,12 @@ void MainWindow::BuildMenuBar() {
       return action;
     };
     clearItem_ = item(QStringLiteral("&Clear Input List"), {}, Command::ClearInputs);
-    afterRunItems_ = {item(QStringLiteral("&Retry Failed"), {}, Command::RetryFailed),
-                      item(QStringLiteral("&Open Output Folder"), "OutFolder", Command::OpenOutputFolder),
-                      item(QStringLiteral("Copy Failure &List"), {}, Command::CopyFailures),
-                      item(QStringLiteral("&Skip Up-to-Date Files"), {}, Command::SkipUpToDate),
-                      new QAction(this)};
+    afterRunItems_ = {
+        item(QStringLiteral("&Retry Failed"), {}, Command::RetryFailed),
+        item(QStringLiteral("&Open Output Folder"), "OutFolder", Command::OpenOutputFolder),
+        item(QStringLiteral("Copy Failure &List"), {}, Command::CopyFailures),
+        item(QStringLiteral("&Skip Up-to-Date Files"), {}, Command::SkipUpToDate),
+        new QAction(this)};
     afterRunItems_[3]->setCheckable(true);
     afterRunItems_.back()->setSeparator(true);
   }
@@ -269,7 +270,8 @@ void MainWindow::BuildMenuBar() {
 void MainWindow::UpdateManyFileItems() {
   // Only a window with many files or after a run has them, so a start with one file shows
   // the usual menus.
-  QMenu* file = beforeClearItem_ != nullptr ? qobject_cast<QMenu*>(beforeClearItem_->parent()) : nullptr;
+  QMenu* file =
+      beforeClearItem_ != nullptr ? qobject_cast<QMenu*>(beforeClearItem_->parent()) : nullptr;
   const bool many = inputView_ != nullptr && !inputView_->isHidden();
   if (file != nullptr && many != file->actions().contains(clearItem_)) {
     if (many) {
@@ -279,7 +281,8 @@ void MainWindow::UpdateManyFileItems() {
     }
   }
   QMenu* convert = afterRunItemsMenu_;
-  if (convert != nullptr && (many || ranOnce_) && !convert->actions().contains(afterRunItems_.front())) {
+  if (convert != nullptr && (many || ranOnce_) &&
+      !convert->actions().contains(afterRunItems_.front())) {
     QAction* before = convert->actions().value(1);  // after Convert
     for (QAction* action : afterRunItems_) convert->insertAction(before, action);
   }
@@ -338,9 +341,8 @@ void MainWindow::BuildPanel() {
   outputFolders_->setEditable(false);
   outputFolders_->setIconSize(QSize(kMenuIconSize, kMenuIconSize));
   outputFolders_->setGeometry(kFieldX, 60, kMainWindowMinWidth - kFieldMargin, 21);
-  connect(outputFolders_, &QComboBox::activated, this, [this] {
-    ctx_.project.state.currentOutputFolder = Utf8(outputFolders_->currentText());
-  });
+  connect(outputFolders_, &QComboBox::activated, this,
+          [this] { ctx_.project.state.currentOutputFolder = Utf8(outputFolders_->currentText()); });
 
   outputFormats_ = new QComboBox(panel_);
   outputFormats_->setEditable(false);
@@ -359,7 +361,8 @@ void MainWindow::BuildPanel() {
   convertButton_ = new QPushButton(panel_);
   ShowConvertPicture();
   convertButton_->setToolTip(QStr(ctx_.strings.GetText("Menu", "Convert")));
-  convertButton_->setGeometry(kMainWindowMinWidth - kConvertFromRight, 20, kConvertSize, kConvertSize);
+  convertButton_->setGeometry(kMainWindowMinWidth - kConvertFromRight, 20, kConvertSize,
+                              kConvertSize);
   connect(convertButton_, &QPushButton::clicked, this, [this] { RunCommand(Command::Convert); });
 
   // In the window's own text colour: a greyed-out note reads as disabled and is hard to read.
@@ -390,7 +393,8 @@ void MainWindow::BuildPanel() {
 void MainWindow::RefreshInputList() {
   inputModel_->Refresh(ctx_.project.inputs);
   const bool shown = ctx_.project.inputs.size() > 1 || ShowsInputSummary(batch_);
-  if (shown != inputView_->isVisible() || (shown && height() != kMainWindowHeight + kInputListHeight)) {
+  if (shown != inputView_->isVisible() ||
+      (shown && height() != kMainWindowHeight + kInputListHeight)) {
     setFixedHeight(kMainWindowHeight + (shown ? kInputListHeight : 0));
     inputView_->setVisible(shown);
   }
@@ -414,7 +418,8 @@ void MainWindow::BuildFieldButtons() {
       fieldButtons_[i]->setAutoRaise(true);
       fieldButtons_[i]->setIconSize(QSize(kMenuIconSize, kMenuIconSize));
       const Command command = row.command;
-      connect(fieldButtons_[i], &QToolButton::clicked, this, [this, command] { RunCommand(command); });
+      connect(fieldButtons_[i], &QToolButton::clicked, this,
+              [this, command] { RunCommand(command); });
     }
     fieldButtons_[i]->setIcon(MenuIconOf(row.icon));
     fieldButtons_[i]->setToolTip(QStr(ctx_.strings.GetText("Menu", row.tooltipKey)));
@@ -499,9 +504,7 @@ void MainWindow::RunCommand(Command command) {
     if (ctx_.dialogs.openExternal) ctx_.dialogs.openExternal(target);
   };
   switch (command) {
-    case Command::New:
-      NewProject();
-      break;
+    case Command::New: NewProject(); break;
     case Command::SelectInputFile:
       SelectInputFile(batch_);
       RefreshInputList();
@@ -518,9 +521,7 @@ void MainWindow::RunCommand(Command command) {
       state.preferencesStartPage = kOutputPreferencesPage;
       OpenPreferences();
       break;
-    case Command::Exit:
-      close();
-      break;
+    case Command::Exit: close(); break;
     case Command::Convert:
       Convert(batch_);
       ranOnce_ = true;
@@ -555,24 +556,14 @@ void MainWindow::RunCommand(Command command) {
     case Command::CustomConverter:
       OpenConverterSearch(this, ctx_.strings, state, ctx_.dialogs);
       break;
-    case Command::Preferences:
-      OpenPreferences();
-      break;
-    case Command::Manual:
-      OpenManual(state.programFolder, open);
-      break;
-    case Command::SendFeedback:
-      SendFeedback(open);
-      break;
-    case Command::VisitHomepage:
-      VisitHomepage(open);
-      break;
+    case Command::Preferences: OpenPreferences(); break;
+    case Command::Manual: OpenManual(state.programFolder, open); break;
+    case Command::SendFeedback: SendFeedback(open); break;
+    case Command::VisitHomepage: VisitHomepage(open); break;
     case Command::CheckForNewVersion:
       RunInteractiveUpdateCheck(this, ctx_.strings, ctx_.updates);
       break;
-    case Command::About:
-      OpenAboutBox(this, ctx_.strings, ctx_.dialogs);
-      break;
+    case Command::About: OpenAboutBox(this, ctx_.strings, ctx_.dialogs); break;
   }
 }
 
@@ -657,7 +648,8 @@ void MainWindow::Relayout() {
   // y is counted from below the menu bar.
   const int noticeY = kMainWindowHeight - 70 - (toolbar_ != nullptr ? toolbar_->height() : 0);
   notice_->setGeometry(10, noticeY, 350, 20);
-  inputView_->setGeometry(kFieldX, noticeY + 24, std::max(0, w - 2 * kFieldX), kInputListHeight - 8);
+  inputView_->setGeometry(kFieldX, noticeY + 24, std::max(0, w - 2 * kFieldX),
+                          kInputListHeight - 8);
   update();
 }
 
@@ -717,7 +709,9 @@ WindowGeometry MainWindow::CurrentGeometry() const {
   return g;
 }
 
-void MainWindow::StoreWindowGeometry() { rondix::StoreWindowGeometry(CurrentGeometry(), ctx_.settings); }
+void MainWindow::StoreWindowGeometry() {
+  rondix::StoreWindowGeometry(CurrentGeometry(), ctx_.settings);
+}
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/project.h"
+#include "core/settings.h"
 #include "desktop/batch_context.h"
 #include "desktop/dialogs.h"
 #include "desktop/input_list_model.h"
-#include "core/project.h"
-#include "core/settings.h"
 #include "storage/string_table.h"
 #include "ui/image_sets.h"
 #include "ui/theme_registry.h"
@@ -45,12 +45,12 @@ enum class Command {
   VisitHomepage,
   CheckForNewVersion,
   About,
-  RemoveInputs,     // the selected rows of the input list
+  RemoveInputs,  // the selected rows of the input list
   ClearInputs,
-  RetryFailed,      // converts the files that failed in the last run again
+  RetryFailed,  // converts the files that failed in the last run again
   OpenOutputFolder,
-  CopyFailures,     // "PATH: reason" lines of the failed files to the clipboard
-  SkipUpToDate,     // turns leaving files whose output is not older than them on or off
+  CopyFailures,  // "PATH: reason" lines of the failed files to the clipboard
+  SkipUpToDate,  // turns leaving files whose output is not older than them on or off
 };
 
 // Where the theme pictures come from, for the preferences' theme list and for reloading
@@ -71,7 +71,8 @@ struct DesktopContext {
 };
 
 inline constexpr int kMainWindowMinWidth = 510;
-inline constexpr int kMainWindowHeight = 260;  // counting the menu bar; the user changes only the width
+inline constexpr int kMainWindowHeight =
+    260;  // counting the menu bar; the user changes only the width
 // What the input list adds to the height while it is shown (two files or more).
 inline constexpr int kInputListHeight = 200;
 

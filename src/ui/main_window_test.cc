@@ -4,9 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
-#include <QTableView>
 #include <QBuffer>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDropEvent>
@@ -19,6 +18,7 @@
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -33,14 +33,14 @@
 #include <map>
 #include <memory>
 
-#include "support/solid_picture.h"
+#include "desktop/progress_window.h"
 #include "support/qt_app.h"
+#include "support/solid_picture.h"
 #include "support/tga_writer.h"
 #include "ui/image_sets.h"
 #include "ui/preferences_dialog.h"
 #include "ui/theme_loader.h"
 #include "ui/zip_writer.h"
-#include "desktop/progress_window.h"
 
 namespace rondix {
 namespace {
@@ -191,7 +191,8 @@ TEST_F(MainWindowTest, StartsWithTitleFormatListAndEmptyFolderItem) {
 }
 
 TEST_F(MainWindowTest, ToolbarIconsFollowUiSize) {
-  for (auto [uiSize, pixels] : {std::pair{0, 16}, {1, 24}, {2, 32}, {3, 48}, {4, 64}, {9, 16}, {-1, 16}}) {
+  for (auto [uiSize, pixels] :
+       {std::pair{0, 16}, {1, 24}, {2, 32}, {3, 48}, {4, 64}, {9, 16}, {-1, 16}}) {
     settings.SetInt(setting::kUiSize, uiSize);
     MainWindow& w = Open();
     EXPECT_EQ(w.mainToolbar()->iconSize(), QSize(pixels, pixels)) << uiSize;
@@ -276,10 +277,10 @@ TEST_F(MainWindowTest, MenuCommandsReachTheirActions) {
   MenuAction("Visit the Program's Homepage")->trigger();
   // The build folder's copy of the manual, beside the test program.
   const std::string manual = project.state.programFolder + "doc/manual.html";
-  EXPECT_EQ(opened, (std::vector<std::string>{
-                        manual,
-                        "mailto:support@pelloran.com?subject=Pelloran TGA to PNG 2.9 Feedback",
-                        "https://www.pelloran.com/rondix/"}));
+  EXPECT_EQ(opened,
+            (std::vector<std::string>{
+                manual, "mailto:support@pelloran.com?subject=Pelloran TGA to PNG 2.9 Feedback",
+                "https://www.pelloran.com/rondix/"}));
 
   // The program's own windows open modally over the window, the preferences on the page
   // asked for.
@@ -365,11 +366,11 @@ TEST_F(MainWindowTest, MenusToolbarAndFieldButtonsInTheirOrder) {
   for (QAction* action : w.mainToolbar()->actions()) {
     toolbar.push_back(action->isSeparator() ? QStringLiteral("-") : action->toolTip());
   }
-  EXPECT_EQ(toolbar, (std::vector<QString>{"New", "Add Input File...", "Add Input Folder...",
-                                           "Select Output Folder...", "-",
-                                           "Preferences...", "-", "Convert", "-", "User Manual...",
-                                           "Send Feedback", "Visit the Program's Homepage",
-                                           "Check For a New Version"}));
+  EXPECT_EQ(toolbar,
+            (std::vector<QString>{"New", "Add Input File...", "Add Input Folder...",
+                                  "Select Output Folder...", "-", "Preferences...", "-", "Convert",
+                                  "-", "User Manual...", "Send Feedback",
+                                  "Visit the Program's Homepage", "Check For a New Version"}));
   const char* fieldIcons[] = {"Add", "OutFolder", "OutFormat"};
   const char* fieldTips[] = {"Add Input File...", "Select Output Folder...", "Options..."};
   for (int i = 0; i < 3; ++i) {
@@ -416,11 +417,12 @@ TEST_F(MainWindowTest, RefreshFollowsTheIconSizeOrTheTheme) {
   ScratchFolder gfx;
   const std::string folder = gfx.path() + "/";
   // A theme with a large Convert picture, a menu folder icon and a 64-pixel toolbar icon.
-  ASSERT_TRUE(WriteZip(gfx.File("t.zip"),
-                       {{"theme.cfg", "[Buttons]\r\nConvert=c.png\r\n[Icons]\r\nFavFolder=f\r\nNew=n\r\n"},
-                        {"c.png", SolidPng(Qt::red, 90)},
-                        {"f_16.png", SolidPng(Qt::blue, 16)},
-                        {"n_64.png", SolidPng(Qt::green, 64)}}));
+  ASSERT_TRUE(
+      WriteZip(gfx.File("t.zip"),
+               {{"theme.cfg", "[Buttons]\r\nConvert=c.png\r\n[Icons]\r\nFavFolder=f\r\nNew=n\r\n"},
+                {"c.png", SolidPng(Qt::red, 90)},
+                {"f_16.png", SolidPng(Qt::blue, 16)},
+                {"n_64.png", SolidPng(Qt::green, 64)}}));
   ctx.themes = {DiscoverThemes(folder), folder};
   settings.SetText(setting::kUiTheme, "t");
   settings.SetText(setting::kRecentOutFolders, "/a/\t/b/");
@@ -570,10 +572,13 @@ TEST(StoreWindowGeometry, KeepsSizeWhenMaximisedAndEverythingWhenMinimised) {
 
 TEST_F(MainWindowTest, InputListAddsRemovesClearsAndRetriesTheFailedFiles) {
   ScratchFolder dir;
-  for (const char* name : {"a.tga", "b.tga"}) ASSERT_TRUE(fixture::WriteTga(dir.File(name), Pixel()));
+  for (const char* name : {"a.tga", "b.tga"})
+    ASSERT_TRUE(fixture::WriteTga(dir.File(name), Pixel()));
   ASSERT_TRUE(fixture::WriteFileBytes(dir.File("bad.tga"), {1, 2, 3}));
   QStringList picked;
-  dialogs.openFiles = [&](QWidget*, const QString&, const QString&, const QStringList&) { return picked; };
+  dialogs.openFiles = [&](QWidget*, const QString&, const QString&, const QStringList&) {
+    return picked;
+  };
   MainWindow& w = Open();
   InputListModel& list = *w.inputModel();
   auto pick = [&](std::initializer_list<const char*> names) {
@@ -598,7 +603,8 @@ TEST_F(MainWindowTest, InputListAddsRemovesClearsAndRetriesTheFailedFiles) {
   pick({"bad.tga", "b.tga"});
   EXPECT_TRUE(w.inputView()->isVisible());
   EXPECT_EQ(w.height(), kMainWindowHeight + kInputListHeight);
-  EXPECT_EQ(rows(), (std::vector<std::string>{dir.File("a.tga"), dir.File("b.tga"), dir.File("bad.tga")}));
+  EXPECT_EQ(rows(),
+            (std::vector<std::string>{dir.File("a.tga"), dir.File("b.tga"), dir.File("bad.tga")}));
 
   // Delete takes the selected rows out, and the run leaves them out.
   bool deleteRemoves = false;
@@ -623,7 +629,9 @@ TEST_F(MainWindowTest, InputListAddsRemovesClearsAndRetriesTheFailedFiles) {
     w.RunCommand(command);
     fixture::ProcessEventsUntil([&] {
       for (int row = 0; row < list.rowCount(); ++row) {
-        if (list.StatusAt(row) == InputStatus::Waiting || list.StatusAt(row) == InputStatus::Converting) return false;
+        if (list.StatusAt(row) == InputStatus::Waiting ||
+            list.StatusAt(row) == InputStatus::Converting)
+          return false;
       }
       return true;
     });
@@ -632,7 +640,8 @@ TEST_F(MainWindowTest, InputListAddsRemovesClearsAndRetriesTheFailedFiles) {
   EXPECT_EQ(convert(Command::Convert), "Failed: 1");
   EXPECT_EQ(list.StatusAt(0), InputStatus::Converted);
   EXPECT_EQ(list.StatusAt(1), InputStatus::Failed);
-  EXPECT_FALSE(list.data(list.index(1, InputListModel::kStatus), Qt::ToolTipRole).toString().isEmpty());
+  EXPECT_FALSE(
+      list.data(list.index(1, InputListModel::kStatus), Qt::ToolTipRole).toString().isEmpty());
   EXPECT_TRUE(FileExists(dir.File("a.png")));
   EXPECT_FALSE(FileExists(dir.File("b.png")));
 
@@ -640,7 +649,8 @@ TEST_F(MainWindowTest, InputListAddsRemovesClearsAndRetriesTheFailedFiles) {
   ASSERT_NE(MenuAction("Retry Failed"), nullptr);
   EXPECT_TRUE(MenuAction("Retry Failed")->isEnabled());
   MenuAction("Copy Failure List")->trigger();
-  EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QString::fromStdString(dir.File("bad.tga") + ": ")));
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
+      QString::fromStdString(dir.File("bad.tga") + ": ")));
   MenuAction("Open Output Folder")->trigger();
   ASSERT_FALSE(opened.empty());
   EXPECT_EQ(opened.back(), dir.path() + "/");

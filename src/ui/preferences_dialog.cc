@@ -13,9 +13,9 @@
 
 #include <algorithm>
 
-#include "desktop/dialogs.h"
 #include "core/formats.h"
 #include "core/text.h"
+#include "desktop/dialogs.h"
 #include "image/color_parse.h"
 #include "storage/config_file.h"
 #include "ui/preferences_values.h"
@@ -113,9 +113,7 @@ PreferencesOutcome RunPreferencesDialog(QWidget* parent, PreferencesContext& ctx
 }
 
 PreferencesDialog::PreferencesDialog(PreferencesContext& ctx, QWidget* parent)
-    : QDialog(parent, kFixedDialogFlags),
-      ctx_(ctx),
-      listedThemes_(ListedThemes(ctx.themes)) {
+    : QDialog(parent, kFixedDialogFlags), ctx_(ctx), listedThemes_(ListedThemes(ctx.themes)) {
   setWindowTitle(Qs(ctx_.strings.GetText("Preferences", "Title")));
   setFixedSize(kWindowSize);
   setModal(true);
@@ -185,9 +183,7 @@ void PreferencesDialog::BuildPages() {
     widget->setObjectName(Qs(page.title));
     pages_->addWidget(widget);
     switch (page.shape) {
-      case PageShape::Plain:
-        BuildRows(widget, page.rows);
-        break;
+      case PageShape::Plain: BuildRows(widget, page.rows); break;
       case PageShape::Scrolling: {
         QWidget* content = nullptr;
         ScrollingArea(widget, kWholePage, page.contentHeight, &content);
@@ -315,8 +311,7 @@ void PreferencesDialog::ConnectPickers() {
       case RowKind::ImagePath:
         connect(row.button, &QPushButton::clicked, this, [this] { PickWatermarkImage(); });
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }

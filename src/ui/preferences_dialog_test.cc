@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,7 +17,6 @@
 #include <QSlider>
 #include <QTimeZone>
 #include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -373,7 +373,7 @@ TEST_F(PreferencesDialogTest, DependenciesFollowTheirSteeringControl) {
   enum What { Enabled, Visible };
   struct Case {
     SettingName setting;
-    int value;                                // check box 0/1 or list position
+    int value;  // check box 0/1 or list position
     SettingName target;
     std::string_view area;  // empty target: an area
     What what;

@@ -41,7 +41,7 @@ struct RowSpec {
   int max = 0;
   int sliderOffset = 0;
   std::string_view extra = {};
-  bool hidden = false;  // never shown, still filled and stored
+  bool hidden = false;      // never shown, still filled and stored
   SettingName second = {};  // unit setting (NumberAndUnit) or palette setting (ColorList)
 };
 

@@ -215,9 +215,7 @@ PreferencesRow BuildRow(QWidget* parent, int position, const RowSpec& desc,
       break;
     case RowKind::Theme:
     case RowKind::FormatList:
-    case RowKind::BitDepth:
-      AddList(row, parent, y, kDropDown, name);
-      break;
+    case RowKind::BitDepth: AddList(row, parent, y, kDropDown, name); break;
     case RowKind::CheckBox:
       row.check = Place<QCheckBox>(parent, y, At(kControlX, kCheckBox), name);
       row.parts.push_back(row.check);
@@ -282,51 +280,29 @@ PreferencesRow BuildRow(QWidget* parent, int position, const RowSpec& desc,
 void FillRow(PreferencesRow& row, SettingsStore& settings, const RowSources& sources) {
   const RowSpec& desc = *row.desc;
   switch (desc.kind) {
-    case RowKind::DropDown:
-      SelectPosition(row.list, Setting(settings, desc));
-      break;
+    case RowKind::DropDown: SelectPosition(row.list, Setting(settings, desc)); break;
     case RowKind::FixedDropDown:
-    case RowKind::Language:
-      row.list->setCurrentIndex(0);
-      break;
-    case RowKind::Theme:
-      FillThemeList(row, settings, sources);
-      break;
-    case RowKind::FormatList:
-      FillFormatList(row, settings, sources);
-      break;
-    case RowKind::BitDepth:
-      FillBitDepths(row, settings, sources);
-      break;
-    case RowKind::CheckBox:
-      row.check->setChecked(Setting(settings, desc) != 0);
-      break;
-    case RowKind::Number:
-      row.field->setText(QString::number(Setting(settings, desc)));
-      break;
+    case RowKind::Language: row.list->setCurrentIndex(0); break;
+    case RowKind::Theme: FillThemeList(row, settings, sources); break;
+    case RowKind::FormatList: FillFormatList(row, settings, sources); break;
+    case RowKind::BitDepth: FillBitDepths(row, settings, sources); break;
+    case RowKind::CheckBox: row.check->setChecked(Setting(settings, desc) != 0); break;
+    case RowKind::Number: row.field->setText(QString::number(Setting(settings, desc))); break;
     case RowKind::NumberAndUnit:
       row.field->setText(QString::number(Setting(settings, desc)));
       SelectPosition(row.unit, settings.Int(desc.second));
       break;
-    case RowKind::SliderSpinner:
-      FillSliderSpinner(row, Setting(settings, desc));
-      break;
+    case RowKind::SliderSpinner: FillSliderSpinner(row, Setting(settings, desc)); break;
     case RowKind::Gamma:
       FillSliderSpinner(row, GammaHundredths(settings.Float(desc.setting)));
       break;
     case RowKind::ColorButton:
       ShowRowColor(row, NormalizedColor(settings.Text(desc.setting)));
       break;
-    case RowKind::ColorList:
-      FillColorList(row, settings, sources);
-      break;
-    case RowKind::FontList:
-      FillFontList(row, settings);
-      break;
+    case RowKind::ColorList: FillColorList(row, settings, sources); break;
+    case RowKind::FontList: FillFontList(row, settings); break;
     case RowKind::Text:
-    case RowKind::ImagePath:
-      row.field->setText(Qs(settings.Text(desc.setting)));
-      break;
+    case RowKind::ImagePath: row.field->setText(Qs(settings.Text(desc.setting))); break;
     case RowKind::DateTime:
       row.dateTime->setDateTime(FromLocalSeconds(Setting(settings, desc)));
       break;
@@ -336,17 +312,12 @@ void FillRow(PreferencesRow& row, SettingsStore& settings, const RowSources& sou
 void StoreRow(const PreferencesRow& row, SettingsStore& settings) {
   const RowSpec& desc = *row.desc;
   switch (desc.kind) {
-    case RowKind::DropDown:
-      settings.SetInt(desc.setting, SelectedPosition(row));
-      break;
-    case RowKind::FixedDropDown:
-      break;
+    case RowKind::DropDown: settings.SetInt(desc.setting, SelectedPosition(row)); break;
+    case RowKind::FixedDropDown: break;
     case RowKind::Language:
       settings.SetText(desc.setting, "en");  // the only language there is
       break;
-    case RowKind::Theme:
-      settings.SetText(desc.setting, SelectedThemeKey(row));
-      break;
+    case RowKind::Theme: settings.SetText(desc.setting, SelectedThemeKey(row)); break;
     case RowKind::FormatList: {
       const auto formats = desc.setting.group() == "Input" ? InputFormatList() : OutputFormatList();
       const int position = row.list->currentIndex() < 0 ? -1 : row.list->currentData().toInt();
@@ -360,9 +331,7 @@ void StoreRow(const PreferencesRow& row, SettingsStore& settings) {
                                         ? 0
                                         : LeadingInteger(row.list->currentText().toStdString()));
       break;
-    case RowKind::CheckBox:
-      settings.SetInt(desc.setting, row.check->isChecked() ? 1 : 0);
-      break;
+    case RowKind::CheckBox: settings.SetInt(desc.setting, row.check->isChecked() ? 1 : 0); break;
     case RowKind::Number:
       settings.SetInt(desc.setting, LeadingInteger(row.field->text().toStdString()));
       break;

@@ -154,8 +154,7 @@ TEST(PreferencesPagesTest, TablesNameRealTextsAndSettings) {
       case RowKind::ColorList:
         EXPECT_EQ(row.second.group(), row.setting.group()) << row.label;
         break;
-      default:
-        break;
+      default: break;
     }
   };
   int pages = 0;

@@ -14,9 +14,9 @@
 
 #include <cstdlib>
 
+#include "core/product.h"
 #include "desktop/batch_context.h"
 #include "desktop/dialogs.h"
-#include "core/product.h"
 #include "platform/paths.h"
 #include "storage/string_table.h"
 #include "ui/desktop_start.h"
@@ -106,8 +106,7 @@ bool SaveScreenshots(const QImage& shot, const std::string& folder) {
   return full && small;
 }
 
-int RunScreenshotSession(Process& process, const std::string& given,
-                         const ScreenshotDelay& delay) {
+int RunScreenshotSession(Process& process, const std::string& given, const ScreenshotDelay& delay) {
   const std::string folder = ScreenshotFolder(given, ProgramFolder());
   if (folder.empty()) return 1;
 
@@ -137,7 +136,8 @@ int RunScreenshotSession(Process& process, const std::string& given,
 
   window.inputField()->setText(QStr(kSampleInputPath));
   QComboBox* folders = window.outputFolders();
-  folders->addItem(QIcon(QPixmap::fromImage(MenuIcon(images, "FavFolder"))), QStr(kSampleOutputFolder));
+  folders->addItem(QIcon(QPixmap::fromImage(MenuIcon(images, "FavFolder"))),
+                   QStr(kSampleOutputFolder));
   folders->setCurrentIndex(folders->count() - 1);
   project.state.currentOutputFolder = std::string(kSampleOutputFolder);
 

@@ -52,7 +52,8 @@ JpegFacts ReadJpegHeader(const std::string& path) {
     facts.read = true;
     facts.width = static_cast<int>(info.image_width);
     facts.height = static_cast<int>(info.image_height);
-    if (info.quant_tbl_ptrs[0] != nullptr) facts.firstLumaQuant = info.quant_tbl_ptrs[0]->quantval[0];
+    if (info.quant_tbl_ptrs[0] != nullptr)
+      facts.firstLumaQuant = info.quant_tbl_ptrs[0]->quantval[0];
   }
   jpeg_destroy_decompress(&info);
   std::fclose(file);

@@ -32,8 +32,8 @@ void SessionStop::Stop(int number) {
   std::lock_guard<std::mutex> guard(lock_);
   if (app_ == nullptr) return;
   // Every loop, also a modal window's, ends; closing windows instead would ask questions.
-  QMetaObject::invokeMethod(app_, [number] { QCoreApplication::exit(128 + number); },
-                            Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      app_, [number] { QCoreApplication::exit(128 + number); }, Qt::QueuedConnection);
 }
 
 }  // namespace rondix

@@ -69,15 +69,12 @@ ThemeArchive ReadThemeArchive(const std::string& path,
     }
     std::string data;
     switch (ReadEntryData(a.get(), limits.entryBytes, data)) {
-      case EntryRead::Fatal:
-        return result;
+      case EntryRead::Fatal: return result;
       case EntryRead::TooLarge:
         if (archive_read_data_skip(a.get()) == ARCHIVE_FATAL) return result;
         continue;
-      case EntryRead::LeftOut:
-        continue;
-      case EntryRead::Kept:
-        break;
+      case EntryRead::LeftOut: continue;
+      case EntryRead::Kept: break;
     }
     total += data.size();
     if (total > limits.totalBytes) return result;

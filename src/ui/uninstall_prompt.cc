@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "desktop/batch_context.h"
 #include "core/web_links.h"
+#include "desktop/batch_context.h"
 #include "platform/open_external.h"
 
 namespace rondix {

@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "desktop/batch_context.h"
 #include "core/product.h"
 #include "core/web_links.h"
+#include "desktop/batch_context.h"
 #include "update/http_fetch.h"
 #include "update/update_check.h"
 

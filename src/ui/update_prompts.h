@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "desktop/dialogs.h"
 #include "core/settings.h"
+#include "desktop/dialogs.h"
 #include "storage/string_table.h"
 
 class QWidget;

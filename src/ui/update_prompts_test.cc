@@ -62,12 +62,9 @@ TEST_F(UpdatePromptsTest, InteractiveCheckShowsOneBoxForWhatWasFetched) {
     std::string box;
     bool opensHomePage;
   } cases[] = {
-      {"291", {true}, kNewBox, true},
-      {"291", {false}, kNewBox, false},
-      {"290", {}, kNoBox, false},
-      {"2.9", {}, kNoBox, false},
-      {"", {}, kFailBox, false},
-      {"<ht", {}, kFailBox, false},
+      {"291", {true}, kNewBox, true}, {"291", {false}, kNewBox, false},
+      {"290", {}, kNoBox, false},     {"2.9", {}, kNoBox, false},
+      {"", {}, kFailBox, false},      {"<ht", {}, kFailBox, false},
   };
   for (const Case& c : cases) {
     fetched = c.fetched;
@@ -95,8 +92,8 @@ TEST_F(UpdatePromptsTest, ScheduledCheckAsksWhenDueAndStampsTheDateWhateverTheAn
 
   // Not due again within the week.
   boxes.clear();
-  EXPECT_FALSE(RunScheduledUpdateCheck(nullptr, settings, strings, prompts,
-                                       [] { return kNow + 7 * kDay; }));
+  EXPECT_FALSE(
+      RunScheduledUpdateCheck(nullptr, settings, strings, prompts, [] { return kNow + 7 * kDay; }));
   EXPECT_TRUE(boxes.empty());
 
   // Due, answered Yes: the interactive check runs; a failed fetch also moves the date.

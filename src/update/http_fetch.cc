@@ -133,7 +133,8 @@ void ReadAnswer(int fd, char* buffer, size_t size, Instant deadline, const Timin
     }
     if (n == 0) return;
     if (errno == EINTR) continue;
-    if ((errno == EAGAIN || errno == EWOULDBLOCK) && timing.WaitFor(fd, POLLIN, timing.Left(deadline))) {
+    if ((errno == EAGAIN || errno == EWOULDBLOCK) &&
+        timing.WaitFor(fd, POLLIN, timing.Left(deadline))) {
       continue;
     }
     return;
@@ -152,8 +153,8 @@ AddressParts SplitAddress(std::string_view address) {
   }
   const size_t authorityEnd = address.find_first_of("/?#");
   std::string_view authority = address.substr(0, authorityEnd);
-  std::string_view rest = authorityEnd == std::string_view::npos ? std::string_view()
-                                                                 : address.substr(authorityEnd);
+  std::string_view rest =
+      authorityEnd == std::string_view::npos ? std::string_view() : address.substr(authorityEnd);
   if (size_t at = authority.rfind('@'); at != std::string_view::npos) {
     authority.remove_prefix(at + 1);  // user name and password are not ours to send
   }

@@ -33,7 +33,8 @@ class TestServer {
     StallAfter,   // sends `answer` and then stays silent without closing
   };
 
-  explicit TestServer(Mode mode, std::string answer = {}) : mode_(mode), answer_(std::move(answer)) {
+  explicit TestServer(Mode mode, std::string answer = {})
+      : mode_(mode), answer_(std::move(answer)) {
     listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -127,8 +128,9 @@ class TestServer {
 };
 
 std::string Http(const std::string& status, const std::string& body) {
-  return "HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: " +
-         std::to_string(body.size()) + "\r\n\r\n" + body;
+  return "HTTP/1.1 " + status +
+         "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
+         "\r\n\r\n" + body;
 }
 
 FetchLimits Quick(std::chrono::milliseconds answer) {
@@ -172,7 +174,8 @@ TEST(SplitAddressTest, HostPathAndPort) {
     const char* path;
     int port;
   } cases[] = {
-      {"https://www.pelloran.com/files/rondix.dat", true, "www.pelloran.com", "/files/rondix.dat", 80},
+      {"https://www.pelloran.com/files/rondix.dat", true, "www.pelloran.com", "/files/rondix.dat",
+       80},
       {"http://example.org:8080/a/b.dat?x=1&y=2", true, "example.org", "/a/b.dat", 8080},
       {"http://example.org", true, "example.org", "/", 80},
       {"http://example.org?q", true, "example.org", "/", 80},
@@ -208,9 +211,13 @@ TEST(FirstCharactersOfBodyTest, BodyBetweenBlankLines) {
       {"HTTP/1.0 200 OK\r\n\r\n \t", ""},
       {"HTTP/1.0 200 OK\r\nno blank line 291", ""},
       {"", ""},
-      {std::string("HTTP/1.0 200 OK\r\n\r\n2\0" "91", 23), "2"},  // ends at the first zero byte
+      {std::string("HTTP/1.0 200 OK\r\n\r\n2\0"
+                   "91",
+                   23),
+       "2"},  // ends at the first zero byte
   };
-  for (const Case& c : cases) EXPECT_EQ(FirstCharactersOfBody(c.response), c.expected) << c.response;
+  for (const Case& c : cases)
+    EXPECT_EQ(FirstCharactersOfBody(c.response), c.expected) << c.response;
 }
 
 TEST(FetchTest, SendsExactlyTheSpecifiedRequest) {
@@ -325,8 +332,9 @@ TEST(FetchTest, ConnectionAttemptHasALimit) {
   limits.connect = 500ms;
   limits.answer = 5000ms;
   FakeClock clock;
-  const std::string fetched = Fetch("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/x",
-                                    "agent", limits, clock.Get());
+  const std::string fetched =
+      Fetch("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/x", "agent", limits,
+            clock.Get());
   EXPECT_EQ(fetched, "");
   EXPECT_EQ(clock.Elapsed(), 500ms);
 

@@ -41,7 +41,8 @@ TEST(ScheduledCheckTest, AsksOnlyWhenStrictlyDueAndThenStampsTheDate) {
     settings.SetInt(setting::kUpdateRange, c.range);
     settings.SetInt(setting::kUpdateDate, c.lastCheck);
     int asked = 0;
-    const bool due = RunScheduledCheck(settings, [] { return kNow; }, [&] { ++asked; });
+    const bool due = RunScheduledCheck(
+        settings, [] { return kNow; }, [&] { ++asked; });
     EXPECT_EQ(due, c.asks) << c.name;
     EXPECT_EQ(asked, c.asks ? 1 : 0) << c.name;
     EXPECT_EQ(settings.Int(setting::kUpdateDate), c.asks ? kNow : c.lastCheck) << c.name;
@@ -99,7 +100,9 @@ TEST(UpdateCheckTest, BoxForWhatWasFetched) {
   }
 }
 
-TEST(UpdateCheckTest, UserAgentIsTheTitleText) { EXPECT_EQ(UpdateUserAgent(), "Pelloran TGA to PNG 2.9"); }
+TEST(UpdateCheckTest, UserAgentIsTheTitleText) {
+  EXPECT_EQ(UpdateUserAgent(), "Pelloran TGA to PNG 2.9");
+}
 
 }  // namespace
 }  // namespace rondix

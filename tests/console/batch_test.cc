@@ -1,9 +1,9 @@
 // Many files in one run: several inputs, folders, workers, and what the run reports.
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,10 +64,12 @@ TEST_F(BatchTest, SeveralInputsAsAShellGivesThem) {
   WriteNumbered("c.tga", 3);
   MakeFolder("out");
   // "-i *.tga" after the shell: one "-i", then plain words; a word naming nothing is ignored.
-  ProgramResult r = Run({"-i", "a.tga", "b.tga", "nothing.tga", "-o", "out", "-i", "c.tga", "a.tga"});
+  ProgramResult r =
+      Run({"-i", "a.tga", "b.tga", "nothing.tga", "-o", "out", "-i", "c.tga", "a.tga"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.Lines(), WithBanner({"Preparing...", "Importing...", "Import complete, new files added: 3",
-                                   "Converting...", "Conversion complete", "Files converted: 3 of 3"}));
+  EXPECT_EQ(r.Lines(),
+            WithBanner({"Preparing...", "Importing...", "Import complete, new files added: 3",
+                        "Converting...", "Conversion complete", "Files converted: 3 of 3"}));
   EXPECT_EQ(r.err, "rondix: nothing.tga: ignored: no such file or folder\n");
   EXPECT_EQ(FilesBelow(File("out")), (std::vector<std::string>{"a.png", "b.png", "c.png"}));
 }
@@ -117,7 +119,8 @@ TEST_F(BatchTest, CounterFollowsInputOrderWithManyWorkersAndSkipsFailures) {
   for (int n = 1; n <= 7; ++n) WriteNumbered("in/" + std::to_string(n) + ".tga", n);
   WriteText("in/3.tga", std::string(40, '\x07'));  // damaged
   MakeFolder("out");
-  ProgramResult r = Run({"-q", "-i", "in", "-o", "out", "--jobs=4", "--filename-mask=%n%-%filename%.%ext%"});
+  ProgramResult r =
+      Run({"-q", "-i", "in", "-o", "out", "--jobs=4", "--filename-mask=%n%-%filename%.%ext%"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(FilesBelow(File("out")),
             (std::vector<std::string>{"00001-1.png", "00002-2.png", "00003-4.png", "00004-5.png",
@@ -168,13 +171,21 @@ TEST_F(BatchTest, SpellingsOfInputsAndOutputsGiveOneFileEach) {
     std::vector<std::string> tree;  // below the scratch folder's out/, or the inputs' folder
   };
   const Case cases[] = {
-      {"a folder named twice", {"-i", "tex", "-i", "tex", "-o", "out"}, 0,
+      {"a folder named twice",
+       {"-i", "tex", "-i", "tex", "-o", "out"},
+       0,
        {"a.png", "big/b.png", "hard.png", "soft.png"}},
-      {"a folder and its subfolder, either order", {"-i", "tex/big", "-i", "tex", "-o", "out"}, 0,
+      {"a folder and its subfolder, either order",
+       {"-i", "tex/big", "-i", "tex", "-o", "out"},
+       0,
        {"a.png", "big/b.png", "hard.png", "soft.png"}},
-      {"a subfolder goes below the outer folder", {"-i", "tex", "-i", ".", "-o", "out"}, 0,
+      {"a subfolder goes below the outer folder",
+       {"-i", "tex", "-i", ".", "-o", "out"},
+       0,
        {"tex/a.png", "tex/big/b.png", "tex/hard.png", "tex/soft.png", "top.png"}},
-      {"one output spelled two ways", {"-i", "top.tga", "-i", "./tex/../top.tga", "-o", "out"}, 0,
+      {"one output spelled two ways",
+       {"-i", "top.tga", "-i", "./tex/../top.tga", "-o", "out"},
+       0,
        {"top.png"}},
   };
   for (const Case& c : cases) {
@@ -206,7 +217,8 @@ TEST_F(BatchTest, FailuresAreSummedUpAndLeaveNoEmptyFolder) {
   EXPECT_EQ(r.status, 1);
   EXPECT_FALSE(fs::exists(File("out/sub")));  // made for broken.tga, which failed
   const int failed = root ? 1 : 2;
-  EXPECT_NE(r.err.find("rondix: " + std::to_string(failed) + (failed == 1 ? " file failed\n" : " files failed\n")),
+  EXPECT_NE(r.err.find("rondix: " + std::to_string(failed) +
+                       (failed == 1 ? " file failed\n" : " files failed\n")),
             std::string::npos)
       << r.err;
   if (!root) {
@@ -250,11 +262,15 @@ TEST_F(BatchTest, InputListsAndShards) {
   const Case cases[] = {
       {"lines, a folder among them", {"--files-from=lines.txt"}, 0, {"0.png", "3.png", "deep.png"}},
       {"NUL-separated", {"--files-from=nul.lst", "--null"}, 0, {"1.png", "2.png"}},
-      {"with -i as well", {"-i", "in/4.tga", "--files-from=nul.lst", "--null"}, 0,
+      {"with -i as well",
+       {"-i", "in/4.tga", "--files-from=nul.lst", "--null"},
+       0,
        {"1.png", "2.png", "4.png"}},
       {"a bad list converts nothing", {"--files-from=bad.txt"}, 1, {}},
       {"a list that is not there", {"--files-from=none.txt"}, 1, {}},
-      {"shard 1 of 3", {"-i", "in", "--shard=1/3", "--filename-mask=%n%-%filename%.%ext%"}, 0,
+      {"shard 1 of 3",
+       {"-i", "in", "--shard=1/3", "--filename-mask=%n%-%filename%.%ext%"},
+       0,
        {"00001-1.png", "00002-4.png", "sub/00003-deep.png"}},
   };
   for (const Case& c : cases) {
@@ -274,7 +290,9 @@ TEST_F(BatchTest, InputListsAndShards) {
   fs::remove_all(File("out"));
   MakeFolder("out");
   for (const char* shard : {"0/3", "1/3", "2/3"}) {
-    EXPECT_EQ(Run({"-q", "-i", "in", "-o", "out", std::string("--shard=") + shard, "--jobs=2"}).status, 0);
+    EXPECT_EQ(
+        Run({"-q", "-i", "in", "-o", "out", std::string("--shard=") + shard, "--jobs=2"}).status,
+        0);
   }
   EXPECT_EQ(FilesBelow(File("out")).size(), 8u);
   for (const char* wrong : {"3/3", "0/0", "1", "-1/2", "a/b"}) {
@@ -320,8 +338,9 @@ TEST_F(BatchTest, UpdateLeavesUpToDateFiles) {
   }
   ProgramResult counted = Run({"-q", "-i", "in", "--update", "--filename-mask=%n%.%ext%"});
   EXPECT_EQ(counted.status, 2);
-  EXPECT_EQ(counted.Lines(), std::vector<std::string>{
-                                 "Error: --update cannot tell which %n% or %rnd% name a file would get"});
+  EXPECT_EQ(counted.Lines(),
+            std::vector<std::string>{
+                "Error: --update cannot tell which %n% or %rnd% name a file would get"});
 }
 
 std::vector<QJsonObject> Records(const std::string& text) {
@@ -329,8 +348,8 @@ std::vector<QJsonObject> Records(const std::string& text) {
   size_t from = 0;
   for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(
-        QByteArray::fromStdString(text.substr(from, end - from)), &error);
+    const QJsonDocument doc =
+        QJsonDocument::fromJson(QByteArray::fromStdString(text.substr(from, end - from)), &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError) << text.substr(from, end - from);
     records.push_back(doc.object());
   }
@@ -419,8 +438,7 @@ TEST_F(BatchTest, TextWatermarkDrawnOnEveryWorkerIsThatOfOneWorker) {
       MakeFolder(out);
       ProgramResult r = Run({"-q", "-i", "in", "-o", out, std::string("--jobs=") + jobs,
                              "--wm-text=Pelloran TGA to PNG %width%", font,
-                             "--wm-text-antialiasing", "--fr-solid-left=3",
-                             "--fr-solid-top=3"});
+                             "--wm-text-antialiasing", "--fr-solid-left=3", "--fr-solid-top=3"});
       EXPECT_EQ(r.status, 0) << font << " " << jobs << ": " << r.err;
     }
     const std::string one = std::string("out1") + font;
@@ -475,7 +493,8 @@ TEST_F(BatchTest, PixelsAndDebugLinesAreThoseOfOneFileRuns) {
     const std::string f = "f" + std::to_string(n);
     expected.push_back("Processing: in/" + f + ".tga");
     expected.push_back(n == 4 ? "File Format: [ERROR] UNRECOGNIZED" : "File Format: TGA");
-    expected.push_back(n == 4 ? "[ERROR] Unable to convert the file!" : "[OK] Saving As: " + out + f + ".png");
+    expected.push_back(n == 4 ? "[ERROR] Unable to convert the file!"
+                              : "[OK] Saving As: " + out + f + ".png");
   }
   EXPECT_EQ(perFile, expected);
 }
@@ -543,9 +562,9 @@ TEST_F(BatchTest, ProgressLineOnlyOnATerminal) {
   EXPECT_TRUE(std::regex_search(shown, std::regex("3 of 3 files, [0-9:]+ elapsed"))) << shown;
   EXPECT_NE(shown.find("\r\033[K"), std::string::npos) << shown;
 
-  EXPECT_EQ(ErrorOnTerminal({"-q", "-i", "in"}, scratch_.path(), xdg_), "");       // quiet
-  EXPECT_EQ(ErrorOnTerminal({"-i", "in/a.tga"}, scratch_.path(), xdg_), "");       // one file
-  EXPECT_EQ(Run({"-i", "in"}).err, "");                                            // not a terminal
+  EXPECT_EQ(ErrorOnTerminal({"-q", "-i", "in"}, scratch_.path(), xdg_), "");  // quiet
+  EXPECT_EQ(ErrorOnTerminal({"-i", "in/a.tga"}, scratch_.path(), xdg_), "");  // one file
+  EXPECT_EQ(Run({"-i", "in"}).err, "");                                       // not a terminal
 }
 
 // Every file waiting for its turn holds descriptors open. With many workers under a small

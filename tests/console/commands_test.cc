@@ -58,8 +58,9 @@ TEST_F(CommandsTest, HelpAndVersion) {
     std::vector<std::string> args;
     std::vector<std::string> lines;
   } cases[] = {
-      {{"-h"}, kHelp},          {{"-?"}, kHelp},         {{"--Help"}, kHelp},
-      {{"-h", "-v"}, kHelp},    {{"-v"}, {"2.9"}},       {{"-V"}, {"2.9"}},
+      {{"-h"}, kHelp},          {{"-?"}, kHelp},
+      {{"--Help"}, kHelp},      {{"-h", "-v"}, kHelp},
+      {{"-v"}, {"2.9"}},        {{"-V"}, {"2.9"}},
       {{"--Version"}, {"2.9"}}, {{"-v", "-i", "x.tga"}, {"2.9"}},
   };
   for (const Case& c : cases) {
@@ -107,9 +108,9 @@ TEST_F(CommandsTest, AProfileThatIsNotARegularFileIsRefused) {
     std::string path;
     std::string reason;
   };
-  for (const Case& c : {Case{"/dev/zero", "not a regular file"},
-                        Case{File("pipe.ini"), "not a regular file"},
-                        Case{File("none.ini"), "no such file"}}) {
+  for (const Case& c :
+       {Case{"/dev/zero", "not a regular file"}, Case{File("pipe.ini"), "not a regular file"},
+        Case{File("none.ini"), "no such file"}}) {
     ProgramResult r = Run({"-i", "a.tga", "--profile=" + c.path});
     EXPECT_EQ(r.status, 2) << c.path;
     EXPECT_EQ(r.Lines(), std::vector<std::string>{"Error: Invalid profile file"}) << c.path;

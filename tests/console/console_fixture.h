@@ -50,7 +50,8 @@ class ConsoleTest : public ::testing::Test {
     fixture::TgaSpec desc;
     desc.width = 3;
     desc.height = 2;
-    desc.pixels = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}, {40, 80, 120}};
+    desc.pixels = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
+                   {255, 255, 0}, {0, 255, 255}, {40, 80, 120}};
     return desc;
   }
 

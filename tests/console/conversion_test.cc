@@ -35,8 +35,8 @@ TEST_F(ConversionTest, OutputFolders) {
     std::vector<std::string> args;
     std::string output;
   } cases[] = {
-      {{"-i", "sub/b.tga"}, "sub/b.png"},                     // relative source: its folder
-      {{"-i", File("sub/b.tga")}, "sub/b.png"},               // absolute source
+      {{"-i", "sub/b.tga"}, "sub/b.png"},        // relative source: its folder
+      {{"-i", File("sub/b.tga")}, "sub/b.png"},  // absolute source
       {{"-i", "sub/b.tga", "-o", File("dest")}, "dest/b.png"},
       {{"--input=sub/b.tga", "--output=" + File("dest") + "/"}, "dest/b.png"},
   };
@@ -81,9 +81,9 @@ TEST_F(ConversionTest, RelativeOutputFolderIsInsideTheWorkingFolder) {
 TEST_F(ConversionTest, QuotedPathsWithBlanks) {
   WritePicture("my pic.tga");
   for (const auto& args : std::vector<std::vector<std::string>>{
-           {"-i", "my pic.tga"},            // split by the shell already
-           {"-i", "\"my pic.tga\""},        // quotes that reached the program
-           {"-i", "\"my", "pic.tga\""},     // quoted text over two parameters
+           {"-i", "my pic.tga"},         // split by the shell already
+           {"-i", "\"my pic.tga\""},     // quotes that reached the program
+           {"-i", "\"my", "pic.tga\""},  // quoted text over two parameters
            {"--input=\"my", "pic.tga\""}}) {
     std::filesystem::remove(File("my pic.png"));
     ProgramResult r = Run(args);
@@ -120,11 +120,14 @@ TEST_F(ConversionTest, QuietAndPause) {
       {{"-i", "a.tga", "--quiet"}, 0, {}},
       {{"-q", "-i", "pic.png"}, 1, kNothing},   // not an accepted extension
       {{"-q", "-i", "list.txt"}, 1, kNothing},  // list files import nothing
-      {{"-i", "a.tga", "-p"}, 0, WithBanner({"Preparing...", "Importing...",
-                                             "Import complete, new files added: 1",
-                                             "Converting...", "Conversion complete",
-                                             "Files converted: 1 of 1", "Press any key to exit."})},
-      {{"-i", "missing.tga", "-q", "-p"}, 1, {"Error: Invalid input file", "Press any key to exit."}},
+      {{"-i", "a.tga", "-p"},
+       0,
+       WithBanner({"Preparing...", "Importing...", "Import complete, new files added: 1",
+                   "Converting...", "Conversion complete", "Files converted: 1 of 1",
+                   "Press any key to exit."})},
+      {{"-i", "missing.tga", "-q", "-p"},
+       1,
+       {"Error: Invalid input file", "Press any key to exit."}},
       {{"-q", "-i", "b.TGA"}, 0, {}},  // extensions are compared in lower case
   };
   for (const Case& c : cases) {
@@ -133,9 +136,9 @@ TEST_F(ConversionTest, QuietAndPause) {
     EXPECT_EQ(r.Lines(), c.lines) << c.args[1];
   }
   ProgramResult list = Run({"-i", "list.txt"});
-  EXPECT_EQ(list.Lines(), WithBanner({"Preparing...", "Importing...",
-                                      "Import complete, new files added: 0", kNothing[0],
-                                      kNothing[1]}));
+  EXPECT_EQ(list.Lines(),
+            WithBanner({"Preparing...", "Importing...", "Import complete, new files added: 0",
+                        kNothing[0], kNothing[1]}));
 }
 
 TEST_F(ConversionTest, AFileTheWorkerCannotDecode) {
@@ -147,9 +150,9 @@ TEST_F(ConversionTest, AFileTheWorkerCannotDecode) {
 
   ProgramResult r = Run({"-i", "fake.tga"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.Lines(), WithBanner({"Preparing...", "Importing...",
-                                   "Import complete, new files added: 1", "Converting...",
-                                   "Conversion stopped"}));
+  EXPECT_EQ(r.Lines(),
+            WithBanner({"Preparing...", "Importing...", "Import complete, new files added: 1",
+                        "Converting...", "Conversion stopped"}));
   EXPECT_FALSE(Exists(File("fake.png")));
 
   ProgramResult quiet = Run({"-q", "-i", "fake.tga"});

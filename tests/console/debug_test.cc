@@ -58,18 +58,42 @@ TEST_F(DebugTest, DefaultRun) {
 TEST_F(DebugTest, EveryStepListed) {
   WritePicture("a.tga");
   WritePicture("mark.tga");
-  ProgramResult r = Run({"-q", "-d", "-i", "a.tga", "--rotation=90", "--rotation-type=advanced",
-                         "--rotation-back-color=FF0000", "--width=50", "--width-unit=percent",
-                         "--height=4", "--keep-aspect-ratio", "--resize-type=largeimages",
-                         "--resize-algorithm=bilinear", "--flip-vertical", "--brightness=10",
-                         "--contrast=-20", "--gamma=1.5", "--invert", "--greyscale",
-                         "--threshold=100", "--dither=cluster8", "--fr-solid-left=1",
-                         "--fr-solid-top=2", "--fr-solid-right-color=00FF00", "--fr-solid-opacity=9",
-                         "--wm-image=mark.tga", "--wm-image-greyscale", "--wm-image-opacity=50",
-                         "--wm-image-boundary=frame", "--wm-image-position=topleft",
-                         "--wm-image-x-offset=3", "--wm-image-y-offset=-4",
-                         "--wm-image-rotation=45", "--file-timestamp=custom",
-                         "--file-timestamp-custom=1700000000", "--no-subfolders",
+  ProgramResult r = Run({"-q",
+                         "-d",
+                         "-i",
+                         "a.tga",
+                         "--rotation=90",
+                         "--rotation-type=advanced",
+                         "--rotation-back-color=FF0000",
+                         "--width=50",
+                         "--width-unit=percent",
+                         "--height=4",
+                         "--keep-aspect-ratio",
+                         "--resize-type=largeimages",
+                         "--resize-algorithm=bilinear",
+                         "--flip-vertical",
+                         "--brightness=10",
+                         "--contrast=-20",
+                         "--gamma=1.5",
+                         "--invert",
+                         "--greyscale",
+                         "--threshold=100",
+                         "--dither=cluster8",
+                         "--fr-solid-left=1",
+                         "--fr-solid-top=2",
+                         "--fr-solid-right-color=00FF00",
+                         "--fr-solid-opacity=9",
+                         "--wm-image=mark.tga",
+                         "--wm-image-greyscale",
+                         "--wm-image-opacity=50",
+                         "--wm-image-boundary=frame",
+                         "--wm-image-position=topleft",
+                         "--wm-image-x-offset=3",
+                         "--wm-image-y-offset=-4",
+                         "--wm-image-rotation=45",
+                         "--file-timestamp=custom",
+                         "--file-timestamp-custom=1700000000",
+                         "--no-subfolders",
                          "--filename-mask=x_%filename%.%ext%"});
   EXPECT_EQ(SettingsListing(r), (std::vector<std::string>{
                                     "PNG BPP: 0",
@@ -120,14 +144,29 @@ TEST_F(DebugTest, EveryStepListed) {
 
 TEST_F(DebugTest, TextWatermarkListing) {
   WritePicture("a.tga");
-  ProgramResult r = Run({"-q", "-d", "-i", "a.tga", "--wm-text=\"Hello", "there\"",
-                         "--wm-font=DejaVu Sans", "--wm-font-size=9", "--wm-font-leading=2",
-                         "--wm-font-color=FF00FF", "--wm-font-style=bolditalic",
-                         "--wm-font-effect=underline", "--wm-text-antialiasing",
-                         "--wm-text-alignment=right", "--wm-text-padding=3",
-                         "--wm-text-opacity=128", "--wm-back-color=0000FF", "--wm-back-opacity=64",
-                         "--wm-text-boundary=image", "--wm-text-position=middlecenter",
-                         "--wm-text-x-offset=-5", "--wm-text-y-offset=6", "--wm-text-rotation=30",
+  ProgramResult r = Run({"-q",
+                         "-d",
+                         "-i",
+                         "a.tga",
+                         "--wm-text=\"Hello",
+                         "there\"",
+                         "--wm-font=DejaVu Sans",
+                         "--wm-font-size=9",
+                         "--wm-font-leading=2",
+                         "--wm-font-color=FF00FF",
+                         "--wm-font-style=bolditalic",
+                         "--wm-font-effect=underline",
+                         "--wm-text-antialiasing",
+                         "--wm-text-alignment=right",
+                         "--wm-text-padding=3",
+                         "--wm-text-opacity=128",
+                         "--wm-back-color=0000FF",
+                         "--wm-back-opacity=64",
+                         "--wm-text-boundary=image",
+                         "--wm-text-position=middlecenter",
+                         "--wm-text-x-offset=-5",
+                         "--wm-text-y-offset=6",
+                         "--wm-text-rotation=30",
                          "--wm-text-size=fixed"});
   std::vector<std::string> listing = SettingsListing(r);
   std::vector<std::string> expected = {
@@ -156,8 +195,9 @@ TEST_F(DebugTest, TextWatermarkListing) {
       "Keep Subfolders: 1",
   };
   ASSERT_GE(listing.size(), expected.size());
-  EXPECT_EQ(std::vector<std::string>(listing.end() - static_cast<long>(expected.size()), listing.end()),
-            expected);
+  EXPECT_EQ(
+      std::vector<std::string>(listing.end() - static_cast<long>(expected.size()), listing.end()),
+      expected);
 }
 
 TEST_F(DebugTest, ProfileFiles) {
@@ -193,7 +233,8 @@ TEST_F(DebugTest, ProfileFiles) {
 
 TEST_F(DebugTest, ProfileChangesTheConversion) {
   WritePicture("a.tga");
-  WriteText("flip.ini", "[CLI]\r\n--flip-horizontal = 0\r\n--filename-mask = \"%filename%_p.%ext%\"\r\n");
+  WriteText("flip.ini",
+            "[CLI]\r\n--flip-horizontal = 0\r\n--filename-mask = \"%filename%_p.%ext%\"\r\n");
   WriteText("bpp.ini", "[CLI]\r\n--png-bpp = 16\r\n");
   WriteText("none.ini", "[Other]\r\n--png-bpp = 16\r\n");
 

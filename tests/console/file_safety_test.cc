@@ -13,8 +13,8 @@
 #include <set>
 
 #include "console/console_fixture.h"
-#include "support/scoped_env.h"
 #include "platform/stale_temporaries.h"
+#include "support/scoped_env.h"
 #include "support/write_hold.h"
 
 namespace rondix::console_test {

@@ -97,7 +97,8 @@ class Program {
 
   // Writes `bytes` to the program's input (started with holdInput).
   void Send(const std::string& bytes) const {
-    if (input_ >= 0) [[maybe_unused]] ssize_t n = write(input_, bytes.data(), bytes.size());
+    if (input_ >= 0) [[maybe_unused]]
+      ssize_t n = write(input_, bytes.data(), bytes.size());
   }
   pid_t pid() const { return pid_; }
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "core/project.h"
+#include "core/settings.h"
 #include "desktop/batch_context.h"
 #include "desktop/input_choice.h"
 #include "desktop/input_selection.h"
-#include "core/project.h"
-#include "core/settings.h"
 #include "storage/string_table.h"
 #include "support/qt_app.h"
 
@@ -23,9 +23,9 @@ struct RecordedDialogs {
   std::vector<std::string> warnings;
   std::vector<std::string> questions;
   std::vector<std::string> opened;
-  bool answer = false;        // the stop question's answer
-  QStringList pickedFiles;    // what the open-file dialog returns
-  QString pickedFolder;       // what the folder dialog returns
+  bool answer = false;      // the stop question's answer
+  QStringList pickedFiles;  // what the open-file dialog returns
+  QString pickedFolder;     // what the folder dialog returns
   QStringList lastFilters;
   QString lastProposed;
   QString lastStart;

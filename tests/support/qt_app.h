@@ -37,7 +37,8 @@ inline bool FixedWithCloseBoxOnly(const QWidget& window) {
 // it returns true. The timer belongs to the caller's scope.
 class Repeater {
  public:
-  Repeater(std::function<bool()> step, std::chrono::milliseconds every = std::chrono::milliseconds(5)) {
+  Repeater(std::function<bool()> step,
+           std::chrono::milliseconds every = std::chrono::milliseconds(5)) {
     timer_.setInterval(every);
     QObject::connect(&timer_, &QTimer::timeout, [this, step = std::move(step)] {
       if (step()) timer_.stop();

@@ -21,7 +21,7 @@ struct TgaKind {
   uint8_t depth;
   uint8_t mapBits;  // 0: no colour map
   uint8_t attributeBits;
-  int attributesType;  // -1: no extension area
+  int attributesType;           // -1: no extension area
   std::vector<uint8_t> alphas;  // the fourth byte (or map entry alpha), in turn
   uint16_t mapFirst = 0;        // first colour map entry stored
 };
@@ -30,15 +30,14 @@ std::span<const TgaKind> TgaKinds();
 
 struct TgaLayout {
   const char* name;
-  bool top;    // top-left origin
-  bool right;  // right-to-left rows
+  bool top;     // top-left origin
+  bool right;   // right-to-left rows
   int variant;  // 0 raw, 1 RLE per row, 2 RLE packets across rows
 };
 
 // Each origin, raw and in both RLE variants.
 std::span<const TgaLayout> TgaLayouts();
 
-TgaSpec KindPicture(const TgaKind& kind, const TgaLayout& layout, unsigned width,
-                    unsigned height);
+TgaSpec KindPicture(const TgaKind& kind, const TgaLayout& layout, unsigned width, unsigned height);
 
 }  // namespace rondix::fixture

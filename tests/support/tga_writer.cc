@@ -115,8 +115,8 @@ std::vector<uint8_t> EncodeTga(const TgaSpec& desc) {
     row.clear();
     for (int fileColumn = 0; fileColumn < width; ++fileColumn) {
       const int x = desc.rightToLeft ? width - 1 - fileColumn : fileColumn;
-      row.push_back(PixelBytes(desc, static_cast<size_t>(y) * static_cast<size_t>(width) +
-                                         static_cast<size_t>(x)));
+      row.push_back(PixelBytes(
+          desc, static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)));
     }
     if (!IsRle(desc)) {
       for (const auto& pixel : row) out.insert(out.end(), pixel.begin(), pixel.end());
@@ -164,10 +164,24 @@ bool WriteRunsTga(const std::string& path, unsigned width, unsigned height,
                   Rgba (*colour)(unsigned run, unsigned y)) {
   if (width == 0 || width > 65535 || height == 0 || height > 65535) return false;
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  const uint8_t header[tga_header::kSize] = {
-      0, 0, kTgaRleTrueColor, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(width),
-      static_cast<uint8_t>(width >> 8), static_cast<uint8_t>(height),
-      static_cast<uint8_t>(height >> 8), 24, 0};
+  const uint8_t header[tga_header::kSize] = {0,
+                                             0,
+                                             kTgaRleTrueColor,
+                                             0,
+                                             0,
+                                             0,
+                                             0,
+                                             0,
+                                             0,
+                                             0,
+                                             0,
+                                             0,
+                                             static_cast<uint8_t>(width),
+                                             static_cast<uint8_t>(width >> 8),
+                                             static_cast<uint8_t>(height),
+                                             static_cast<uint8_t>(height >> 8),
+                                             24,
+                                             0};
   file.write(reinterpret_cast<const char*>(header), sizeof header);
   std::vector<uint8_t> row;
   for (unsigned stored = 0; stored < height; ++stored) {
