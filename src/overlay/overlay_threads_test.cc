@@ -107,13 +107,13 @@ TEST_F(OverlayThreads, TextWatermarkInEveryOfferedFontIsTheSameAsDrawnAlone) {
   for (const char* family : {"Arial", "Tahoma", "Verdana", "DejaVu Sans"}) {
     for (int antialiasing : {0, 1}) {
       settings.SetInt(setting::kTextAntialiasing, antialiasing);
-      WatermarkFontSpec spec;
-      spec.family = family;
-      spec.sizePoints = 10 + antialiasing * 4;
-      spec.bold = antialiasing != 0;
-      spec.underline = antialiasing == 0;
-      std::unique_ptr<WatermarkFont, FontDeleter> aloneFont(LoadWatermarkFont(spec));
-      std::unique_ptr<WatermarkFont, FontDeleter> font(LoadWatermarkFont(spec));
+      WatermarkFontSpec wanted;
+      wanted.family = family;
+      wanted.sizePoints = 10 + antialiasing * 4;
+      wanted.bold = antialiasing != 0;
+      wanted.underline = antialiasing == 0;
+      std::unique_ptr<WatermarkFont, FontDeleter> aloneFont(LoadWatermarkFont(wanted));
+      std::unique_ptr<WatermarkFont, FontDeleter> font(LoadWatermarkFont(wanted));
       ASSERT_TRUE(aloneFont && font) << family;
       ExpectSameSideBySide(settings, aloneFont.get(), font.get(),
                            std::string(family) + " antialiasing " + std::to_string(antialiasing));

@@ -57,12 +57,12 @@ TEST(TextBox, HoldsEveryDrawnGlyphWithItsPaddingOutside) {
   for (const char* family : {"Arial", "Tahoma", "Verdana", "DejaVu Sans"}) {
     for (int style = 0; style < 4; style += 3) {  // regular, bold italic
       for (int size = 8; size <= 36; ++size) {
-        WatermarkFontSpec spec;
-        spec.family = family;
-        spec.sizePoints = size;
-        spec.bold = style & 1;
-        spec.italic = style & 2;
-        std::unique_ptr<WatermarkFont, FontDeleter> font(LoadWatermarkFont(spec));
+        WatermarkFontSpec wanted;
+        wanted.family = family;
+        wanted.sizePoints = size;
+        wanted.bold = style & 1;
+        wanted.italic = style & 2;
+        std::unique_ptr<WatermarkFont, FontDeleter> font(LoadWatermarkFont(wanted));
         ASSERT_TRUE(font) << family;
         for (bool antialiased : {false, true}) {
           for (int padding : {0, 3}) {
