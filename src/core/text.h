@@ -16,4 +16,8 @@ std::vector<std::string> Split(std::string_view s, char separator);
 // Replaces every occurrence of `from` (exact case) with `to`.
 std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to);
 
+// Length of the valid UTF-8 character at s[i] and its code point; 0 when the bytes there
+// are not one (file names on Linux may hold any bytes).
+size_t DecodeUtf8(std::string_view s, size_t i, char32_t& code);
+
 }  // namespace rondix
