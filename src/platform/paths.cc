@@ -1,5 +1,11 @@
 #include "platform/paths.h"
 
+#include <optional>
+
+#include <cstdlib>
+
+#include <cerrno>
+
 #include <unistd.h>
 
 #include <vector>
@@ -18,6 +24,29 @@ std::string ProgramFolder() {
   auto slash = path.rfind('/');
   if (slash == std::string::npos) return "./";
   return path.substr(0, slash + 1);
+}
+
+// The folder resolved, every link and "." and ".." in it; nothing when it cannot be.
+std::optional<std::string> CanonicalFolder(const std::string& folder, int& error) {
+  char* resolved = realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+  if (resolved == nullptr) {
+    error = errno;
+    return std::nullopt;
+  }
+  std::string canonical = resolved;
+  std::free(resolved);
+  if (!canonical.ends_with('/')) canonical += '/';
+  return canonical;
+}
+
+// A file's folder resolved, its own name kept: a link to a file stays an input of its own.
+std::optional<std::string> CanonicalFile(const std::string& path, int& error) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::optional<std::string> canonical = CanonicalFolder(folder, error);
+  if (!canonical) return std::nullopt;
+  return *canonical + name;
 }
 
 }  // namespace rondix

@@ -5,6 +5,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/file_time.h"
+#include "platform/paths.h"
 
 namespace rondix {
 
@@ -45,14 +46,8 @@ namespace {
 std::string CanonicalOutput(const std::string& path) {
   std::string target = FollowLinks(path);
   if (target.empty()) target = path;
-  const size_t slash = target.rfind('/');
-  if (slash == std::string::npos) return target;
-  char* folder = realpath(target.substr(0, slash + 1).c_str(), nullptr);
-  if (folder == nullptr) return target;
-  std::string canonical = folder;
-  std::free(folder);
-  if (!canonical.ends_with('/')) canonical += '/';
-  return canonical + target.substr(slash + 1);
+  int error = 0;
+  return CanonicalFile(target, error).value_or(target);
 }
 
 }  // namespace
