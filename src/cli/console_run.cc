@@ -185,14 +185,9 @@ class ConsoleConversion {
     const std::string& list = flags_.filesFrom;
     std::string bytes;
     if (list == "-") {
-      char buffer[65536];
-      for (ssize_t n; (n = read(STDIN_FILENO, buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || bytes.size() + static_cast<size_t>(n) > kMaxInputListBytes) {
-          Note("standard input: " + std::string(n < 0 ? std::strerror(errno) : "list too long"));
-          return RunProblem::BadInputList;
-        }
-        bytes.append(buffer, static_cast<size_t>(n));
+      if (const FileRefusal why = ReadAllFrom(STDIN_FILENO, kMaxInputListBytes, bytes); why) {
+        Note("standard input: " + FileRefusalText(why, kMaxInputListBytes));
+        return RunProblem::BadInputList;
       }
     } else if (const FileRefusal why = ReadRegularFile(list, kMaxInputListBytes, bytes); why) {
       Note(list + ": " + FileRefusalText(why, kMaxInputListBytes));

@@ -58,6 +58,13 @@ FileRefusal ReadRegularFile(const std::string& path, uint64_t maxBytes, std::str
   FileRefusal refusal;
   const int fd = OpenRegularFd(path, &refusal);
   if (fd < 0) return refusal;
+  refusal = ReadAllFrom(fd, maxBytes, bytes);
+  close(fd);
+  return refusal;
+}
+
+FileRefusal ReadAllFrom(int fd, uint64_t maxBytes, std::string& bytes) {
+  FileRefusal refusal;
   bytes.clear();
   char buffer[65536];
   for (;;) {
@@ -75,7 +82,6 @@ FileRefusal ReadRegularFile(const std::string& path, uint64_t maxBytes, std::str
     }
     bytes.append(buffer, static_cast<size_t>(n));
   }
-  close(fd);
   if (refusal) bytes.clear();
   return refusal;
 }

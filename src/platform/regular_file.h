@@ -33,4 +33,7 @@ std::FILE* OpenRegularFile(const std::string& path, FileRefusal* refusal = nullp
 // `maxBytes`.
 FileRefusal ReadRegularFile(const std::string& path, uint64_t maxBytes, std::string& bytes);
 
+// Everything an open descriptor gives (a pipe too) into `bytes`, at most `maxBytes`.
+FileRefusal ReadAllFrom(int fd, uint64_t maxBytes, std::string& bytes);
+
 }  // namespace rondix
