@@ -32,6 +32,7 @@ bench: build
 	./bench/run "$(BUILD)"
 	./bench/stream "$(BUILD)"
 	./bench/batch "$(BUILD)"
+	./bench/small_files "$(BUILD)"
 	./bench/watermark "$(BUILD)"
 	./bench/glob_vs_folder "$(BUILD)"
 
@@ -86,7 +87,7 @@ asan: deps
 # names the hand-overs it cannot see.
 TSAN_ENV = G_SLICE=always-malloc \
   TSAN_OPTIONS="suppressions=$(CURDIR)/tests/sanitizers/tsan.supp halt_on_error=1"
-TSAN_RUN_TESTS = RunOrder*:Pipeline*:*PauseTest*
+TSAN_RUN_TESTS = RunOrder*:Publisher*:Pipeline*:*PauseTest*
 TSAN_OVERLAY_TESTS = OverlayThreads*
 tsan: deps
 	cmake -S . -B $(TSAN_BUILD) $(SANITIZE_FLAGS) -DRONDIX_SANITIZE=thread

@@ -10,6 +10,9 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <map>
+#include <optional>
+#include <vector>
 
 #include "platform/pending_files.h"
 #include "platform/stale_temporaries.h"
@@ -229,16 +232,55 @@ std::FILE* FileReplacement::Stream() {
   return stream_;
 }
 
-bool FileReplacement::Flush() {
+bool FileReplacement::Finish() {
   if (!ok()) return Fail(EBADF);
   if (stream_ != nullptr) {
     if (std::fflush(stream_) != 0) return Fail(errno);
     if (std::ferror(stream_)) return Fail(EIO);
   }
+  return true;
+}
+
+bool FileReplacement::Flush() {
+  if (!Finish()) return false;
   // Errors such as a full disk may only show when the data leaves the caches.
   if (fsync(fd_) != 0) return Fail(errno);
   flushed_ = true;
   return true;
+}
+
+namespace {
+
+// The file system a descriptor is on; nullopt when it cannot be told.
+std::optional<dev_t> DeviceOf(int fd) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return std::nullopt;
+  return st.st_dev;
+}
+
+}  // namespace
+
+void FileReplacement::FlushAll(std::span<FileReplacement* const> files) {
+  std::map<dev_t, std::vector<FileReplacement*>> byDevice;
+  for (FileReplacement* file : files) {
+    if (file == nullptr || file->flushed_ || !file->Finish()) continue;
+    const std::optional<dev_t> device = DeviceOf(file->fd_);
+    if (device) {
+      byDevice[*device].push_back(file);
+    } else {
+      file->Flush();
+    }
+  }
+  for (const auto& [device, group] : byDevice) {
+    // One file alone is flushed by itself: as cheap, and nothing else is waited for. Since
+    // Linux 5.8 syncfs reports every write error the file system had since the file was
+    // opened, so a success means each of these files is on the disk.
+    if (group.size() > 1 && syncfs(group.front()->fd_) == 0) {
+      for (FileReplacement* file : group) file->flushed_ = true;
+    } else {
+      for (FileReplacement* file : group) file->Flush();
+    }
+  }
 }
 
 bool FileReplacement::Commit(FolderFlush folder) {
@@ -263,6 +305,31 @@ bool FlushFolder(const std::string& folder) {
   if (fd < 0) return false;
   const bool flushed = fsync(fd) == 0;
   close(fd);
+  return flushed;
+}
+
+bool FlushFolders(std::span<const std::string> folders) {
+  bool flushed = true;
+  std::map<dev_t, std::vector<std::string>> byDevice;
+  for (const std::string& folder : folders) {
+    struct stat st {};
+    if (stat(folder.c_str(), &st) != 0) {
+      flushed = false;
+      continue;
+    }
+    byDevice[st.st_dev].push_back(folder);
+  }
+  for (const auto& [device, group] : byDevice) {
+    if (group.size() > 1) {
+      const int fd = open(group.front().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (fd >= 0 && syncfs(fd) == 0) {
+        close(fd);
+        continue;
+      }
+      if (fd >= 0) close(fd);
+    }
+    for (const std::string& folder : group) flushed = FlushFolder(folder) && flushed;
+  }
   return flushed;
 }
 

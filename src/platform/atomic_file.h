@@ -33,6 +33,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -73,9 +74,20 @@ class FileReplacement {
   // The file that gets replaced: the path with every link at its end followed.
   const std::string& target() const { return target_; }
 
+  // Hands every byte written through Stream() to the system, without waiting for the disk:
+  // the content is complete, and Flush(), FlushAll() or Commit() makes it durable. False on
+  // failure.
+  bool Finish();
+
   // Flushes the content to disk now, on the caller's thread, so that Commit() is only a
   // rename. False on failure (a full disk may only show here).
   bool Flush();
+
+  // Flushes several finished replacements at once: one flush of each file system they are
+  // on (syncfs) instead of one per file, since every file flush also flushes the disk's
+  // cache. Where a file system reports an error, its files are flushed one by one so that
+  // only the failing ones fail. Afterwards each file's ok() says whether it is flushed.
+  static void FlushAll(std::span<FileReplacement* const> files);
 
   // Who flushes the folder after the rename: Commit() itself, or the caller, who puts many
   // files into one folder and flushes it once after the last (FlushFolder).
@@ -108,6 +120,10 @@ class FileReplacement {
 
 // Makes the renames into `folder` durable; false when it cannot be opened or flushed.
 bool FlushFolder(const std::string& folder);
+
+// The same for many folders: one flush per file system when several folders share one.
+// False when any folder could not be opened or flushed.
+bool FlushFolders(std::span<const std::string> folders);
 
 // Replaces the file at `path` with `bytes` as above. False on failure, with errno in `*error`
 // when given.

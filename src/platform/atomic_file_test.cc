@@ -9,9 +9,11 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +103,40 @@ TEST(FileReplacement, WritesThroughAStreamAsWell) {
   ASSERT_TRUE(out.Commit());
   EXPECT_EQ(ReadAll(dir.File("a.ini")), "new content");
   EXPECT_EQ(Names(dir.path()), std::set<std::string>{"a.ini"});
+}
+
+// Files flushed together, on one file system or several, through a descriptor or a stream:
+// each is then put in place whole by its rename; one that had failed stays failed.
+TEST(FileReplacement, FilesFlushedTogetherArePutInPlaceWhole) {
+  ScratchFolder dir;
+  ScratchFolder other(fs::exists("/dev/shm") ? "/dev/shm" : "");
+  std::vector<std::string> paths;
+  for (int i = 0; i < 6; ++i) paths.push_back(dir.File("f" + std::to_string(i) + ".png"));
+  paths.push_back(other.File("elsewhere.png"));
+  std::vector<std::unique_ptr<FileReplacement>> files;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    WriteText(paths[i], "old");
+    files.push_back(
+        std::make_unique<FileReplacement>(paths[i], i % 2 ? TemporaryKind::Named : kKinds[0]));
+    const std::string content = "content " + std::to_string(i);
+    if (i % 3 == 0) {
+      std::fputs(content.c_str(), files[i]->Stream());  // still in the stream's buffer
+    } else {
+      ASSERT_EQ(write(files[i]->fd(), content.data(), content.size()),
+                static_cast<ssize_t>(content.size()));
+    }
+  }
+  files[4]->Abandon();
+  std::vector<FileReplacement*> together{nullptr};
+  for (const auto& file : files) together.push_back(file.get());
+  FileReplacement::FlushAll(together);
+  for (size_t i = 0; i < paths.size(); ++i) {
+    SCOPED_TRACE(paths[i]);
+    EXPECT_EQ(files[i]->Commit(), i != 4);
+    EXPECT_EQ(ReadAll(paths[i]), i != 4 ? "content " + std::to_string(i) : "old");
+  }
+  EXPECT_EQ(Names(dir.path()).size(), 6u);
+  EXPECT_EQ(Names(other.path()).size(), 1u);
 }
 
 TEST(FileReplacement, UntilCommittedNothingIsSeenAndAbandoningLeavesTheOldFile) {

@@ -13,6 +13,7 @@
 #include "platform/open_files_limit.h"
 #include "platform/processors.h"
 #include "run/pipeline.h"
+#include "run/publisher.h"
 #include "run/run_order.h"
 #include "run/run_plan.h"
 #include "run/settler.h"
@@ -29,26 +30,43 @@ std::vector<FileJob> JobsOf(const InputList& inputs) {
   return jobs;
 }
 
+// Most files one flush to disk covers: enough that a flush is rare among small files.
+constexpr size_t kMostFilesPublishedTogether = 256;
+
+// Files waiting for their turn and files waiting to be put in place each hold descriptors:
+// the two share what is left, the order taking no more than it can use.
+struct FileWindows {
+  size_t order;
+  size_t publishing;
+};
+FileWindows WindowsFor(size_t workers) {
+  const size_t files = DescriptorWindow(DescriptorsLeft());
+  const size_t order = std::min(4 * workers, std::max<size_t>(1, files / 2));
+  return {order,
+          std::clamp<size_t>(files - std::min(files, order), 1, kMostFilesPublishedTogether)};
+}
+
 // One run over its files: each worker takes the next file until none is left or the run
-// stops; finished files wait in `files_` for their turn to be settled.
+// stops; finished files wait in `files_` for their turn to be settled, then in the
+// publisher to be flushed and put in place.
 class FileRun {
  public:
   explicit FileRun(RunContext& ctx)
       : ctx_(ctx),
         jobs_(JobsOf(ctx.project.inputs)),
         plan_(PlanRun(ctx, jobs_.size())),
+        windows_(WindowsFor(plan_.workers)),
         settler_(ctx, plan_, static_cast<int32_t>(jobs_.size())),
+        publisher_(windows_.publishing, [this](ConvertedFile& file) { settler_.Publish(file); }),
         files_(jobs_.size()),
-        order_(jobs_.size(),
-               // Each file waiting for its turn holds descriptors: never more than are left.
-               std::min(4 * plan_.workers, DescriptorWindow(DescriptorsLeft())),
-               [this](size_t index) { SettleFile(index); }) {}
+        order_(jobs_.size(), windows_.order, [this](size_t index) { SettleFile(index); }) {}
 
   RunTally Run() {
     std::vector<std::thread> helpers;
     for (size_t i = 1; i < plan_.workers; ++i) helpers.emplace_back([this] { Work(); });
     Work();
     for (std::thread& helper : helpers) helper.join();
+    publisher_.Close();
     settler_.FlushFolders();
     RemoveEmptyMadeFolders();
 
@@ -64,7 +82,10 @@ class FileRun {
       const size_t index = next_.fetch_add(1);
       if (index >= jobs_.size()) break;
       order_.WaitToStart(index);
-      if (Begin(index)) Convert(index);
+      if (Begin(index)) {
+        if (ctx_.onStarted) ctx_.onStarted(jobs_[index].inputPath);
+        Convert(index);
+      }
       order_.Finish(index);
     }
   }
@@ -112,11 +133,12 @@ class FileRun {
     if (!file) return;
     settler_.Settle(*file);
     madeFolders_.insert(madeFolders_.end(), file->madeFolders.begin(), file->madeFolders.end());
+    publisher_.Add(std::move(*file));
     file.reset();
   }
 
   // Folders the run made for files that were then not written stay empty: once every file
-  // is settled, nothing can be writing into them any more. Deepest first.
+  // is published, nothing can be writing into them any more. Deepest first.
   void RemoveEmptyMadeFolders() {
     std::sort(madeFolders_.begin(), madeFolders_.end(),
               [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
@@ -129,7 +151,9 @@ class FileRun {
   RunContext& ctx_;
   const std::vector<FileJob> jobs_;
   const RunPlan plan_;
+  const FileWindows windows_;
   Settler settler_;
+  Publisher publisher_;  // after the settler, which it calls until it is closed
   std::vector<std::optional<ConvertedFile>> files_;
   RunOrder order_;
   const int cores_ = OnlineProcessors(1024);

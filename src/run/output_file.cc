@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "image/stdio_io.h"
 #include "png/png_writer.h"
@@ -30,6 +31,15 @@ bool PendingOutput::Commit(std::string& error, FileReplacement::FolderFlush flus
   return ok;
 }
 
+void PendingOutput::FlushAll(std::span<PendingOutput* const> outputs) {
+  std::vector<FileReplacement*> files;
+  files.reserve(outputs.size());
+  for (PendingOutput* output : outputs) {
+    if (output != nullptr && output->replacement_) files.push_back(output->replacement_.get());
+  }
+  FileReplacement::FlushAll(files);
+}
+
 PendingOutput WriteOutputFile(FIBITMAP* image, int32_t format, const std::string& path,
                               int32_t flags, int threads, std::string& error) {
   if (image == nullptr) return {};
@@ -51,9 +61,8 @@ PendingOutput WriteOutputFile(FIBITMAP* image, int32_t format, const std::string
     error = errno != 0 ? SystemError(errno) : "the encoder could not write the file";
     return {};
   }
-  // Flushed here, on the worker, so putting the file in place later is only a rename; errors
-  // such as a full disk may only show when the data leaves the buffers.
-  if (!out->Flush()) {
+  // Errors such as a full disk may only show when the data leaves the buffers.
+  if (!out->Finish()) {
     error = SystemError(out->error());
     return {};
   }
@@ -64,7 +73,7 @@ PendingOutput WriteOutputWith(const std::string& path, const std::function<bool(
                               const std::string& encoderError, std::string& error) {
   auto out = std::make_unique<FileReplacement>(path);
   errno = 0;
-  if (!out->ok() || !encode(out->fd()) || !out->Flush()) {
+  if (!out->ok() || !encode(out->fd()) || !out->Finish()) {
     error = out->error() != 0 ? SystemError(out->error())
             : errno != 0      ? SystemError(errno)
                               : encoderError;

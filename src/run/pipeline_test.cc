@@ -217,12 +217,12 @@ TEST_F(PipelineTest, CounterAdvancesOnlyOnSuccessAndLastFileTimeFollows) {
 
   // The previous file's time reaches the progress record when the next file starts.
   std::vector<int64_t> timesSeen;
-  onLine = [&](const std::string& line) {
-    if (line.rfind("Processing: ", 0) != 0) return;
+  RunContext ctx = Context();
+  ctx.onStarted = [&](const std::string&) {
     std::lock_guard<std::mutex> guard(progress.lock);
     timesSeen.push_back(progress.lastFileTime);
   };
-  EXPECT_EQ(Run(), 2);
+  EXPECT_EQ(RunConversion(ctx).written, 2);
   EXPECT_EQ(timesSeen, (std::vector<int64_t>{0, 1000, 0}));  // fast files count as 1000 ms
   EXPECT_TRUE(fs::exists(out + "1-00007.png"));
   EXPECT_TRUE(fs::exists(out + "3-00008.png"));
@@ -253,10 +253,11 @@ TEST_F(PipelineTest, StopLetsTheCurrentFileFinish) {
     WriteSolidTga(in + std::to_string(i) + ".tga", 2, 2, {1, 2, 3});
     AddInput(in + std::to_string(i) + ".tga");
   }
-  onLine = [&](const std::string& line) {
-    if (line == "Processing: " + in + "2.tga") StopConversion(progress);
+  RunContext ctx = Context();
+  ctx.onStarted = [&](const std::string& path) {
+    if (path == in + "2.tga") StopConversion(progress);
   };
-  EXPECT_EQ(Run(), 2);
+  EXPECT_EQ(RunConversion(ctx).written, 2);
   EXPECT_TRUE(fs::exists(out + "1.png"));
   EXPECT_TRUE(fs::exists(out + "2.png"));
   EXPECT_FALSE(fs::exists(out + "3.png"));
@@ -277,9 +278,10 @@ TEST_P(PauseTest, FilesInHandFinishAndNoOtherStartsUntilTheAnswer) {
   RunContext ctx = Context();
   ctx.printLine = nullptr;
   ctx.jobs = 3;
-  // Asked while the first file is settled: at most the order's window has started by then.
-  ctx.onSettled = [&](const FileOutcome&, const RunTally& tally) {
-    if (tally.settled == 1) PauseConversion(progress);
+  // Asked as the first file starts: at most a file per worker has started by then.
+  std::once_flag asked;
+  ctx.onStarted = [&](const std::string&) {
+    std::call_once(asked, [&] { PauseConversion(progress); });
   };
   ConversionWorker worker;
   StartConversion(ctx, worker);

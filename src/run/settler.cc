@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/atomic_file.h"
 #include "platform/file_time.h"
@@ -15,6 +16,12 @@ Settler::Settler(const RunContext& ctx, const RunPlan& plan, int32_t total)
 }
 
 void Settler::Settle(ConvertedFile& file) {
+  if (file.outcome.upToDate) return;
+  TakeName(file);
+  Advance(file);
+}
+
+void Settler::Publish(ConvertedFile& file) {
   if (file.outcome.upToDate) {
     const FileOutcome& out = file.outcome;
     if (plan_.debugLines) {
@@ -56,35 +63,48 @@ bool Settler::NameTaken(const std::string& outputPath) const {
   return writtenBy_.contains(CanonicalOutput(outputPath));
 }
 
-void Settler::PutInPlace(ConvertedFile& file) {
+void Settler::TakeName(ConvertedFile& file) {
   if (!file.output) return;
   FileOutcome& out = file.outcome;
   const std::string& path = out.facts.outputPath;
   const std::string canonical = CanonicalOutput(path);
   const auto earlier = writtenBy_.find(canonical);
-  std::string error;
   if (earlier != writtenBy_.end()) {
     file.output.Abandon();
     out.reason = "same output name as " + earlier->second + ": " + path;
-  } else if (const std::string folder = file.output.folder();
-             file.output.Commit(error, FileReplacement::FolderFlush::ByCaller)) {
-    out.written = true;
+  } else {
     writtenBy_.emplace(canonical, out.facts.inputPath);
+  }
+}
+
+void Settler::Advance(const ConvertedFile& file) {
+  if (file.output) {
+    lastFileTime_ = std::max<int64_t>(file.outcome.milliseconds, 1000);
+    randomValue_ = RandomProjectValue();
+    ++counter_;
+  } else {
+    lastFileTime_ = 0;
+  }
+}
+
+void Settler::PutInPlace(ConvertedFile& file) {
+  if (!file.output) return;
+  FileOutcome& out = file.outcome;
+  std::string error;
+  if (const std::string folder = file.output.folder();
+      file.output.Commit(error, FileReplacement::FolderFlush::ByCaller)) {
+    out.written = true;
     foldersToFlush_.insert(folder);
   } else {
-    out.reason = "cannot write " + path + ": " + error;
+    out.reason = "cannot write " + out.facts.outputPath + ": " + error;
   }
 }
 
 void Settler::Count(const FileOutcome& out) {
   if (out.written) {
     ++tally_.written;
-    lastFileTime_ = std::max<int64_t>(out.milliseconds, 1000);
-    randomValue_ = RandomProjectValue();
-    ++counter_;
   } else {
     ++tally_.failed;
-    lastFileTime_ = 0;
   }
   ++tally_.settled;
 }
@@ -102,7 +122,8 @@ void Settler::Remember(const FileFacts& facts) {
 }
 
 void Settler::FlushFolders() {
-  for (const std::string& folder : foldersToFlush_) FlushFolder(folder);
+  const std::vector<std::string> folders(foldersToFlush_.begin(), foldersToFlush_.end());
+  rondix::FlushFolders(folders);
   foldersToFlush_.clear();
 }
 

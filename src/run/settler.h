@@ -1,7 +1,9 @@
-// Settling the files of a run, one at a time in input order: each converted file is put in
-// place (unless an earlier file of the run took its name), stamped with its date, counted
-// and told to the driver. The settler holds what the files before leave for the next: the
-// counter, the random value and the time the last file took.
+// Settling the files of a run, one at a time in input order, in two steps. Settle decides,
+// under the run order's lock: whether an earlier file of the run took the file's name, and
+// what the file leaves for the next (the counter, the random value, the time it took), so
+// later files can be named at once. Publish then, on the publisher's thread and in the same
+// order, puts the flushed file in place, stamps its date, counts it and tells the driver.
+// A file whose rename then fails still used its counter value: that number stays unused.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -24,8 +26,11 @@ class Settler {
   // `ctx` gives the settings, the debug line printer and the driver's onSettled.
   Settler(const RunContext& ctx, const RunPlan& plan, int32_t total);
 
-  // Settles one converted file. Called in input order, one file at a time.
+  // Decides for one converted file. Called in input order, one file at a time.
   void Settle(ConvertedFile& file);
+
+  // Puts a settled file in place and reports it. Called in input order, on one thread.
+  void Publish(ConvertedFile& file);
 
   // Whether a settled file of this run was written to `outputPath`, however it is spelled
   // (links and "." or ".." in its folders resolved). For a file whose earlier files are all
@@ -36,10 +41,11 @@ class Settler {
   // earlier files are all settled.
   void GiveEarlierValues(FileFacts& facts) const;
 
-  // Milliseconds of the last settled file: at least 1000 when it was written, 0 when it
-  // failed; 0 before the first. Read by workers while files are settled.
+  // Milliseconds of the last settled file: at least 1000 when it goes to be written, 0 when
+  // it failed; 0 before the first. Read by workers while files are settled.
   int64_t lastFileTime() const { return lastFileTime_.load(); }
 
+  // The published files' counts; read once publishing has ended.
   const RunTally& tally() const { return tally_; }
 
   // Makes the renames of the run durable: each folder a file went into is flushed once, after
@@ -52,9 +58,13 @@ class Settler {
   void Record(ProjectState& state) const;
 
  private:
-  // Commits the file's output unless an earlier file of this run wrote that name.
+  // Refuses the file's output when an earlier file of this run took that name, else
+  // takes the name for it.
+  void TakeName(ConvertedFile& file);
+  // Moves the counter, the random value and the file time on.
+  void Advance(const ConvertedFile& file);
+  // Commits the file's output.
   void PutInPlace(ConvertedFile& file);
-  // Counts the file and moves the counter, the random value and the file time on.
   void Count(const FileOutcome& out);
   void Remember(const FileFacts& facts);
 
@@ -64,7 +74,9 @@ class Settler {
   int32_t counter_;
   int32_t randomValue_;
   std::atomic<int64_t> lastFileTime_{0};
+  // Under the run order's lock:
   std::map<std::string, std::string> writtenBy_;  // canonical output path -> input, this run
+  // On the publisher's thread:
   std::set<std::string> foldersToFlush_;
   bool settledAny_ = false;
   FileFacts last_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,14 @@ struct SettlerFixture : ::testing::Test {
     return file;
   }
 
+  // Both steps, as a run takes them for each file; the publisher flushes first.
+  static void SettleAndPublish(Settler& settler, ConvertedFile& file) {
+    settler.Settle(file);
+    PendingOutput* output = &file.output;
+    PendingOutput::FlushAll(std::span<PendingOutput* const>(&output, 1));
+    settler.Publish(file);
+  }
+
   // A file that could not be decoded.
   static ConvertedFile Undecodable(const std::string& input) {
     ConvertedFile file;
@@ -77,7 +86,7 @@ TEST_F(SettlerFixture, WrittenFilesMoveTheCounterAndFailedOnesDoNot) {
   EXPECT_EQ(waiting.randomValue, 42);
 
   ConvertedFile a = Converted("a.tga", "a.png");
-  settler.Settle(a);
+  SettleAndPublish(settler, a);
   EXPECT_TRUE(a.outcome.written);
   EXPECT_TRUE(fs::exists(scratch.File("a.png")));
   EXPECT_EQ(settler.lastFileTime(), 1000);  // fast files count as a second
@@ -85,7 +94,7 @@ TEST_F(SettlerFixture, WrittenFilesMoveTheCounterAndFailedOnesDoNot) {
   EXPECT_EQ(waiting.counter, 6);
 
   ConvertedFile b = Undecodable("b.tga");
-  settler.Settle(b);
+  SettleAndPublish(settler, b);
   EXPECT_FALSE(b.outcome.written);
   EXPECT_EQ(settler.lastFileTime(), 0);
   FileFacts after;
@@ -106,9 +115,9 @@ TEST_F(SettlerFixture, TheLaterOfTwoFilesWithOneNameFails) {
   const RunContext ctx = Context();
   Settler settler(ctx, plan, 2);
   ConvertedFile first = Converted("x/a.tga", "a.png");
-  settler.Settle(first);
+  SettleAndPublish(settler, first);
   ConvertedFile second = Converted("y/a.tga", "a.png");
-  settler.Settle(second);
+  SettleAndPublish(settler, second);
   EXPECT_TRUE(first.outcome.written);
   EXPECT_FALSE(second.outcome.written);
   EXPECT_EQ(second.outcome.reason, "same output name as x/a.tga: " + scratch.File("a.png"));
@@ -122,9 +131,9 @@ TEST_F(SettlerFixture, DebugLinesFollowEachFile) {
   const RunContext ctx = Context();
   Settler settler(ctx, plan, 2);
   ConvertedFile a = Converted("a.tga", "a.png");
-  settler.Settle(a);
+  SettleAndPublish(settler, a);
   ConvertedFile b = Undecodable("b.tga");
-  settler.Settle(b);
+  SettleAndPublish(settler, b);
   EXPECT_EQ(lines,
             (std::vector<std::string>{
                 "Processing: a.tga", "File Format: TGA", "[OK] Saving As: " + scratch.File("a.png"),
@@ -147,9 +156,9 @@ TEST_F(SettlerFixture, RecordLeavesTheLastFileAndTheCounter) {
   }
   Settler settler(ctx, plan, 2);
   ConvertedFile a = Converted("a.tga", "a.png");
-  settler.Settle(a);
+  SettleAndPublish(settler, a);
   ConvertedFile b = Undecodable("b.tga");
-  settler.Settle(b);
+  SettleAndPublish(settler, b);
   settler.Record(state);
   EXPECT_EQ(state.fileCounter, 6);
   EXPECT_EQ(state.currentInputPath, "b.tga");

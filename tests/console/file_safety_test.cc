@@ -118,21 +118,27 @@ TEST_F(FileSafetyTest, TheNextRunRemovesWhatAKilledRunLeft) {
   const std::string live = TemporaryFileName("c.png", ThisProcess(), "live00");
   WriteText("out/" + live, "being written");
   setenv("RONDIX_TEST_NAMED_TEMPORARIES", "1", 1);
-  std::string left;
+  // Files finished while the first waits to be put in place are left as well.
+  std::set<std::string> left;
   {
     fixture::WriteHold hold(File("hold"));
     Program program({"-q", "-i", "in", "-o", File("out"), "--jobs=1"}, scratch_.path(), xdg_);
     ASSERT_TRUE(hold.WaitUntilReached());
     for (const std::string& name : Names(File("out"))) {
-      if (name != live) left = name;
+      if (name != live) left.insert(name);
     }
-    const std::optional<TemporaryOwner> owner = TemporaryOwnerOf(left);
-    ASSERT_TRUE(owner.has_value()) << left;
-    EXPECT_EQ(owner->pid, program.pid());
+    ASSERT_FALSE(left.empty());
+    for (const std::string& name : left) {
+      const std::optional<TemporaryOwner> owner = TemporaryOwnerOf(name);
+      ASSERT_TRUE(owner.has_value()) << name;
+      EXPECT_EQ(owner->pid, program.pid());
+    }
     program.Signal(SIGKILL);
     EXPECT_EQ(program.Finish().signal, SIGKILL);
   }
-  EXPECT_EQ(Names(File("out")), (std::set<std::string>{left, live}));
+  std::set<std::string> expected = left;
+  expected.insert(live);
+  EXPECT_EQ(Names(File("out")), expected);
 
   const ProgramResult r = Run({"-q", "-i", "in", "-o", File("out")});
   unsetenv("RONDIX_TEST_NAMED_TEMPORARIES");

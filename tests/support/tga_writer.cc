@@ -243,9 +243,10 @@ int MaxChannelDifference(const RgbaImage& a, const RgbaImage& b) {
   return most;
 }
 
-ScratchFolder::ScratchFolder() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/rondix-test-XXXXXX";
+ScratchFolder::ScratchFolder(const std::string& base) {
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string folder = !base.empty() ? base : tmp && *tmp ? tmp : "/tmp";
+  std::string pattern = folder + "/rondix-test-XXXXXX";
   if (mkdtemp(pattern.data())) path_ = pattern;
 }
 

@@ -136,7 +136,8 @@ int MaxChannelDifference(const RgbaImage& a, const RgbaImage& b);
 // object goes. path() ends without "/"; File("a.tga") is path() + "/a.tga".
 class ScratchFolder {
  public:
-  ScratchFolder();
+  // Below `base`, or TMPDIR (else /tmp) when it is empty.
+  explicit ScratchFolder(const std::string& base = "");
   ~ScratchFolder();
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
