@@ -32,8 +32,9 @@ void Settler::Settle(ConvertedFile& file) {
   if (plan_.debugLines) {
     ctx_.printLine("Processing: " + out.facts.inputPath);
     ctx_.printLine("File Format: " + out.fileFormat);
-    ctx_.printLine(out.written ? "[OK] Saving As: " + out.facts.outputPath
-                               : std::string("[ERROR] Unable to convert the file!"));
+    ctx_.printLine(out.written      ? "[OK] Saving As: " + out.facts.outputPath
+                   : out.wouldWrite ? std::string(kWouldSaveAs) + out.facts.outputPath
+                                    : std::string("[ERROR] Unable to convert the file!"));
   }
   Count(out);
   if (out.written) ApplyFileDate(ctx_.settings, out.facts.inputPath, out.facts.outputPath);
@@ -57,15 +58,19 @@ bool Settler::NameTaken(const std::string& outputPath) const {
 }
 
 void Settler::PutInPlace(ConvertedFile& file) {
-  if (!file.output) return;
   FileOutcome& out = file.outcome;
+  if (!file.output && !out.wouldWrite) return;
   const std::string& path = out.facts.outputPath;
   const std::string canonical = CanonicalOutput(path);
   const auto earlier = writtenBy_.find(canonical);
   std::string error;
   if (earlier != writtenBy_.end()) {
     file.output.Abandon();
+    out.wouldWrite = false;
     out.reason = "same output name as " + earlier->second + ": " + path;
+  } else if (out.wouldWrite) {
+    // A dry run's file takes its name as the written file would.
+    writtenBy_.emplace(canonical, out.facts.inputPath);
   } else if (const std::string folder = file.output.folder();
              file.output.Commit(error, FileReplacement::FolderFlush::ByCaller)) {
     out.written = true;
@@ -77,8 +82,8 @@ void Settler::PutInPlace(ConvertedFile& file) {
 }
 
 void Settler::Count(const FileOutcome& out) {
-  if (out.written) {
-    ++tally_.written;
+  if (out.written || out.wouldWrite) {
+    ++(out.written ? tally_.written : tally_.wouldWrite);
     lastFileTime_ = std::max<int64_t>(out.milliseconds, 1000);
     randomValue_ = RandomProjectValue();
     ++counter_;
