@@ -377,11 +377,12 @@ class ConsoleConversion {
         return 1;
       }
     }
-    const auto record = [&](const std::string& line) {
-      if (report != nullptr) std::fprintf(report, "%s\n", line.c_str());
+    // Lines are made only for a report: each looks at its files' sizes.
+    const auto record = [&](const auto& line) {
+      if (report != nullptr) std::fprintf(report, "%s\n", line().c_str());
     };
     run.onSettled = [&](const FileOutcome& file, const RunTally& tally) {
-      record(ReportLine(file));
+      record([&] { return ReportLine(file); });
       // Without -d, where the settler says it, a dry run names each output it would write.
       if (file.wouldWrite && state_.modeMarker != "DEBUG") {
         progressLine.Clear();
@@ -409,7 +410,7 @@ class ConsoleConversion {
       tally = RunConversion(run);
     }
     progressLine.Clear();
-    record(ReportTotals(tally, flags_.dryRun));
+    record([&] { return ReportTotals(tally, flags_.dryRun); });
     if (report == stdout) std::fflush(stdout);
     if (reportFile && !reportFile->Commit()) {
       Note(flags_.report + ": " + std::strerror(reportFile->error()));
