@@ -7,9 +7,9 @@
 //   {"totals":true,"files":3,"converted":1,"failed":1,"up_to_date":1}
 //
 // "status" is "converted", "failed", "up-to-date" or, in a dry run, "would-convert" (and the
-// totals get "would_convert"); "reason" says why a file failed. Sizes
-// are 0 where there is no file, width and height 0 where the picture was not decoded. Paths
-// are the bytes of the file names; bytes that are not UTF-8 become U+FFFD.
+// totals get "would_convert"); "reason" says why a file failed. Sizes are 0 where there is no
+// file, width and height 0 where the picture was not decoded. Paths are the bytes of the file
+// names; bytes that are not UTF-8 become U+FFFD.
 #pragma once
 #include <string>
 #include <string_view>
