@@ -35,6 +35,7 @@ bench: build
 	./bench/small_files "$(BUILD)"
 	./bench/watermark "$(BUILD)"
 	./bench/glob_vs_folder "$(BUILD)"
+	./bench/rerun "$(BUILD)"
 
 # The prefix is given at install time, so a tree configured with another one installs here
 # too; the program finds its files relative to its own folder.

@@ -17,6 +17,7 @@ void ApplyFlag(const OptionDef& def, OptionContext& ctx) {
     case OptionTarget::FollowLinks: ctx.flags.followLinks = true; break;
     case OptionTarget::NullSeparated: ctx.flags.nullSeparated = true; break;
     case OptionTarget::Update: ctx.flags.update = true; break;
+    case OptionTarget::DryRun: ctx.flags.dryRun = true; break;
     default: StoreOptionValue(def, {}, ctx.settings); break;
   }
 }

@@ -27,6 +27,7 @@ struct FrontEndFlags {
   int32_t shardCount = 0;      // 0: every file
   bool update = false;         // "--update": leave files whose output is not older
   std::string report;          // "--report": a file, "-" for standard output, empty for none
+  bool dryRun = false;         // "--dry-run": read, check and name every file, write nothing
 };
 
 // What the options write to.

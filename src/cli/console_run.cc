@@ -31,6 +31,7 @@
 #include "run/run_checks.h"
 #include "run/run_context.h"
 #include "run/run_report.h"
+#include "run/settler.h"
 
 namespace rondix {
 namespace {
@@ -359,6 +360,7 @@ class ConsoleConversion {
     run.workingFolder = workingFolder_;
     run.createSubfolders = true;
     run.skipUpToDate = flags_.update;
+    run.dryRun = flags_.dryRun;
     run.overlays = overlays_;
     const bool showProgress = !flags_.quiet && total > 1;
     std::vector<std::string> firstFailures;
@@ -375,12 +377,18 @@ class ConsoleConversion {
         return 1;
       }
     }
-    const auto record = [&](const std::string& line) {
-      if (report != nullptr) std::fprintf(report, "%s\n", line.c_str());
+    // Lines are made only for a report: each looks at its files' sizes.
+    const auto record = [&](const auto& line) {
+      if (report != nullptr) std::fprintf(report, "%s\n", line().c_str());
     };
     run.onSettled = [&](const FileOutcome& file, const RunTally& tally) {
-      record(ReportLine(file));
-      if (!file.written && !file.upToDate) {
+      record([&] { return ReportLine(file); });
+      // Without -d, where the settler says it, a dry run names each output it would write.
+      if (file.wouldWrite && state_.modeMarker != "DEBUG") {
+        progressLine.Clear();
+        out_.Status(std::string(kWouldSaveAs) + file.facts.outputPath);
+      }
+      if (!file.written && !file.upToDate && !file.wouldWrite) {
         progressLine.Clear();
         Note(file.facts.inputPath + ": " + file.reason);
         if (firstFailures.size() < kFailuresRepeated) {
@@ -402,7 +410,7 @@ class ConsoleConversion {
       tally = RunConversion(run);
     }
     progressLine.Clear();
-    record(ReportTotals(tally));
+    record([&] { return ReportTotals(tally, flags_.dryRun); });
     if (report == stdout) std::fflush(stdout);
     if (reportFile && !reportFile->Commit()) {
       Note(flags_.report + ": " + std::strerror(reportFile->error()));
@@ -423,7 +431,13 @@ class ConsoleConversion {
   }
 
   int PrintOutcome(const RunTally& tally) const {
-    if (tally.written != 0 || tally.upToDate != 0) {
+    const int32_t done = tally.written + tally.wouldWrite + tally.upToDate;
+    if (flags_.dryRun && done != 0) {
+      out_.Status("Dry run complete: nothing was written");
+      out_.Status("Files to convert: " + std::to_string(tally.wouldWrite) + " of " +
+                  std::to_string(tally.total));
+      if (flags_.update) out_.Status("Files up to date: " + std::to_string(tally.upToDate));
+    } else if (tally.written != 0 || tally.upToDate != 0) {
       out_.Status(out_.Text("Msg", "Conversion complete"));
       out_.Status(Substitute(out_.Text("Msg", "Files converted"), std::to_string(tally.written),
                              std::to_string(tally.total), {}, {}));
@@ -431,7 +445,7 @@ class ConsoleConversion {
     } else {
       out_.Line(out_.Text("Msg", "Conversion is not complete"));
     }
-    return tally.written + tally.upToDate == tally.total ? 0 : 1;
+    return done == tally.total ? 0 : 1;
   }
 
   const FrontEndFlags& flags_;

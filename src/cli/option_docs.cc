@@ -58,10 +58,18 @@ constexpr Sentence kSentences[] = {
      "--update finishes the rest. Not with %n% or %rnd% in the file name mask."},
     {"--REPORT", "FILE", "",
      "Write a record of the run to FILE as JSON Lines: one object per file in input order "
-     "(input, output, status converted, failed or up-to-date, reason, input and output bytes, "
-     "width, height, bits per pixel in and out, milliseconds), then one with the totals. With "
-     "- the records go to standard output and the usual lines to standard error. The file "
-     "appears whole when the run ends."},
+     "(input, output, status converted, failed, up-to-date or, with --dry-run, would-convert, "
+     "reason, input and output bytes, width, height, bits per pixel in and out, milliseconds), "
+     "then one with the totals. With - the records go to standard output and the usual lines "
+     "to standard error. The file appears whole when the run ends."},
+    {"--DRY-RUN", "", "",
+     "Do all a run does but write: every file is read, put through the steps and named as the "
+     "run would name it, with the same failures and, with --update, the same files up to date; "
+     "nothing is written or made (no picture, folder or temporary file). Each file that would "
+     "be written gets the line [DRY RUN] Would Save As: PATH (with -d in place of [OK] Saving "
+     "As:), the last lines are Dry run complete: nothing was written and Files to convert: K of "
+     "N, and --report gives such files the status would-convert. %n% counts as the run would; "
+     "%rnd% is drawn anew by every run, so its numbers show the form of the names only."},
     {"--SHARD", "I/N", "",
      "Convert only the files whose place in the run (in the order of their full paths, counted "
      "from 0) is I modulo N, so that N runs, on one machine or many, share the work without "

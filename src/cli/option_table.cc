@@ -63,6 +63,7 @@ constexpr OptionDef kOptions[] = {
     Run("--SHARD", "", K::Text, T::Shard),
     Run("--UPDATE", "", K::Flag, T::Update),
     Run("--REPORT", "", K::Text, T::Report, true),
+    Run("--DRY-RUN", "", K::Flag, T::DryRun),
 
     // Input.
     Word("--DDS-LOAD-AS", V::DdsLoadAs, setting::kDdsLoadAs),

@@ -37,6 +37,7 @@ enum class OptionTarget : uint8_t {
   Shard,          // "I/N": only the files whose place in the run is I modulo N
   Update,         // leave files whose output is not older than them
   Report,         // where the JSON Lines record of the run goes ("-": standard output)
+  DryRun,         // everything but writing
 };
 
 // A setting given a fixed value whenever the option is applied ("Do Image Resize" = 1).

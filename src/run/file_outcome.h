@@ -12,6 +12,7 @@ struct FileOutcome {
   FileFacts facts;  // as far as the conversion got
   bool written = false;
   bool upToDate = false;     // left alone: its output is not older than it
+  bool wouldWrite = false;   // a dry run got as far as writing it
   std::string fileFormat;    // what the file is, for the debug lines
   int64_t milliseconds = 0;  // time the conversion took
   std::string reason;        // why it was not written; empty when it was
@@ -24,6 +25,7 @@ struct RunTally {
   int32_t written = 0;
   int32_t failed = 0;
   int32_t upToDate = 0;
+  int32_t wouldWrite = 0;  // files a dry run would have written
 };
 
 }  // namespace rondix

@@ -123,7 +123,8 @@ ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx, std::optio
         facts.outputPath = name();
       }
     }
-    return !(addSubfolder && plan.createSubfolders) ||
+    // A dry run makes no folder.
+    return plan.dryRun || !(addSubfolder && plan.createSubfolders) ||
            MakeSubfolders(folder, job.relativeSubfolder, result.madeFolders, out.reason);
   };
 
@@ -131,7 +132,14 @@ ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx, std::optio
   const StreamingFile streaming{
       settings,          plan.imageSteps, facts, out, [&] { return placeOutput(false); },
       ctx.encoderThreads};
-  if (StreamOneFile(job.inputPath, streaming, result.output)) return result;
+  if (plan.dryRun) {
+    if (const StreamPlanPtr rows = PlanStream(job.inputPath, streaming)) {
+      out.wouldWrite = ReadStream(*rows, streaming);
+      return result;
+    }
+  } else if (StreamOneFile(job.inputPath, streaming, result.output)) {
+    return result;
+  }
 
   LoadedTarga loaded = LoadTargaFile(job.inputPath, MaxPixelsFromEnvironment());
   out.fileFormat = loaded.inspected ? std::string("TGA") : IdentifyFileType(job.inputPath);
@@ -154,6 +162,10 @@ ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx, std::optio
     return result;
   }
   if (!placeOutput(true)) return result;
+  if (plan.dryRun) {
+    out.wouldWrite = true;
+    return result;
+  }
   std::string error;
   const int threads = ctx.encoderThreads ? ctx.encoderThreads() : 1;
   result.output = WriteOutputFile(image.get(), plan.output.formatId, facts.outputPath,

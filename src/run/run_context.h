@@ -57,6 +57,7 @@ struct RunContext {
   std::string workingFolder;      // what relative inputs are relative to, with besideInputs
   bool createSubfolders = false;  // make each input's relative subfolder as needed
   bool skipUpToDate = false;      // leave a file whose output is not older than it
+  bool dryRun = false;            // every step but writing: no file, folder or temporary
   // Frame and watermark steps; a file that needs them fails without them.
   const OverlaySteps* overlays = nullptr;
   // Told of every file as it is settled, in input order; may be empty.

@@ -22,6 +22,7 @@ RunPlan PlanRun(const RunContext& ctx, size_t files) {
   plan.keepSubfolders = settings.Int(setting::kKeepSubfolders) == 1;
   plan.createSubfolders = ctx.createSubfolders;
   plan.skipUpToDate = ctx.skipUpToDate;
+  plan.dryRun = ctx.dryRun;
   plan.workers =
       std::clamp<size_t>(static_cast<size_t>(std::max(ctx.jobs, 1)), 1, std::max<size_t>(files, 1));
   plan.debugLines = state.consoleRun == 1 && state.modeMarker == "DEBUG" && ctx.printLine;

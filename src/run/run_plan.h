@@ -22,6 +22,7 @@ struct RunPlan {
   bool keepSubfolders = false;    // outputs go below the output folder in the input's subfolder
   bool createSubfolders = false;  // and that subfolder is made as needed
   bool skipUpToDate = false;      // a file whose output is not older than it is left alone
+  bool dryRun = false;            // files are read, stepped and named, never written
   bool nameNeedsImage = false;    // the name shows the picture's size or depth
   size_t workers = 1;             // files converted side by side, at least one
   bool debugLines = false;        // the console's lines for every file

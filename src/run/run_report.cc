@@ -42,23 +42,27 @@ std::string JsonString(std::string_view text) {
 
 std::string ReportLine(const FileOutcome& file) {
   const FileFacts& f = file.facts;
-  const char* status = file.upToDate ? "up-to-date" : file.written ? "converted" : "failed";
+  const char* status = file.upToDate     ? "up-to-date"
+                       : file.written    ? "converted"
+                       : file.wouldWrite ? "would-convert"
+                                         : "failed";
   return "{\"input\":" + JsonString(f.inputPath) + ",\"output\":" + JsonString(f.outputPath) +
          ",\"status\":\"" + status + "\",\"reason\":" + JsonString(file.reason) +
          ",\"input_bytes\":" + std::to_string(FileBytes(f.inputPath)) + ",\"output_bytes\":" +
          std::to_string(file.written || file.upToDate ? FileBytes(f.outputPath) : 0) +
          ",\"width\":" + std::to_string(f.finalWidth) +
          ",\"height\":" + std::to_string(f.finalHeight) +
-         ",\"bpp_in\":" + std::to_string(f.loadedBitsPerPixel) +
-         ",\"bpp_out\":" + std::to_string(file.written ? f.targetBitsPerPixel : 0) +
+         ",\"bpp_in\":" + std::to_string(f.loadedBitsPerPixel) + ",\"bpp_out\":" +
+         std::to_string(file.written || file.wouldWrite ? f.targetBitsPerPixel : 0) +
          ",\"ms\":" + std::to_string(file.milliseconds) + "}";
 }
 
-std::string ReportTotals(const RunTally& tally) {
+std::string ReportTotals(const RunTally& tally, bool dryRun) {
   return "{\"totals\":true,\"files\":" + std::to_string(tally.total) +
          ",\"converted\":" + std::to_string(tally.written) +
          ",\"failed\":" + std::to_string(tally.failed) +
-         ",\"up_to_date\":" + std::to_string(tally.upToDate) + "}";
+         ",\"up_to_date\":" + std::to_string(tally.upToDate) +
+         (dryRun ? ",\"would_convert\":" + std::to_string(tally.wouldWrite) : std::string()) + "}";
 }
 
 }  // namespace rondix

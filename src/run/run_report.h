@@ -6,9 +6,10 @@
 //    "ms":12}
 //   {"totals":true,"files":3,"converted":1,"failed":1,"up_to_date":1}
 //
-// "status" is "converted", "failed" or "up-to-date"; "reason" says why a file failed. Sizes
-// are 0 where there is no file, width and height 0 where the picture was not decoded. Paths
-// are the bytes of the file names; bytes that are not UTF-8 become U+FFFD.
+// "status" is "converted", "failed", "up-to-date" or, in a dry run, "would-convert" (and the
+// totals get "would_convert"); "reason" says why a file failed. Sizes are 0 where there is no
+// file, width and height 0 where the picture was not decoded. Paths are the bytes of the file
+// names; bytes that are not UTF-8 become U+FFFD.
 #pragma once
 #include <string>
 #include <string_view>
@@ -23,7 +24,7 @@ std::string JsonString(std::string_view text);
 // The record of one settled file.
 std::string ReportLine(const FileOutcome& file);
 
-// The last record.
-std::string ReportTotals(const RunTally& tally);
+// The last record; a dry run's also counts the files it would have written.
+std::string ReportTotals(const RunTally& tally, bool dryRun = false);
 
 }  // namespace rondix

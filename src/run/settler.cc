@@ -39,8 +39,9 @@ void Settler::Publish(ConvertedFile& file) {
   if (plan_.debugLines) {
     ctx_.printLine("Processing: " + out.facts.inputPath);
     ctx_.printLine("File Format: " + out.fileFormat);
-    ctx_.printLine(out.written ? "[OK] Saving As: " + out.facts.outputPath
-                               : std::string("[ERROR] Unable to convert the file!"));
+    ctx_.printLine(out.written      ? "[OK] Saving As: " + out.facts.outputPath
+                   : out.wouldWrite ? std::string(kWouldSaveAs) + out.facts.outputPath
+                                    : std::string("[ERROR] Unable to convert the file!"));
   }
   Count(out);
   if (out.written) ApplyFileDate(ctx_.settings, out.facts.inputPath, out.facts.outputPath);
@@ -64,13 +65,15 @@ bool Settler::NameTaken(const std::string& outputPath) const {
 }
 
 void Settler::TakeName(ConvertedFile& file) {
-  if (!file.output) return;
   FileOutcome& out = file.outcome;
+  // A dry run's file takes its name as the written file would.
+  if (!file.output && !out.wouldWrite) return;
   const std::string& path = out.facts.outputPath;
   const std::string canonical = CanonicalOutput(path);
   const auto earlier = writtenBy_.find(canonical);
   if (earlier != writtenBy_.end()) {
     file.output.Abandon();
+    out.wouldWrite = false;
     out.reason = "same output name as " + earlier->second + ": " + path;
   } else {
     writtenBy_.emplace(canonical, out.facts.inputPath);
@@ -78,7 +81,7 @@ void Settler::TakeName(ConvertedFile& file) {
 }
 
 void Settler::Advance(const ConvertedFile& file) {
-  if (file.output) {
+  if (file.output || file.outcome.wouldWrite) {
     lastFileTime_ = std::max<int64_t>(file.outcome.milliseconds, 1000);
     randomValue_ = RandomProjectValue();
     ++counter_;
@@ -103,6 +106,8 @@ void Settler::PutInPlace(ConvertedFile& file) {
 void Settler::Count(const FileOutcome& out) {
   if (out.written) {
     ++tally_.written;
+  } else if (out.wouldWrite) {
+    ++tally_.wouldWrite;
   } else {
     ++tally_.failed;
   }

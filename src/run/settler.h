@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "core/project.h"
 #include "core/settings.h"
@@ -20,6 +21,9 @@
 #include "run/run_plan.h"
 
 namespace rondix {
+
+// In a dry run, what stands where "[OK] Saving As: " would, before the output's path.
+inline constexpr std::string_view kWouldSaveAs = "[DRY RUN] Would Save As: ";
 
 class Settler {
  public:

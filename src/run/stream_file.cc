@@ -179,16 +179,23 @@ StreamPlanPtr Plan(const std::string& inputPath, const StreamingFile& file) {
   return plan;
 }
 
-PendingOutput Write(const StreamPlan& plan, const StreamingFile& file) {
+// Gives the file the facts the steps leave and its name; false when it goes no further.
+bool Place(const StreamPlan& plan, const StreamingFile& file) {
   const TgaRows& rows = *plan.rows;
-  FileOutcome& out = file.out;
   FileFacts& facts = file.facts;
-  out.fileFormat = "TGA";
+  file.out.fileFormat = "TGA";
   facts.loadedBitsPerPixel = plan.facts.loadedBitsPerPixel;
   facts.finalWidth = static_cast<int32_t>(rows.width());
   facts.finalHeight = static_cast<int32_t>(rows.height());
   facts.targetBitsPerPixel = plan.facts.targetBitsPerPixel;
-  if (!file.placeOutput()) return {};
+  return file.placeOutput();
+}
+
+PendingOutput Write(const StreamPlan& plan, const StreamingFile& file) {
+  const TgaRows& rows = *plan.rows;
+  FileOutcome& out = file.out;
+  FileFacts& facts = file.facts;
+  if (!Place(plan, file)) return {};
 
   PngPicture picture{plan.header.get(), rows.width(), rows.height(),
                      FreeImage_GetColorType(plan.header.get()), plan.stepped.get()};
@@ -216,6 +223,18 @@ PendingOutput Write(const StreamPlan& plan, const StreamingFile& file) {
   return output;
 }
 
+bool Read(const StreamPlan& plan, const StreamingFile& file) {
+  if (!Place(plan, file)) return false;
+  const auto reader = plan.stepped->NewReader();
+  for (unsigned y = 0; y < plan.rows->height(); ++y) {
+    if (reader->Line(y) == nullptr) {
+      file.out.reason = plan.stepped->failure();
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void StreamPlanDeleter::operator()(StreamPlan* plan) const { delete plan; }
@@ -239,6 +258,15 @@ PendingOutput WriteStream(const StreamPlan& plan, const StreamingFile& file) {
   } catch (const std::bad_alloc&) {
     file.out.reason = "out of memory";
     return {};
+  }
+}
+
+bool ReadStream(const StreamPlan& plan, const StreamingFile& file) {
+  try {
+    return Read(plan, file);
+  } catch (const std::bad_alloc&) {
+    file.out.reason = "out of memory";
+    return false;
   }
 }
 

@@ -61,6 +61,11 @@ StreamPlanPtr PlanStream(const std::string& inputPath, const StreamingFile& file
 // here with its reason, and leaves nothing behind.
 PendingOutput WriteStream(const StreamPlan& plan, const StreamingFile& file);
 
+// What a dry run does instead of WriteStream: names the output as WriteStream does and reads
+// every row through the steps, writing nothing. True when the file would be written; else
+// false, with the reason in file.out when it fails.
+bool ReadStream(const StreamPlan& plan, const StreamingFile& file);
+
 // Both in one: false when the file takes the bitmap path (nothing done), else true with the
 // output in `output` or the reason in file.out.
 bool StreamOneFile(const std::string& inputPath, const StreamingFile& file, PendingOutput& output);

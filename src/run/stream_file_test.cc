@@ -187,14 +187,18 @@ TEST_F(StreamFileTest, BigPicturesWriteTheBitmapPathsBytes) {
 }
 
 // A file cut short after its rows were opened fails with its reason and leaves no output and
-// no temporary file, whatever way it is written.
-TEST_F(StreamFileTest, AFileCutShortWhileItIsWrittenFailsAndLeavesNothing) {
+// no temporary file, whatever way it is written, and so does a dry run's read of it; the dry
+// run's read of the whole file succeeds and writes nothing either.
+TEST_F(StreamFileTest, AFileCutShortWhileItIsWrittenOrReadFailsAndLeavesNothing) {
   const fixture::TgaKind kind = {"24-bit", fixture::kTgaTrueColor, 24, 0, 0, -1, {255}};
   for (const fixture::TgaLayout& layout : {fixture::TgaLayout{"bottom-left, raw", false, false, 0},
                                            fixture::TgaLayout{"top-left, RLE", true, false, 1}}) {
-    for (const Output& output : {Output{0, false, 0}, Output{2, false, 0}, Output{2, true, 0}}) {
+    for (const auto& [output, dry] : {std::pair{Output{0, false, 0}, false},
+                                      {Output{2, false, 0}, false},
+                                      {Output{2, true, 0}, false},
+                                      {Output{2, false, 0}, true}}) {
       SCOPED_TRACE(std::string(layout.name) + ", level " + std::to_string(output.compression) +
-                   (output.interlaced ? ", interlaced" : ""));
+                   (output.interlaced ? ", interlaced" : "") + (dry ? ", dry run" : ""));
       Set(output, Steps::None);
       const std::string input = scratch.File("cut.tga");
       ASSERT_TRUE(fixture::WriteTga(input, fixture::KindPicture(kind, layout, 900, 700)));
@@ -216,9 +220,13 @@ TEST_F(StreamFileTest, AFileCutShortWhileItIsWrittenFailsAndLeavesNothing) {
                                {}};
       const StreamPlanPtr plan = PlanStream(input, file);
       ASSERT_TRUE(plan);
+      if (dry) {
+        EXPECT_TRUE(ReadStream(*plan, file)) << out.reason;
+        EXPECT_EQ(facts.outputPath, folder + "cut.png");
+        EXPECT_TRUE(fs::is_empty(folder));
+      }
       ASSERT_EQ(truncate(input.c_str(), static_cast<off_t>(fs::file_size(input) / 2)), 0);
-      const PendingOutput written = WriteStream(*plan, file);
-      EXPECT_FALSE(written);
+      EXPECT_FALSE(dry ? ReadStream(*plan, file) : static_cast<bool>(WriteStream(*plan, file)));
       EXPECT_NE(out.reason.find("not a valid TGA file"), std::string::npos) << out.reason;
       EXPECT_TRUE(fs::is_empty(folder));
     }

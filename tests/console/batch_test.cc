@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 
 #include <QJsonDocument>
@@ -405,6 +406,118 @@ TEST_F(BatchTest, ReportRecordsEveryFileInInputOrder) {
   ProgramResult nowhere = Run({"-i", "in/0.tga", "--report=missing/run.jsonl"});
   EXPECT_EQ(nowhere.status, 2);
   EXPECT_EQ(nowhere.Lines(), std::vector<std::string>{"Error: Invalid report file"});
+}
+
+// Everything below `folder` as it stands: folders, and files with their bytes and times.
+std::map<std::string, std::string> TreeState(const std::string& folder) {
+  std::map<std::string, std::string> state;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string name = fs::relative(entry.path(), folder).string();
+    state[name] = entry.is_directory()
+                      ? "folder"
+                      : ReadAll(entry.path().string()) + "@" +
+                            std::to_string(entry.last_write_time().time_since_epoch().count());
+  }
+  return state;
+}
+
+// A dry run names, decides and reports every file as the run after it does, with one worker or
+// several, and leaves the output tree as it was: no file, folder or temporary.
+TEST_F(BatchTest, DryRunForetellsTheRunAndWritesNothing) {
+  for (int n = 0; n < 6; ++n) WriteNumbered("in/" + std::to_string(n) + ".tga", n);
+  WriteNumbered("in/sub/deep.tga", 7);
+  WriteText("in/sub/bad.tga", "broken");
+  WriteNumbered("in/sub/cut.tga", 8);
+  fs::resize_file(File("in/sub/cut.tga"), 30);
+  WriteText("list.txt", "in/1.tga\nin/sub\n");
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    bool someUpToDate;  // a run before, then one input changed and one output removed
+    int32_t wouldConvert;
+  };
+  const Case cases[] = {
+      {"alone", {"-i", "in"}, false, 7},
+      {"with --update", {"-i", "in", "--update"}, true, 2},
+      {"with --shard and a counted name",
+       {"-i", "in", "--shard=1/2", "--filename-mask=%n%-%filename%.%ext%"},
+       false,
+       3},
+      {"with --files-from", {"--files-from=list.txt"}, false, 2},
+      {"with a name that shows the picture",
+       {"-i", "in", "--filename-mask=%filename%-%width%.%ext%"},
+       false,
+       7},
+  };
+  for (const Case& c : cases) {
+    for (const char* jobs : {"--jobs=1", "--jobs=3"}) {
+      const std::string what = std::string(c.what) + " " + jobs;
+      fs::remove_all(File("out"));
+      MakeFolder("out");
+      if (c.someUpToDate) {
+        Run({"-q", "-i", "in", "-o", "out"});
+        fs::last_write_time(File("in/2.tga"),
+                            fs::last_write_time(File("out/2.png")) + std::chrono::seconds(5));
+        fs::remove(File("out/sub/deep.png"));
+      }
+      const auto before = TreeState(File("out"));
+      std::vector<std::string> args = {"-o", "out", jobs};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+
+      std::vector<std::string> dryArgs = args;
+      dryArgs.insert(dryArgs.end(), {"--dry-run", "--report=dry.jsonl"});
+      const ProgramResult dry = Run(dryArgs);
+      EXPECT_EQ(TreeState(File("out")), before) << what;
+      const std::vector<std::string> lines = dry.Lines();
+      ASSERT_GE(lines.size(), 2u) << what;
+      const size_t said = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.starts_with("[DRY RUN] Would Save As: ");
+      });
+      EXPECT_EQ(said, static_cast<size_t>(c.wouldConvert)) << what << dry.out;
+      const std::string total = lines[lines.size() - (c.someUpToDate ? 2 : 1)];
+      EXPECT_TRUE(total.starts_with("Files to convert: " + std::to_string(c.wouldConvert) + " of "))
+          << what << ": " << total;
+      EXPECT_EQ(dry.out.find("Files converted"), std::string::npos) << what;
+
+      std::vector<std::string> realArgs = args;
+      realArgs.push_back("--report=real.jsonl");
+      const ProgramResult real = Run(realArgs);
+      EXPECT_EQ(dry.status, real.status) << what;
+      std::vector<QJsonObject> foretold = Records(ReadAll(File("dry.jsonl")));
+      const std::vector<QJsonObject> done = Records(ReadAll(File("real.jsonl")));
+      ASSERT_EQ(foretold.size(), done.size()) << what;
+      for (size_t i = 0; i + 1 < done.size(); ++i) {
+        QJsonObject a = foretold[i], b = done[i];
+        if (a["status"].toString() == "would-convert") {
+          EXPECT_EQ(b["status"].toString().toStdString(), "converted") << what << " " << i;
+          EXPECT_TRUE(Exists(b["output"].toString().toStdString())) << what << " " << i;
+          a.remove("status"), b.remove("status");
+        }
+        for (const char* varies : {"ms", "output_bytes"}) a.remove(varies), b.remove(varies);
+        EXPECT_EQ(a, b) << what << " " << i;
+      }
+      const QJsonObject& dryTotals = foretold.back();
+      EXPECT_EQ(dryTotals["would_convert"].toInt(), c.wouldConvert) << what;
+      for (const auto& [dryName, realName] : {std::pair{"would_convert", "converted"},
+                                              {"failed", "failed"},
+                                              {"up_to_date", "up_to_date"}}) {
+        EXPECT_EQ(dryTotals[dryName].toInt(), done.back()[realName].toInt()) << what << dryName;
+      }
+    }
+  }
+
+  // With -d the dry line stands where the written file's would.
+  fs::remove_all(File("out"));
+  MakeFolder("out");
+  const ProgramResult debug = Run({"-d", "-i", "in/0.tga", "-o", "out", "--dry-run"});
+  EXPECT_EQ(debug.status, 0);
+  const std::vector<std::string> lines = debug.Lines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+            (std::vector<std::string>{"[DRY RUN] Would Save As: " + File("out/") + "0.png",
+                                      "Dry run complete: nothing was written",
+                                      "Files to convert: 1 of 1"}));
+  EXPECT_EQ(FilesBelow(File("out")), std::vector<std::string>{});
 }
 
 TEST_F(BatchTest, DoubleDashEndsTheOptions) {
