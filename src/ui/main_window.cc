@@ -617,7 +617,7 @@ void MainWindow::TakeReceivedInputs() {
   const std::vector<std::string> paths = std::move(receivedInputs_);
   receivedInputs_.clear();
   if (!paths.empty()) {
-    ChooseInputs(batch_, paths);
+    AddInputs(batch_, paths);
     TellRefused(paths);
     RefreshInputList();
   }
@@ -742,12 +742,12 @@ void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-  // Every file and folder counts; refused files are ignored.
+  // Every file and folder is added to the list; refused files are named in the status bar.
   const std::vector<std::string> paths = DroppedPaths(event->mimeData());
   if (paths.empty()) return;
   event->setDropAction(Qt::CopyAction);
   event->accept();
-  ChooseInputs(batch_, paths);
+  AddInputs(batch_, paths);
   TellRefused(paths);
   RefreshInputList();
 }

@@ -201,7 +201,7 @@ TEST_F(MainWindowTest, ToolbarIconsFollowUiSize) {
 
 QUrl Local(const std::string& path) { return QUrl::fromLocalFile(QString::fromStdString(path)); }
 
-TEST_F(MainWindowTest, DropTakesEveryFileAndFolder) {
+TEST_F(MainWindowTest, DropAddsEveryFileAndFolder) {
   ScratchFolder dir;
   ASSERT_EQ(mkdir(dir.File("more").c_str(), 0755), 0);
   ASSERT_TRUE(fixture::WriteTga(dir.File("a.tga"), Pixel()));
@@ -217,14 +217,21 @@ TEST_F(MainWindowTest, DropTakesEveryFileAndFolder) {
   EXPECT_EQ(project.state.currentOutputFolder, dir.path() + "/");
   EXPECT_EQ(w.outputFolders()->currentText().toStdString(), dir.path() + "/");
 
-  // Files and a folder: all of them; the refused file is left out.
+  // Files and a folder are added to the file there is; the refused file is left out.
   Drop({Local(dir.File("b.tga")), Local(dir.File("c.png")), Local(dir.File("more"))});
-  EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("b.tga") + " (+1 more)");
+  EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("a.tga") + " (+2 more)");
   std::vector<std::string> inputs;
   for (const auto& [path, entry] : project.inputs) inputs.push_back(path);
-  EXPECT_EQ(inputs, (std::vector<std::string>{dir.File("b.tga"), dir.File("more/d.tga")}));
+  EXPECT_EQ(inputs, (std::vector<std::string>{dir.File("a.tga"), dir.File("b.tga"),
+                                              dir.File("more/d.tga")}));
+  EXPECT_EQ(w.inputModel()->rowCount(), 3);
+  // What is listed already is not listed twice.
+  Drop({Local(dir.File("b.tga"))});
+  EXPECT_EQ(project.inputs.size(), 3u);
+  EXPECT_EQ(w.inputModel()->rowCount(), 3);
 
-  // A folder alone shows its path.
+  // On an empty list a folder alone shows its path.
+  w.RunCommand(Command::New);
   Drop({Local(dir.File("more"))});
   EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("more"));
 
@@ -517,7 +524,7 @@ TEST_F(MainWindowTest, AddInputFolderTakesTheChosenFolder) {
 // free again when the command returns.
 TEST_F(MainWindowTest, ReceivedInputsWaitForTheWindowToBeFree) {
   ScratchFolder dir;
-  for (const char* name : {"a.tga", "b.tga"}) {
+  for (const char* name : {"a.tga", "b.tga", "c.tga", "d.png"}) {
     ASSERT_TRUE(fixture::WriteTga(dir.File(name), Pixel()));
   }
   MainWindow& w = Open();
@@ -536,19 +543,28 @@ TEST_F(MainWindowTest, ReceivedInputsWaitForTheWindowToBeFree) {
   QDialog box(&w);
   box.setModal(true);
   QTimer::singleShot(0, &box, [&] {
-    w.ReceiveInputs({dir.File("b.tga")});
+    w.ReceiveInputs({dir.File("c.tga")});
     EXPECT_EQ(taken.count(), 1);
     box.accept();
   });
   box.exec();
   fixture::ProcessEventsUntil([&] { return taken.count() >= 2; });
   ASSERT_EQ(taken.count(), 2);
-  EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("b.tga"));
+  // Added to the inputs there are, not in their place.
+  EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("a.tga") + " (+2 more)");
+  EXPECT_EQ(project.inputs.size(), 3u);
 
   // A start without files only brings the window forward.
   w.ReceiveInputs({});
   EXPECT_EQ(taken.count(), 3);
-  EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("b.tga"));
+  EXPECT_EQ(project.inputs.size(), 3u);
+
+  // A PNG or a missing path is named in the status bar, and the list stays as it was.
+  w.ReceiveInputs({dir.File("d.png"), dir.File("gone.tga")});
+  EXPECT_EQ(taken.count(), 4);
+  EXPECT_EQ(project.inputs.size(), 3u);
+  EXPECT_EQ(w.statusField()->text().toStdString(),
+            "Not taken (missing, empty or not a TGA file): " + dir.File("d.png") + " (+1 more)");
 }
 
 TEST(StoreWindowGeometry, KeepsSizeWhenMaximisedAndEverythingWhenMinimised) {
