@@ -135,7 +135,8 @@ void InputListModel::SetStatus(const std::string& key, InputStatus status,
   auto found = byKey_.find(key);
   if (found == byKey_.end()) return;
   Row& row = rows_[found->second];
-  // The poll may tell of a start after the file's outcome has already come.
+  // A start is told from its worker and the outcome from the settler: the start never
+  // overrides the outcome.
   if (status == InputStatus::Converting && row.status != InputStatus::Waiting) return;
   row.status = status;
   row.reason = reason;

@@ -74,7 +74,7 @@ ProgressWindow::ProgressWindow(BatchContext& ctx, const WatermarkFont* font)
       ctx_(ctx),
       run_{ctx.settings, ctx.project, progress_, font, {}} {
   run_.overlays = &LinkedOverlaySteps();
-  run_.jobs = OnlineProcessors(kDesktopJobLimit);
+  run_.jobs = ctx.jobs > 0 ? ctx.jobs : OnlineProcessors(kDesktopJobLimit);
   run_.createSubfolders = true;  // inputs from a folder keep their subfolders below the output
   run_.skipUpToDate = ctx.settings.skipUpToDate;
   run_.onSettled = [this](const FileOutcome& file, const RunTally& tally) {
@@ -93,6 +93,14 @@ ProgressWindow::ProgressWindow(BatchContext& ctx, const WatermarkFont* font)
           Qt::QueuedConnection);
     }
   };
+  // Every file in hand is marked, whichever of them the window shows.
+  if (InputListModel* list = ctx_.form.inputList) {
+    run_.onStarted = [list](const std::string& path) {
+      QMetaObject::invokeMethod(
+          list, [list, path] { list->SetStatus(path, InputStatus::Converting); },
+          Qt::QueuedConnection);
+    };
+  }
   total_ = static_cast<int32_t>(ctx.project.inputs.size());
   timeLine_ = total_ > 4;
 
@@ -208,7 +216,6 @@ void ProgressWindow::ShowProgress(int32_t started, const std::string& file) {
   QString shown = QStr(file);
   if (shown.toUcs4().size() * charWidth_ > kTextWidth) shown = Shorten(shown, longestFileText_);
   fileLabel_->setText(shown);
-  if (ctx_.form.inputList != nullptr) ctx_.form.inputList->SetStatus(file, InputStatus::Converting);
   // Files convert side by side, so one file's time says little about the rest: the time
   // left follows the pace of the whole run.
   if (timeLine_) ShowTimeLeft(settled_.load());

@@ -64,7 +64,10 @@ class FileRun {
       const size_t index = next_.fetch_add(1);
       if (index >= jobs_.size()) break;
       order_.WaitToStart(index);
-      if (Begin(index)) Convert(index);
+      if (Begin(index)) {
+        if (ctx_.onStarted) ctx_.onStarted(jobs_[index].inputPath);
+        Convert(index);
+      }
       order_.Finish(index);
     }
   }

@@ -61,6 +61,9 @@ struct RunContext {
   const OverlaySteps* overlays = nullptr;
   // Told of every file as it is settled, in input order; may be empty.
   std::function<void(const FileOutcome&, const RunTally&)> onSettled;
+  // Told of every file (its path as shown) as a worker starts it, on that worker, so several
+  // at once; may be empty.
+  std::function<void(const std::string&)> onStarted;
 };
 
 }  // namespace rondix
