@@ -42,6 +42,7 @@ struct Shown {
   int barValue = -1;
   int barMaximum = -1;
   int barY = -1;
+  int width = -1;
   std::string statusWhileOpen;
 };
 
@@ -67,6 +68,7 @@ Shown ConvertAndPressOk(BatchForm& f, std::function<void(ProgressWindow&)> while
     shown.barValue = w->bar()->value();
     shown.barMaximum = w->bar()->maximum();
     shown.barY = w->bar()->y();
+    shown.width = w->width();
     if (const char* dir = std::getenv("RONDIX_SCREENSHOT_DIR")) {
       w->grab().save(QString::fromUtf8(dir) + "/progress-window.png");
     }
@@ -201,6 +203,7 @@ TEST(Convert, RunsOneFileThroughTheProgressWindow) {
   EXPECT_EQ(shown.fileLabel, "Files converted: 1 of 1");
   EXPECT_TRUE(shown.timeLabelHidden);
   EXPECT_EQ(shown.barY, 50);
+  EXPECT_EQ(shown.width, 300);  // widened only for longer titles than one file's
   EXPECT_EQ(shown.barMaximum, 2);
   EXPECT_EQ(shown.barValue, 2);
   EXPECT_EQ(f.status->text().toStdString(), "Conversion complete");
