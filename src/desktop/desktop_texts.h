@@ -12,5 +12,8 @@ inline constexpr std::string_view kFailedFilesTitle = "Files Not Converted";
 inline constexpr std::string_view kCloseButton = "Close";
 inline constexpr std::string_view kClearInputsItem = "Clear Input List";
 inline constexpr std::string_view kRemoveInputsItem = "Remove From Input List";
+inline constexpr std::string_view kManualNotShown =
+    "The manual could not be opened: no program to show it (a web browser) was found.\r\n\r\n"
+    "It is here:\r\n%s1%";
 
 }  // namespace rondix

@@ -557,7 +557,14 @@ void MainWindow::RunCommand(Command command) {
       OpenConverterSearch(this, ctx_.strings, state, ctx_.dialogs);
       break;
     case Command::Preferences: OpenPreferences(); break;
-    case Command::Manual: OpenManual(state.programFolder, open); break;
+    case Command::Manual:
+      OpenManual(state.programFolder, ctx_.dialogs.openWatched, [this](const std::string& manual) {
+        // Said in a box: without a browser the opener's complaint only reaches a terminal.
+        if (ctx_.dialogs.warning) {
+          ctx_.dialogs.warning(this, Substitute(kManualNotShown, manual, {}, {}, {}));
+        }
+      });
+      break;
     case Command::SendFeedback: SendFeedback(open); break;
     case Command::VisitHomepage: VisitHomepage(open); break;
     case Command::CheckForNewVersion:

@@ -68,6 +68,10 @@ class MainWindowTest : public ::testing::Test {
     LoadBuiltInImages(images, ToolbarIconPixels(settings.Int(setting::kUiSize)));
     dialogs.warning = [this](QWidget*, const std::string& text) { warnings.push_back(text); };
     dialogs.openExternal = [this](const std::string& target) { opened.push_back(target); };
+    dialogs.openWatched = [this](const std::string& path, const std::function<void()>& failed) {
+      opened.push_back(path);
+      if (noBrowser) failed();
+    };
     dialogs.openFiles = [](QWidget*, const QString&, const QString&, const QStringList&) {
       return QStringList();
     };
@@ -142,6 +146,7 @@ class MainWindowTest : public ::testing::Test {
   std::unique_ptr<MainWindow> window;
   std::vector<std::string> warnings;
   std::vector<std::string> opened;
+  bool noBrowser = false;  // the opener of local files fails
 };
 
 TEST_F(MainWindowTest, StretchesFieldsAndMovesButtonsWithTheWidthOnly) {
@@ -409,8 +414,19 @@ TEST_F(MainWindowTest, WindowShortcutsRunTheirCommands) {
   Drop({QUrl::fromLocalFile(QString::fromStdString(dir.File("a.tga")))});
   emit byKeys["Ctrl+N"]->activated();
   EXPECT_EQ(w.inputField()->text(), "");  // New
+  const std::string manual = project.state.programFolder + "doc/manual.html";
   emit byKeys["F1"]->activated();
-  EXPECT_EQ(opened, std::vector<std::string>{project.state.programFolder + "doc/manual.html"});
+  EXPECT_EQ(opened, std::vector<std::string>{manual});
+  EXPECT_TRUE(warnings.empty());
+  // Without a browser a box says so and where the manual is.
+  noBrowser = true;
+  emit byKeys["F1"]->activated();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0],
+            "The manual could not be opened: no program to show it (a web browser) was "
+            "found.\r\n\r\nIt is here:\r\n" +
+                manual);
+  warnings.clear();
   emit byKeys["F5"]->activated();
   EXPECT_EQ(warnings.size(), 1u);  // Convert with no input
   emit byKeys["Alt+X"]->activated();
