@@ -266,7 +266,7 @@ TEST(Convert, EveryFileIsMarkedConvertingWhenItsWorkerStartsIt) {
   ASSERT_TRUE(fixture::WriteFileBytes(paths.back(), std::vector<uint8_t>(64, 0xEE)));
   ASSERT_EQ(mkdir(dir.File("out").c_str(), 0755), 0);
   BatchForm f;
-  InputListModel list;
+  InputListModel list(f.strings);
   f.ctx.form.inputList = &list;
   f.ctx.jobs = 3;
   ASSERT_EQ(ChooseInputs(f.ctx, paths), static_cast<int>(paths.size()));

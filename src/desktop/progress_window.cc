@@ -1,6 +1,5 @@
 #include "desktop/progress_window.h"
 
-#include "desktop/desktop_texts.h"
 #include "desktop/failed_files.h"
 #include "desktop/input_list_model.h"
 #include "overlay/linked_steps.h"
@@ -139,7 +138,7 @@ ProgressWindow::ProgressWindow(BatchContext& ctx, const WatermarkFont* font)
   okButton_->setGeometry((width - 80) / 2, 95, 80, 25);
   okButton_->setDefault(true);
   okButton_->setEnabled(false);
-  failedButton_ = new QPushButton(QStr(kFailedFilesButton), this);
+  failedButton_ = new QPushButton(QStr(Text(ctx, "Desktop", "Failed Files")), this);
   failedButton_->setGeometry(width - 100, 95, 90, 25);
   failedButton_->setAutoDefault(false);
   failedButton_->hide();
@@ -220,7 +219,8 @@ void ProgressWindow::Poll() {
 void ProgressWindow::ShowFailedCount() {
   const int32_t failed = failed_.load();
   if (failed == 0) return;
-  failedCount_->setText(QStringLiteral("Failed: %1").arg(failed));
+  failedCount_->setText(
+      QStr(Substitute(Text(ctx_, "Desktop", "Failed so far"), std::to_string(failed), {}, {}, {})));
   failedCount_->show();
 }
 
@@ -289,7 +289,7 @@ bool ProgressWindow::runPaused() {
 void ProgressWindow::ShowFailedFiles() {
   if (failedDialog_ == nullptr) {
     std::lock_guard<std::mutex> guard(failuresLock_);
-    failedDialog_ = new FailedFilesDialog(this, failures_);
+    failedDialog_ = new FailedFilesDialog(this, ctx_.strings, failures_);
   }
   failedDialog_->open();  // over the progress window only
 }

@@ -32,6 +32,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "desktop/progress_window.h"
 #include "support/qt_app.h"
@@ -679,6 +680,20 @@ TEST_F(MainWindowTest, InputListAddsRemovesClearsAndRetriesTheFailedFiles) {
 
   // After the run: the failure list as text, the output folder opened.
   ASSERT_NE(MenuAction("Retry Failed"), nullptr);
+  // Each item of its menu has a letter of its own.
+  std::set<QChar> letters;
+  int named = 0;
+  for (QAction* menu : w.menuBar()->actions()) {
+    if (!menu->menu()->actions().contains(MenuAction("Retry Failed"))) continue;
+    for (QAction* item : menu->menu()->actions()) {
+      const qsizetype mark = item->text().indexOf(QLatin1Char('&'));
+      if (item->isSeparator() || mark < 0) continue;
+      ++named;
+      letters.insert(item->text().at(mark + 1).toLower());
+    }
+  }
+  EXPECT_EQ(named, 7);
+  EXPECT_EQ(letters.size(), 7u);
   EXPECT_TRUE(MenuAction("Retry Failed")->isEnabled());
   MenuAction("Copy Failure List")->trigger();
   EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
