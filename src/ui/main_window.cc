@@ -382,7 +382,17 @@ void MainWindow::BuildPanel() {
   inputView_->setSortingEnabled(true);
   inputView_->sortByColumn(InputListModel::kName, Qt::AscendingOrder);
   inputView_->verticalHeader()->hide();
-  inputView_->horizontalHeader()->setSectionResizeMode(InputListModel::kName, QHeaderView::Stretch);
+  // One line a row, the path cut in its middle so the file name stays; rows of one fixed
+  // height and fixed columns, so 20,000 rows cost no measuring.
+  inputView_->setWordWrap(false);
+  inputView_->setTextElideMode(Qt::ElideMiddle);
+  inputView_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  inputView_->verticalHeader()->setDefaultSectionSize(inputView_->fontMetrics().height() + 6);
+  QHeaderView* columns = inputView_->horizontalHeader();
+  columns->setSectionResizeMode(InputListModel::kName, QHeaderView::Stretch);
+  columns->resizeSection(InputListModel::kSubfolder, 110);
+  columns->resizeSection(InputListModel::kSize, 70);
+  columns->resizeSection(InputListModel::kStatus, 100);
   inputView_->setContextMenuPolicy(Qt::ActionsContextMenu);
   auto* remove =
       new QAction(QStr(ctx_.strings.GetText("Desktop", "Remove From Input List")), inputView_);

@@ -14,7 +14,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -23,12 +25,15 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
+#include <QWindow>
 
 #include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,6 +43,7 @@
 #include "support/qt_app.h"
 #include "support/solid_picture.h"
 #include "support/tga_writer.h"
+#include "support/write_hold.h"
 #include "ui/image_sets.h"
 #include "ui/preferences_dialog.h"
 #include "ui/theme_loader.h"
@@ -735,6 +741,155 @@ TEST_F(MainWindowTest, InputListAddsRemovesClearsAndRetriesTheFailedFiles) {
   EXPECT_EQ(MenuAction("Clear Input List"), nullptr);
 }
 
+// Pictures for the README (scripts/screenshots): the part of the screen the windows cover, with
+// the window manager's frames when one runs. Nothing without RONDIX_SCREENSHOT_DIR.
+void SaveScreenPicture(const char* name, std::initializer_list<QWidget*> windows) {
+  const char* dir = std::getenv("RONDIX_SCREENSHOT_DIR");
+  if (dir == nullptr) return;
+  QRect area;
+  for (QWidget* window : windows) {
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    area |= window->frameGeometry();
+  }
+  QPointer<QWidget> tip;  // a tooltip shown over them
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->inherits("QTipLabel") && top->isVisible()) tip = top;
+  }
+  // It may go again meanwhile: that only leaves it out of the picture.
+  (void)QTest::qWaitFor(
+      [&] { return !tip || (tip->windowHandle() && tip->windowHandle()->isExposed()); });
+  QApplication::processEvents();
+  if (tip) area |= tip->frameGeometry();
+  const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(),
+                                                                    area.width(), area.height());
+  EXPECT_TRUE(shot.save(QString::fromUtf8(dir) + "/" + name)) << name;
+}
+
+// A batch as a user runs one: a folder of 200 files in four subfolders, three of them broken.
+// The list shows every file and follows the run; the outputs keep the subfolders; the
+// failures are counted while the run goes on, and named with their reasons after it.
+TEST_F(MainWindowTest, ARunOfTwoHundredFilesWithFailures) {
+  ScratchFolder dir;
+  const std::string shoot = dir.File("Pictures/shoot");
+  const std::string out = dir.File("Pictures/converted");
+  std::filesystem::create_directories(out);
+  fixture::TgaSpec picture;
+  picture.width = 48;
+  picture.height = 32;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      picture.pixels.push_back({static_cast<uint8_t>(x * 5), static_cast<uint8_t>(y * 8), 90});
+    }
+  }
+  const std::set<int> broken = {23, 98, 161};
+  std::vector<std::string> brokenFiles;
+  for (int i = 0; i < 200; ++i) {
+    const std::string folder = shoot + "/day" + std::to_string(1 + i / 50);
+    std::filesystem::create_directories(folder);
+    const std::string file = folder + "/IMG_" + std::to_string(4100 + i) + ".tga";
+    if (broken.contains(i)) {
+      brokenFiles.push_back(file);
+      ASSERT_TRUE(fixture::WriteFileBytes(file, std::vector<uint8_t>(96, 0xEE)));
+    } else {
+      ASSERT_TRUE(fixture::WriteTga(file, picture));
+    }
+  }
+  dialogs.chooseFolder = [&](QWidget*, const QString&, const QString&) {
+    return QString::fromStdString(out);
+  };
+  settings.SetInt(setting::kWindowWidth, 680);
+  MainWindow& w = Open();
+  InputListModel& list = *w.inputModel();
+  Drop({Local(shoot)});
+  w.RunCommand(Command::SelectOutputFolder);
+  ASSERT_EQ(list.rowCount(), 200);
+  EXPECT_TRUE(w.inputView()->isVisible());
+  auto count = [&](InputStatus status) {
+    int n = 0;
+    for (int row = 0; row < list.rowCount(); ++row) n += list.StatusAt(row) == status ? 1 : 0;
+    return n;
+  };
+
+  // The run is held at its 121st written file while the window and the list are looked at.
+  constexpr int kLetThrough = 120;
+  fixture::WriteHold hold(dir.path());
+  bool held = false;
+  bool released = false;
+  int convertedWhileHeld = 0;
+  int failedWhileHeld = 0;
+  std::string failedCountWhileHeld;
+  std::string title;
+  std::string failedCount;
+  fixture::Repeater driver([&] {
+    auto* p = qobject_cast<ProgressWindow*>(QApplication::activeModalWidget());
+    if (p == nullptr) return false;
+    if (!held) {
+      for (int i = 0; i < kLetThrough; ++i) {
+        if (!hold.WaitUntilReached()) return true;
+        hold.Release();
+      }
+      held = hold.WaitUntilReached();
+      return !held;
+    }
+    if (!released) {
+      // The files settled before the hold have all been told; the window shows its failures.
+      if (count(InputStatus::Converted) < kLetThrough || p->failedCount()->isHidden()) return false;
+      convertedWhileHeld = count(InputStatus::Converted);
+      failedWhileHeld = count(InputStatus::Failed);
+      failedCountWhileHeld = p->failedCount()->text().toStdString();
+      for (int row = 0; row < list.rowCount(); ++row) {
+        if (list.StatusAt(row) == InputStatus::Converting) {
+          w.inputView()->scrollTo(list.index(row, 0), QAbstractItemView::PositionAtCenter);
+          break;
+        }
+      }
+      SaveScreenPicture("batch-running.png", {&w, p});
+      unsetenv("RONDIX_TEST_HOLD_WRITE");  // the files after it go on unheld
+      hold.Release();
+      released = true;
+      return false;
+    }
+    if (!p->okButton()->isEnabled()) return false;
+    title = p->windowTitle().toStdString();
+    failedCount = p->failedCount()->text().toStdString();
+    SaveScreenPicture("batch-done.png", {&w, p});
+    p->okButton()->click();
+    return true;
+  });
+  w.RunCommand(Command::Convert);
+  fixture::ProcessEventsUntil(
+      [&] { return count(InputStatus::Waiting) + count(InputStatus::Converting) == 0; });
+
+  ASSERT_TRUE(released);
+  EXPECT_EQ(convertedWhileHeld, kLetThrough);
+  EXPECT_EQ(failedWhileHeld, 2);  // the two broken files among the first ones
+  EXPECT_EQ(failedCountWhileHeld, "Failed: 2");
+  EXPECT_EQ(title, "Conversion complete (200/200)");
+  EXPECT_EQ(failedCount, "Failed: 3");
+  EXPECT_EQ(count(InputStatus::Converted), 197);
+  EXPECT_EQ(list.FailedKeys(), brokenFiles);
+  EXPECT_TRUE(FileExists(out + "/day1/IMG_4100.png"));
+  EXPECT_TRUE(FileExists(out + "/day4/IMG_4299.png"));
+  EXPECT_FALSE(FileExists(out + "/day1/IMG_4123.png"));
+
+  // The failed files first, one of them with its reason.
+  w.inputView()->sortByColumn(InputListModel::kStatus, Qt::DescendingOrder);
+  EXPECT_EQ(list.StatusAt(0), InputStatus::Failed);
+  w.inputView()->selectRow(0);
+  const QModelIndex reason = list.index(0, InputListModel::kStatus);
+  const QRect cell = w.inputView()->visualRect(reason);
+  const QPoint over = w.inputView()->viewport()->mapToGlobal(cell.center());
+  if (std::getenv("RONDIX_SCREENSHOT_DIR") != nullptr) {
+    // The pointer moved over the cell first, and the window settled: the tip stays until then.
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QCursor::setPos(over);
+    QApplication::processEvents();
+  }
+  QToolTip::showText(over, list.data(reason, Qt::ToolTipRole).toString(), w.inputView());
+  SaveScreenPicture("batch-failures.png", {&w});
+  QToolTip::hideText();
+}
+
 TEST_F(MainWindowTest, LooksRight) {
   ScratchFolder dir;
   ASSERT_TRUE(fixture::WriteTga(dir.File("sunset.tga"), Pixel()));
@@ -749,9 +904,7 @@ TEST_F(MainWindowTest, LooksRight) {
   EXPECT_LE(convertBottom.y(), statusTop);
   const QImage shot = w.grab().toImage();
   EXPECT_EQ(shot.height(), kMainWindowHeight * shot.devicePixelRatio());
-  if (const char* out = std::getenv("RONDIX_SCREENSHOT_DIR")) {
-    shot.save(QString::fromUtf8(out) + "/main-window.png");
-  }
+  SaveScreenPicture("main-window.png", {&w});  // one file: the list stays collapsed
 }
 
 }  // namespace
