@@ -61,6 +61,8 @@ struct BatchContext {
   std::set<std::string> runOnly;
   // For the time left of a run.
   MonotonicClock clock;
+  // Files converted side by side; 0 for one per processor.
+  int32_t jobs = 0;
 };
 
 // UTF-8 text to and from the toolkit's strings.

@@ -9,7 +9,10 @@
 #include <QPushButton>
 
 #include <functional>
+#include <map>
 
+#include "desktop/input_choice.h"
+#include "desktop/input_list_model.h"
 #include "desktop/progress_window.h"
 #include "support/batch_form.h"
 #include "support/tga_writer.h"
@@ -39,6 +42,7 @@ struct Shown {
   int barValue = -1;
   int barMaximum = -1;
   int barY = -1;
+  int width = -1;
   std::string statusWhileOpen;
 };
 
@@ -64,6 +68,7 @@ Shown ConvertAndPressOk(BatchForm& f, std::function<void(ProgressWindow&)> while
     shown.barValue = w->bar()->value();
     shown.barMaximum = w->bar()->maximum();
     shown.barY = w->bar()->y();
+    shown.width = w->width();
     if (const char* dir = std::getenv("RONDIX_SCREENSHOT_DIR")) {
       w->grab().save(QString::fromUtf8(dir) + "/progress-window.png");
     }
@@ -198,6 +203,7 @@ TEST(Convert, RunsOneFileThroughTheProgressWindow) {
   EXPECT_EQ(shown.fileLabel, "Files converted: 1 of 1");
   EXPECT_TRUE(shown.timeLabelHidden);
   EXPECT_EQ(shown.barY, 50);
+  EXPECT_EQ(shown.width, 300);  // widened only for longer titles than one file's
   EXPECT_EQ(shown.barMaximum, 2);
   EXPECT_EQ(shown.barValue, 2);
   EXPECT_EQ(f.status->text().toStdString(), "Conversion complete");
@@ -245,6 +251,49 @@ TEST(Convert, ReportsAFileThatCannotBeDecoded) {
   EXPECT_EQ(shown.fileLabel, "Files converted: 0 of 1");
   struct stat st {};
   EXPECT_NE(stat(dir.File("bad.png").c_str(), &st), 0);
+}
+
+// With several workers every file is marked converting as its worker starts it, not only the
+// one the progress window shows, and then takes its outcome.
+TEST(Convert, EveryFileIsMarkedConvertingWhenItsWorkerStartsIt) {
+  ScratchFolder dir;
+  std::vector<std::string> paths;
+  for (int i = 0; i < 8; ++i) {
+    paths.push_back(dir.File(std::to_string(i) + ".tga"));
+    ASSERT_TRUE(fixture::WriteTga(paths.back(), SmallPicture()));
+  }
+  paths.push_back(dir.File("bad.tga"));
+  ASSERT_TRUE(fixture::WriteFileBytes(paths.back(), std::vector<uint8_t>(64, 0xEE)));
+  ASSERT_EQ(mkdir(dir.File("out").c_str(), 0755), 0);
+  BatchForm f;
+  InputListModel list(f.strings);
+  f.ctx.form.inputList = &list;
+  f.ctx.jobs = 3;
+  ASSERT_EQ(ChooseInputs(f.ctx, paths), static_cast<int>(paths.size()));
+  f.ShowFolder(QString::fromStdString(dir.File("out/")));
+  std::map<std::string, std::vector<InputStatus>> seen;
+  QObject::connect(&list, &QAbstractItemModel::dataChanged,
+                   [&](const QModelIndex& first, const QModelIndex& last) {
+                     for (int row = first.row(); row <= last.row(); ++row) {
+                       seen[list.KeyAt(row)].push_back(list.StatusAt(row));
+                     }
+                   });
+
+  ConvertAndPressOk(f);
+  fixture::ProcessEventsUntil([&] {
+    for (int row = 0; row < list.rowCount(); ++row) {
+      if (seen[list.KeyAt(row)].size() < 3) return false;
+    }
+    return true;
+  });
+  ASSERT_EQ(list.rowCount(), static_cast<int>(paths.size()));
+  for (int row = 0; row < list.rowCount(); ++row) {
+    const bool bad = list.KeyAt(row).ends_with("bad.tga");
+    EXPECT_EQ(seen[list.KeyAt(row)],
+              (std::vector<InputStatus>{InputStatus::Waiting, InputStatus::Converting,
+                                        bad ? InputStatus::Failed : InputStatus::Converted}))
+        << list.KeyAt(row);
+  }
 }
 
 class StopQuestion : public ::testing::TestWithParam<bool> {};

@@ -1,9 +1,14 @@
 #include "desktop/dialogs.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include "platform/open_external.h"
 
 namespace rondix {
 namespace {
@@ -61,6 +66,23 @@ void OpenExternalOnDesktop(const std::string& target) {
   QDesktopServices::openUrl(ExternalTargetUrl(target));
 }
 
+void OpenWatchedOnDesktop(const std::string& path, std::function<void()> failed) {
+  const int fd = OpenExternalWatched(
+      "xdg-open", QDir::current().absoluteFilePath(Qs(path)).toUtf8().toStdString());
+  if (fd < 0) {
+    if (failed) QTimer::singleShot(0, qApp, std::move(failed));
+    return;
+  }
+  // Readable once xdg-open has ended, which may be long after (it waits for some browsers).
+  auto* ended = new QSocketNotifier(fd, QSocketNotifier::Read, qApp);
+  QObject::connect(ended, &QSocketNotifier::activated, ended,
+                   [ended, fd, failed = std::move(failed)] {
+                     ended->setEnabled(false);
+                     ended->deleteLater();
+                     if (OpenerStatus(fd) != 0 && failed) failed();
+                   });
+}
+
 DesktopDialogs ToolkitDialogs(const StringTable& strings) {
   DesktopDialogs d;
   d.warning = [&strings](QWidget* parent, const std::string& text) {
@@ -77,6 +99,7 @@ DesktopDialogs ToolkitDialogs(const StringTable& strings) {
     return QFileDialog::getExistingDirectory(parent, title, start);
   };
   d.openExternal = &OpenExternalOnDesktop;
+  d.openWatched = &OpenWatchedOnDesktop;
   return d;
 }
 

@@ -36,6 +36,10 @@ struct DesktopDialogs {
   std::function<QString(QWidget* parent, const QString& title, const QString& start)> chooseFolder;
   // A file, web address or mail link handed to the desktop's default handler.
   std::function<void(const std::string& target)> openExternal;
+  // A local file handed to the desktop's default handler; `failed` runs later, on the window's
+  // thread, when no program showed it (no opener, or the opener ended with an error, as
+  // xdg-open does on a system without a browser).
+  std::function<void(const std::string& path, std::function<void()> failed)> openWatched;
 };
 
 // The real boxes and dialogs of the toolkit; `strings` must outlive the result.
@@ -50,6 +54,10 @@ bool AskYesNo(QWidget* parent, const std::string& title, const std::string& text
 // "mailto:") as that address, anything else as a local file taken from the working folder.
 // The result is not reported.
 void OpenExternalOnDesktop(const std::string& target);
+
+// Opens `path` with xdg-open and calls `failed` from the event loop when xdg-open is missing
+// or ends with an error; the loop is never held while it runs.
+void OpenWatchedOnDesktop(const std::string& path, std::function<void()> failed);
 
 // The address OpenExternalOnDesktop hands to the desktop.
 QUrl ExternalTargetUrl(const std::string& target);

@@ -7,14 +7,14 @@
 #include <QVBoxLayout>
 
 #include "desktop/batch_context.h"
-#include "desktop/desktop_texts.h"
 
 namespace rondix {
 
-FailedFilesDialog::FailedFilesDialog(QWidget* parent, const std::vector<std::string>& lines)
+FailedFilesDialog::FailedFilesDialog(QWidget* parent, const StringTable& strings,
+                                     const std::vector<std::string>& lines)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
-  setWindowTitle(QStr(kFailedFilesTitle));
+  setWindowTitle(QStr(strings.GetText("Desktop", "Files Not Converted")));
   list_ = new QPlainTextEdit(this);
   list_->setReadOnly(true);
   list_->setLineWrapMode(QPlainTextEdit::NoWrap);  // one file a line, however long
@@ -22,7 +22,7 @@ FailedFilesDialog::FailedFilesDialog(QWidget* parent, const std::vector<std::str
   for (const std::string& line : lines) text += QStr(line) + QLatin1Char('\n');
   text.chop(1);
   list_->setPlainText(text);
-  close_ = new QPushButton(QStr(kCloseButton), this);
+  close_ = new QPushButton(QStr(strings.GetText("Desktop", "Close")), this);
   close_->setDefault(true);
   connect(close_, &QPushButton::clicked, this, &QDialog::accept);
 

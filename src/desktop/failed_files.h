@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "storage/string_table.h"
+
 class QPlainTextEdit;
 class QPushButton;
 
@@ -15,7 +17,8 @@ class FailedFilesDialog : public QDialog {
   Q_OBJECT
 
  public:
-  FailedFilesDialog(QWidget* parent, const std::vector<std::string>& lines);
+  FailedFilesDialog(QWidget* parent, const StringTable& strings,
+                    const std::vector<std::string>& lines);
 
   QPlainTextEdit* list() const { return list_; }
   QPushButton* closeButton() const { return close_; }

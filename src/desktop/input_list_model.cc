@@ -9,9 +9,11 @@
 namespace rondix {
 namespace {
 
-constexpr const char* kHeaders[] = {"File", "Subfolder", "Size", "Status"};
-constexpr const char* kStatusTexts[] = {"Waiting", "Converting", "Converted", "Up to date",
-                                        "Failed"};
+constexpr std::string_view kHeaderKeys[] = {"Column File", "Column Subfolder", "Column Size",
+                                            "Column Status"};
+constexpr std::string_view kStatusKeys[] = {"Status Waiting", "Status Converting",
+                                            "Status Converted", "Status Up to date",
+                                            "Status Failed"};
 
 int64_t FileSize(const std::string& path) {
   struct stat st {};
@@ -26,6 +28,16 @@ QString SizeText(int64_t bytes) {
 }
 
 }  // namespace
+
+InputListModel::InputListModel(const StringTable& strings, QObject* parent)
+    : QAbstractTableModel(parent) {
+  for (size_t i = 0; i < headers_.size(); ++i) {
+    headers_[i] = QStr(strings.GetText("Desktop", kHeaderKeys[i]));
+  }
+  for (size_t i = 0; i < statusTexts_.size(); ++i) {
+    statusTexts_[i] = QStr(strings.GetText("Desktop", kStatusKeys[i]));
+  }
+}
 
 InputStatus StatusOfOutcome(bool written, bool upToDate) {
   if (written) return InputStatus::Converted;
@@ -48,7 +60,7 @@ QVariant InputListModel::data(const QModelIndex& index, int role) const {
       case kName: return QStr(row.shown);
       case kSubfolder: return QStr(row.subfolder);
       case kSize: return SizeText(row.size);
-      case kStatus: return QString::fromLatin1(kStatusTexts[static_cast<size_t>(row.status)]);
+      case kStatus: return statusTexts_[static_cast<size_t>(row.status)];
       default: return {};
     }
   }
@@ -67,7 +79,7 @@ QVariant InputListModel::headerData(int section, Qt::Orientation orientation, in
       section >= kColumns) {
     return QAbstractTableModel::headerData(section, orientation, role);
   }
-  return QString::fromLatin1(kHeaders[section]);
+  return headers_[static_cast<size_t>(section)];
 }
 
 void InputListModel::SortRows() {
@@ -135,7 +147,8 @@ void InputListModel::SetStatus(const std::string& key, InputStatus status,
   auto found = byKey_.find(key);
   if (found == byKey_.end()) return;
   Row& row = rows_[found->second];
-  // The poll may tell of a start after the file's outcome has already come.
+  // A start is told from its worker and the outcome from the settler: the start never
+  // overrides the outcome.
   if (status == InputStatus::Converting && row.status != InputStatus::Waiting) return;
   row.status = status;
   row.reason = reason;

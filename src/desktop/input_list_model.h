@@ -2,13 +2,16 @@
 // already expanded), with its subfolder, size and the status the last run gave it.
 #pragma once
 #include <QAbstractTableModel>
+#include <QString>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "core/project.h"
+#include "storage/string_table.h"
 
 namespace rondix {
 
@@ -20,7 +23,8 @@ class InputListModel : public QAbstractTableModel {
  public:
   enum Column { kName, kSubfolder, kSize, kStatus, kColumns };
 
-  explicit InputListModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+  // The headings and statuses come from `strings`' "Desktop" group.
+  explicit InputListModel(const StringTable& strings, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -55,6 +59,8 @@ class InputListModel : public QAbstractTableModel {
   };
   void SortRows();
 
+  std::array<QString, kColumns> headers_;
+  std::array<QString, 5> statusTexts_;  // by InputStatus
   std::vector<Row> rows_;
   std::map<std::string, size_t> byKey_;  // keys and shown paths to rows
   int sortColumn_ = kName;

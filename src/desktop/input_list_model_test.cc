@@ -16,6 +16,8 @@ std::vector<std::string> Keys(const InputListModel& model) {
   return keys;
 }
 
+const StringTable strings;
+
 InputList ThreeFiles() {
   return {
       {"/in/b.tga", {"x/", ""}}, {"/in/a.tga", {"y/", ""}}, {"/real/c.tga", {"", "/link/c.tga"}}};
@@ -35,7 +37,7 @@ TEST(InputListModel, SortsByEachColumnBothWays) {
       {InputListModel::kSubfolder, Qt::DescendingOrder, {"/in/a.tga", "/in/b.tga", "/real/c.tga"}},
   };
   for (const Case& c : cases) {
-    InputListModel model;
+    InputListModel model(strings);
     model.Refresh(ThreeFiles());
     model.sort(c.column, c.order);
     EXPECT_EQ(Keys(model), c.keys) << c.column << " " << c.order;
@@ -44,7 +46,7 @@ TEST(InputListModel, SortsByEachColumnBothWays) {
 
 TEST(InputListModel, StatusesFollowOutcomesAndSurviveARefresh) {
   fixture::TestApplication();
-  InputListModel model;
+  InputListModel model(strings);
   model.Refresh(ThreeFiles());
   ASSERT_EQ(model.rowCount(), 3);
   EXPECT_EQ(model.data(model.index(2, InputListModel::kName), Qt::DisplayRole).toString(),

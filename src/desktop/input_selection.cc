@@ -9,7 +9,6 @@
 
 #include "core/formats.h"
 #include "core/project.h"
-#include "desktop/desktop_texts.h"
 #include "desktop/input_choice.h"
 #include "desktop/recent_folders.h"
 
@@ -96,8 +95,8 @@ void SelectInputFolder(BatchContext& ctx) {
   if (!ctx.dialogs.chooseFolder) return;
   const std::string& current = ctx.project.state.currentInputPath;
   const std::string start = IsFolder(current) ? current : FolderPart(current);
-  const QString chosen =
-      ctx.dialogs.chooseFolder(ctx.form.window, QStr(kSelectInputFolderTitle), QStr(start));
+  const QString chosen = ctx.dialogs.chooseFolder(
+      ctx.form.window, QStr(Text(ctx, "Desktop", "Select Input Folder")), QStr(start));
   if (chosen.isEmpty()) return;
   if (ctx.addToInputs) {
     AddInputs(ctx, {Utf8(chosen)});

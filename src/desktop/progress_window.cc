@@ -1,6 +1,5 @@
 #include "desktop/progress_window.h"
 
-#include "desktop/desktop_texts.h"
 #include "desktop/failed_files.h"
 #include "desktop/input_list_model.h"
 #include "overlay/linked_steps.h"
@@ -20,7 +19,8 @@
 namespace rondix {
 namespace {
 
-constexpr int kTextWidth = 280;  // width of the file label, in pixels
+constexpr int kMinWidth = 300;
+constexpr int kMargin = 10;
 
 std::string TwoDigits(int64_t value) {
   char buffer[24];
@@ -69,12 +69,18 @@ QString Shorten(const QString& text, int n) {
                            k);
 }
 
+int ProgressWindowWidth(const QFontMetrics& titleFont, const std::vector<QString>& titles) {
+  int widest = 0;
+  for (const QString& title : titles) widest = std::max(widest, titleFont.horizontalAdvance(title));
+  return std::max(kMinWidth, widest + kTitleBarRoom);
+}
+
 ProgressWindow::ProgressWindow(BatchContext& ctx, const WatermarkFont* font)
     : QDialog(ctx.form.window, kFixedDialogFlags),
       ctx_(ctx),
       run_{ctx.settings, ctx.project, progress_, font, {}} {
   run_.overlays = &LinkedOverlaySteps();
-  run_.jobs = OnlineProcessors(kDesktopJobLimit);
+  run_.jobs = ctx.jobs > 0 ? ctx.jobs : OnlineProcessors(kDesktopJobLimit);
   run_.createSubfolders = true;  // inputs from a folder keep their subfolders below the output
   run_.skipUpToDate = ctx.settings.skipUpToDate;
   run_.onSettled = [this](const FileOutcome& file, const RunTally& tally) {
@@ -93,30 +99,47 @@ ProgressWindow::ProgressWindow(BatchContext& ctx, const WatermarkFont* font)
           Qt::QueuedConnection);
     }
   };
+  // Every file in hand is marked, whichever of them the window shows.
+  if (InputListModel* list = ctx_.form.inputList) {
+    run_.onStarted = [list](const std::string& path) {
+      QMetaObject::invokeMethod(
+          list, [list, path] { list->SetStatus(path, InputStatus::Converting); },
+          Qt::QueuedConnection);
+    };
+  }
   total_ = static_cast<int32_t>(ctx.project.inputs.size());
   timeLine_ = total_ > 4;
 
   setWindowTitle(QStr(Text(ctx, "Dialog", "Convert Progress")));
   setWindowModality(Qt::ApplicationModal);  // the main window takes no input meanwhile
-  setFixedSize(300, 130);
+  const std::string count = Substitute(Text(ctx, "Msg", "Progress"), std::to_string(total_),
+                                       std::to_string(total_), {}, {});
+  QFont bold = this->font();
+  bold.setBold(true);
+  const int width = ProgressWindowWidth(
+      QFontMetrics(bold), {QStr(Text(ctx, "Dialog", "Convert Progress") + " " + count),
+                           QStr(Text(ctx, "Msg", "Conversion complete") + " " + count),
+                           QStr(Text(ctx, "Msg", "Conversion is not complete") + " " + count)});
+  textWidth_ = width - 2 * kMargin;
+  setFixedSize(width, 130);
 
   fileLabel_ = new QLabel(this);
-  fileLabel_->setGeometry(10, 13, kTextWidth, 20);
+  fileLabel_->setGeometry(kMargin, 13, textWidth_, 20);
   timeLabel_ = new QLabel(this);
-  timeLabel_->setGeometry(10, 33, kTextWidth, 20);
+  timeLabel_->setGeometry(kMargin, 33, textWidth_, 20);
   timeLabel_->setText(QStr(Substitute(Text(ctx, "Dialog", "Time Remaining"),
                                       Text(ctx, "Dialog", "Time Unknown"), {}, {}, {})));
   bar_ = new QProgressBar(this);
-  bar_->setGeometry(10, 60, kTextWidth, 20);
+  bar_->setGeometry(kMargin, 60, textWidth_, 20);
   bar_->setRange(0, total_ + 1);
   bar_->setValue(0);
   bar_->setTextVisible(false);
   okButton_ = new QPushButton(QStr(Text(ctx, "Dialog", "OK")), this);
-  okButton_->setGeometry(110, 95, 80, 25);
+  okButton_->setGeometry((width - 80) / 2, 95, 80, 25);
   okButton_->setDefault(true);
   okButton_->setEnabled(false);
-  failedButton_ = new QPushButton(QStr(kFailedFilesButton), this);
-  failedButton_->setGeometry(200, 95, 90, 25);
+  failedButton_ = new QPushButton(QStr(Text(ctx, "Desktop", "Failed Files")), this);
+  failedButton_->setGeometry(width - 100, 95, 90, 25);
   failedButton_->setAutoDefault(false);
   failedButton_->hide();
   failedCount_ = new QLabel(this);
@@ -130,7 +153,7 @@ ProgressWindow::ProgressWindow(BatchContext& ctx, const WatermarkFont* font)
   const int measured =
       QFontMetrics(this->font()).horizontalAdvance(QStringLiteral("abc123:\\-")) / 9;
   if (measured > 0) charWidth_ = measured;
-  longestFileText_ = kTextWidth / charWidth_;
+  longestFileText_ = textWidth_ / charWidth_;
 
   poll_ = new QTimer(this);
   poll_->setInterval(kProgressPollMs);
@@ -196,7 +219,8 @@ void ProgressWindow::Poll() {
 void ProgressWindow::ShowFailedCount() {
   const int32_t failed = failed_.load();
   if (failed == 0) return;
-  failedCount_->setText(QStringLiteral("Failed: %1").arg(failed));
+  failedCount_->setText(
+      QStr(Substitute(Text(ctx_, "Desktop", "Failed so far"), std::to_string(failed), {}, {}, {})));
   failedCount_->show();
 }
 
@@ -206,9 +230,8 @@ void ProgressWindow::ShowProgress(int32_t started, const std::string& file) {
                       Substitute(Text(ctx_, "Msg", "Progress"), std::to_string(started),
                                  std::to_string(total_), {}, {})));
   QString shown = QStr(file);
-  if (shown.toUcs4().size() * charWidth_ > kTextWidth) shown = Shorten(shown, longestFileText_);
+  if (shown.toUcs4().size() * charWidth_ > textWidth_) shown = Shorten(shown, longestFileText_);
   fileLabel_->setText(shown);
-  if (ctx_.form.inputList != nullptr) ctx_.form.inputList->SetStatus(file, InputStatus::Converting);
   // Files convert side by side, so one file's time says little about the rest: the time
   // left follows the pace of the whole run.
   if (timeLine_) ShowTimeLeft(settled_.load());
@@ -266,7 +289,7 @@ bool ProgressWindow::runPaused() {
 void ProgressWindow::ShowFailedFiles() {
   if (failedDialog_ == nullptr) {
     std::lock_guard<std::mutex> guard(failuresLock_);
-    failedDialog_ = new FailedFilesDialog(this, failures_);
+    failedDialog_ = new FailedFilesDialog(this, ctx_.strings, failures_);
   }
   failedDialog_->open();  // over the progress window only
 }

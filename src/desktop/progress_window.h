@@ -18,6 +18,7 @@
 #include "run/conversion_run.h"
 #include "run/run_context.h"
 
+class QFontMetrics;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -37,6 +38,14 @@ QString Shorten(const QString& text, int n);
 std::optional<int64_t> TimeLeftMs(int64_t elapsedMs, int32_t settled, int32_t total);
 
 inline constexpr int kProgressPollMs = 15;
+
+// What a title bar takes besides the title: the window's icon, its close box and margins.
+inline constexpr int kTitleBarRoom = 110;
+
+// The progress window's width: 300 pixels, or wider so that the longest of its titles fits
+// the title bar in `titleFont` (title bars mostly draw in bold), as window managers cut a
+// title that does not fit ("Conversion co...lete (200/200)").
+int ProgressWindowWidth(const QFontMetrics& titleFont, const std::vector<QString>& titles);
 
 // Each worker holds a whole picture in memory; more than this many never pays on a desktop.
 inline constexpr int32_t kDesktopJobLimit = 64;
@@ -93,6 +102,7 @@ class ProgressWindow : public QDialog {
   bool closing_ = false;
   bool asking_ = false;  // the stop question is open: the run and the poll wait for the answer
   int charWidth_ = 7;
+  int textWidth_ = 280;  // of the file label and the bar, in pixels
   int longestFileText_ = 40;
   int64_t startedAt_ = 0;  // clock at the start of the run
   std::atomic<int32_t> settled_{0};

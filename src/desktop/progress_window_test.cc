@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+
+#include "support/qt_app.h"
+
 namespace rondix {
 namespace {
 
@@ -37,6 +41,19 @@ TEST(Shorten, KeepsBothEndsAroundThreeDots) {
   const QString wide = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(10);
   EXPECT_EQ(Shorten(wide, 9), QString::fromUtf8("\xF0\x9F\x98\x80").repeated(3) + "..." +
                                   QString::fromUtf8("\xF0\x9F\x98\x80").repeated(3));
+}
+
+TEST(ProgressWindowWidth, WidensForTheLongestTitleOnly) {
+  fixture::TestApplication();
+  QFont bold;
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  const QString done = QStringLiteral("Conversion complete (20000/20000)");
+  const QString longer = QStringLiteral("Conversion is not complete (20000/20000) and more");
+  EXPECT_EQ(ProgressWindowWidth(metrics, {QStringLiteral("Convert Progress (1/1)")}), 300);
+  EXPECT_GE(ProgressWindowWidth(metrics, {done}), metrics.horizontalAdvance(done) + kTitleBarRoom);
+  EXPECT_GE(ProgressWindowWidth(metrics, {done, longer, done}),
+            metrics.horizontalAdvance(longer) + kTitleBarRoom);
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ class OpenExternalTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // An opener script with `body`; "$1" is what it was asked to open.
-  std::string Opener(const std::string& body) {
-    std::string path = dir_ + "/opener";
+  std::string Opener(const std::string& body, const std::string& name = "opener") {
+    std::string path = dir_ + "/" + name;
     std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
     chmod(path.c_str(), 0755);
     return path;
@@ -75,6 +75,36 @@ TEST_F(OpenExternalTest, FailsWhenNothingCanBeStarted) {
   EXPECT_FALSE(OpenExternalWith("no-such-opener-xyz", "https://example.com/"));
   EXPECT_FALSE(OpenExternalWith("sleep", ""));
   EXPECT_FALSE(OpenExternal(""));
+}
+
+TEST_F(OpenExternalTest, TellsHowAWatchedOpenerEnded) {
+  struct Case {
+    const char* name;
+    std::string program;
+    int status;
+  };
+  const Case cases[] = {
+      {"opened", Opener("exit 0", "opens"), 0},
+      {"no browser (xdg-open's own code)", Opener("exit 3", "finds-no-browser"), 3},
+      {"opener missing", dir_ + "/no-such-opener", 127},
+      {"opener missing from PATH", "no-such-opener-xyz", 127},
+  };
+  for (const Case& c : cases) {
+    const int fd = OpenExternalWatched(c.program, dir_ + "/manual.html");
+    ASSERT_GE(fd, 0) << c.name;
+    EXPECT_EQ(OpenerStatus(fd), c.status) << c.name;
+  }
+  EXPECT_EQ(OpenExternalWatched("true", ""), -1);
+  EXPECT_EQ(OpenerStatus(-1), -1);
+}
+
+TEST_F(OpenExternalTest, AWatchedOpenerIsNotWaitedFor) {
+  // As above: the opener ends only after the test has written to the FIFO.
+  const std::string gate = Fifo("gate");
+  const int fd = OpenExternalWatched(Opener("read x < '" + gate + "'; exit 4"), "x");
+  ASSERT_GE(fd, 0);
+  std::ofstream(gate) << "go\n";
+  EXPECT_EQ(OpenerStatus(fd), 4);
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <latch>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -314,6 +317,43 @@ TEST_P(PauseTest, FilesInHandFinishAndNoOtherStartsUntilTheAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(StopAndResume, PauseTest, ::testing::Bool(),
                          [](const auto& param) { return param.param ? "Stop" : "Resume"; });
+
+// Every worker tells of its file as it starts it, before converting it: the first files are
+// all told while none of them has been converted, and each file is told once.
+TEST_F(PipelineTest, EachWorkerTellsOfTheFileItStarts) {
+  constexpr int kWorkers = 3;
+  constexpr int kFiles = 7;
+  std::set<std::string> inputs;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string path = in + std::to_string(i) + ".tga";
+    WriteSolidTga(path, 2, 2, {1, 2, 3});
+    AddInput(path);
+    inputs.insert(path);
+  }
+  RunContext ctx = Context();
+  ctx.printLine = nullptr;
+  ctx.jobs = kWorkers;
+  std::latch allStarted(kWorkers);  // holds the first files until every worker has one
+  std::mutex lock;
+  std::multiset<std::string> told;
+  int32_t mostInHand = 0;
+  ctx.onStarted = [&](const std::string& path) {
+    bool first = false;
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      told.insert(path);
+      first = told.size() <= kWorkers;
+    }
+    {
+      std::lock_guard<std::mutex> guard(progress.lock);
+      mostInHand = std::max(mostInHand, progress.converting);
+    }
+    if (first) allStarted.arrive_and_wait();
+  };
+  EXPECT_EQ(RunConversion(ctx).written, kFiles);
+  EXPECT_EQ(mostInHand, kWorkers);  // told before its conversion, the others still in hand
+  EXPECT_EQ(told, std::multiset<std::string>(inputs.begin(), inputs.end()));
+}
 
 // A random name that meets one written before is drawn again instead of failing the file;
 // when the watermark shows the random value too, the file is drawn again with the new one.

@@ -26,7 +26,7 @@ TEST(StringTableTest, EveryBuiltInEntryIsFound) {
     EXPECT_EQ(table.GetText(AsciiLower(group), AsciiLower(pair.first)), pair.second);
   }
   EXPECT_EQ(preferences, 209);
-  EXPECT_EQ(entries, 16 + 6 + 26 + 11 + 3 + 4 + 3 + 209);
+  EXPECT_EQ(entries, 16 + 6 + 26 + 11 + 3 + 4 + 3 + 209 + 24);
 }
 
 struct LookupCase {
@@ -40,6 +40,8 @@ TEST(StringTableTest, Lookups) {
       {"msg", "error", "Error"},
       {"MENU", "select input file", "Add Input File..."},
       {"Custom-Converter", "Title", "Find a File Converter"},
+      {"Desktop", "Status Up to date", "Up to date"},
+      {"Desktop", "Failed so far", "Failed: %s1%"},
       {"Preferences", "Save window position", "Save Window's Coords:"},
       {"Preferences", "X-Offset", "X-Offset:"},
       {"Preferences", "Top-Left", "Top-Left"},

@@ -5,9 +5,13 @@
 
 namespace rondix {
 
-void OpenManual(const std::string& programFolder, const OpenTarget& open) {
+void OpenManual(const std::string& programFolder, const OpenWatchedTarget& open,
+                const std::function<void(const std::string& manual)>& cannotShow) {
   const std::string manual = FirstExistingFile(ManualCandidates(programFolder));
-  if (open && !manual.empty()) open(manual);
+  if (!open || manual.empty()) return;
+  open(manual, [cannotShow, manual] {
+    if (cannotShow) cannotShow(manual);
+  });
 }
 
 void SendFeedback(const OpenTarget& open) {

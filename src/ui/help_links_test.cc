@@ -20,7 +20,11 @@ TEST(HelpLinksTest, EachCommandOpensItsTarget) {
 
   std::vector<std::string> opened;
   const OpenTarget open = [&](const std::string& target) { opened.push_back(target); };
-  OpenManual(root.File("bin/"), open);
+  std::vector<std::string> cannotShow;
+  OpenManual(
+      root.File("bin/"),
+      [&](const std::string& path, const std::function<void()>&) { opened.push_back(path); },
+      [&](const std::string& path) { cannotShow.push_back(path); });
   SendFeedback(open);
   VisitHomepage(open);
   EXPECT_EQ(opened, (std::vector<std::string>{
@@ -29,14 +33,26 @@ TEST(HelpLinksTest, EachCommandOpensItsTarget) {
                             "?subject=Pelloran TGA to PNG 2.9 Feedback",
                         std::string(kMakerSite) + "/rondix/",
                     }));
-  OpenManual(root.File("bin/"), nullptr);  // no opener: nothing happens
+  EXPECT_TRUE(cannotShow.empty());
+  OpenManual(root.File("bin/"), nullptr, nullptr);  // no opener: nothing happens
+
+  // No program showed it (no browser): its path is named.
+  OpenManual(
+      root.File("bin/"), [](const std::string&, const std::function<void()>& failed) { failed(); },
+      [&](const std::string& path) { cannotShow.push_back(path); });
+  EXPECT_EQ(cannotShow, std::vector<std::string>{manual});
 }
 
 TEST(HelpLinksTest, WithoutAManualNothingOpens) {
   fixture::ScratchFolder root;
   std::vector<std::string> opened;
-  OpenManual(root.File("bin/"), [&](const std::string& target) { opened.push_back(target); });
+  std::vector<std::string> cannotShow;
+  OpenManual(
+      root.File("bin/"),
+      [&](const std::string& path, const std::function<void()>&) { opened.push_back(path); },
+      [&](const std::string& path) { cannotShow.push_back(path); });
   EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(cannotShow.empty());
 }
 
 }  // namespace

@@ -26,12 +26,12 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <map>
 
 #include "core/formats.h"
 #include "core/product.h"
 #include "core/text.h"
 #include "desktop/convert.h"
-#include "desktop/desktop_texts.h"
 #include "desktop/input_choice.h"
 #include "desktop/input_selection.h"
 #include "platform/clock.h"
@@ -134,7 +134,7 @@ constexpr int kMenuIconSize = 16;
 // The preferences page Output Format Options opens on.
 constexpr int kOutputPreferencesPage = 3;
 
-// The desktop's own menu item, which the string table does not hold.
+// The desktop's own menu item, from the string table's "Desktop" group.
 constexpr std::string_view kInputFolderKey = "Select Input Folder";
 
 // How often a later start's inputs look for the window to be free when a box that no
@@ -216,7 +216,8 @@ QPixmap MainWindow::ButtonImageOf(std::string_view name) const {
 }
 
 std::string MainWindow::MenuText(std::string_view key) const {
-  if (key == kInputFolderKey) return std::string(kSelectInputFolderItem);
+  if (key == kInputFolderKey)
+    return std::string(ctx_.strings.GetText("Desktop", "Add Input Folder"));
   return std::string(ctx_.strings.GetText("Menu", key));
 }
 
@@ -227,8 +228,10 @@ void MainWindow::BuildMenuBar() {
   // Mnemonics from the texts themselves: Alt+F opens "File" even from the input field.
   MnemonicLetters titles;
   MnemonicLetters items;
+  std::map<std::string_view, MnemonicLetters> taken;  // by menu, for the many-file items
   for (const MenuItemRow& row : kMenuItems) {
     if (menu == nullptr || row.menu != menuKey) {
+      if (menu != nullptr) taken[menuKey] = items;
       menuKey = row.menu;
       menu = bar->addMenu(QStr(WithMnemonic(MenuText(row.menu), titles)));
       items = {};
@@ -246,21 +249,23 @@ void MainWindow::BuildMenuBar() {
     if (command == Command::SelectOutputFolder) beforeClearItem_ = action;
     if (command == Command::Convert) afterRunItemsMenu_ = menu;
   }
+  taken[menuKey] = items;
   setMenuBar(bar);  // the old bar, if any, goes with it
   if (clearItem_ == nullptr) {
-    // The many-file items; their mnemonics are the first word starts their menus leave free.
-    auto item = [this](const QString& text, std::string_view icon, Command command) {
-      auto* action = new QAction(MenuIconOf(icon), text, this);
+    // The many-file items; their mnemonics are letters their menus leave free.
+    auto item = [this, &taken](std::string_view inMenu, std::string_view key, std::string_view icon,
+                               Command command) {
+      const std::string text = WithMnemonic(ctx_.strings.GetText("Desktop", key), taken[inMenu]);
+      auto* action = new QAction(MenuIconOf(icon), QStr(text), this);
       connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
       return action;
     };
-    clearItem_ = item(QStringLiteral("&Clear Input List"), {}, Command::ClearInputs);
+    clearItem_ = item("File", "Clear Input List", {}, Command::ClearInputs);
     afterRunItems_ = {
-        item(QStringLiteral("&Retry Failed"), {}, Command::RetryFailed),
-        item(QStringLiteral("&Open Output Folder"), "OutFolder", Command::OpenOutputFolder),
-        item(QStringLiteral("Copy Failure &List"), {}, Command::CopyFailures),
-        item(QStringLiteral("&Skip Up-to-Date Files"), {}, Command::SkipUpToDate),
-        new QAction(this)};
+        item("Converter", "Retry Failed", {}, Command::RetryFailed),
+        item("Converter", "Open Output Folder", "OutFolder", Command::OpenOutputFolder),
+        item("Converter", "Copy Failure List", {}, Command::CopyFailures),
+        item("Converter", "Skip Up-to-Date Files", {}, Command::SkipUpToDate), new QAction(this)};
     afterRunItems_[3]->setCheckable(true);
     afterRunItems_.back()->setSeparator(true);
   }
@@ -368,7 +373,7 @@ void MainWindow::BuildPanel() {
   // In the window's own text colour: a greyed-out note reads as disabled and is hard to read.
   notice_ = new QLabel(QStr(kMakerNotice), client);
 
-  inputModel_ = new InputListModel(this);
+  inputModel_ = new InputListModel(ctx_.strings, this);
   inputView_ = new QTableView(client);
   inputView_->setModel(inputModel_);
   inputView_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -377,14 +382,25 @@ void MainWindow::BuildPanel() {
   inputView_->setSortingEnabled(true);
   inputView_->sortByColumn(InputListModel::kName, Qt::AscendingOrder);
   inputView_->verticalHeader()->hide();
-  inputView_->horizontalHeader()->setSectionResizeMode(InputListModel::kName, QHeaderView::Stretch);
+  // One line a row, the path cut in its middle so the file name stays; rows of one fixed
+  // height and fixed columns, so 20,000 rows cost no measuring.
+  inputView_->setWordWrap(false);
+  inputView_->setTextElideMode(Qt::ElideMiddle);
+  inputView_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  inputView_->verticalHeader()->setDefaultSectionSize(inputView_->fontMetrics().height() + 6);
+  QHeaderView* columns = inputView_->horizontalHeader();
+  columns->setSectionResizeMode(InputListModel::kName, QHeaderView::Stretch);
+  columns->resizeSection(InputListModel::kSubfolder, 110);
+  columns->resizeSection(InputListModel::kSize, 70);
+  columns->resizeSection(InputListModel::kStatus, 100);
   inputView_->setContextMenuPolicy(Qt::ActionsContextMenu);
-  auto* remove = new QAction(QStr(kRemoveInputsItem), inputView_);
+  auto* remove =
+      new QAction(QStr(ctx_.strings.GetText("Desktop", "Remove From Input List")), inputView_);
   remove->setShortcut(QKeySequence::Delete);
   remove->setShortcutContext(Qt::WidgetShortcut);
   connect(remove, &QAction::triggered, this, [this] { RunCommand(Command::RemoveInputs); });
   inputView_->addAction(remove);
-  auto* clear = new QAction(QStr(kClearInputsItem), inputView_);
+  auto* clear = new QAction(QStr(ctx_.strings.GetText("Desktop", "Clear Input List")), inputView_);
   connect(clear, &QAction::triggered, this, [this] { RunCommand(Command::ClearInputs); });
   inputView_->addAction(clear);
   inputView_->hide();  // one file looks as it always has
@@ -557,7 +573,15 @@ void MainWindow::RunCommand(Command command) {
       OpenConverterSearch(this, ctx_.strings, state, ctx_.dialogs);
       break;
     case Command::Preferences: OpenPreferences(); break;
-    case Command::Manual: OpenManual(state.programFolder, open); break;
+    case Command::Manual:
+      OpenManual(state.programFolder, ctx_.dialogs.openWatched, [this](const std::string& manual) {
+        // Said in a box: without a browser the opener's complaint only reaches a terminal.
+        if (ctx_.dialogs.warning) {
+          ctx_.dialogs.warning(this, Substitute(ctx_.strings.GetText("Desktop", "Manual not shown"),
+                                                manual, {}, {}, {}));
+        }
+      });
+      break;
     case Command::SendFeedback: SendFeedback(open); break;
     case Command::VisitHomepage: VisitHomepage(open); break;
     case Command::CheckForNewVersion:
@@ -617,7 +641,7 @@ void MainWindow::TakeReceivedInputs() {
   const std::vector<std::string> paths = std::move(receivedInputs_);
   receivedInputs_.clear();
   if (!paths.empty()) {
-    ChooseInputs(batch_, paths);
+    AddInputs(batch_, paths);
     TellRefused(paths);
     RefreshInputList();
   }
@@ -742,12 +766,12 @@ void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-  // Every file and folder counts; refused files are ignored.
+  // Every file and folder is added to the list; refused files are named in the status bar.
   const std::vector<std::string> paths = DroppedPaths(event->mimeData());
   if (paths.empty()) return;
   event->setDropAction(Qt::CopyAction);
   event->accept();
-  ChooseInputs(batch_, paths);
+  AddInputs(batch_, paths);
   TellRefused(paths);
   RefreshInputList();
 }
@@ -759,9 +783,12 @@ void MainWindow::TellRefused(const std::vector<std::string>& paths) {
     if (!IsFolder(path) && !IsAcceptedInputFile(path, ctx_.project.state)) refused.push_back(path);
   }
   if (refused.empty()) return;
-  std::string text = "Not taken (missing, empty or not a TGA file): " + refused.front();
-  if (refused.size() > 1) text += " (+" + std::to_string(refused.size() - 1) + " more)";
-  SetStatus(batch_, text);
+  std::string named = refused.front();
+  if (refused.size() > 1) {
+    named = Substitute(ctx_.strings.GetText("Desktop", "Not taken more"), named,
+                       std::to_string(refused.size() - 1), {}, {});
+  }
+  SetStatus(batch_, Substitute(ctx_.strings.GetText("Desktop", "Not taken"), named, {}, {}, {}));
 }
 
 }  // namespace rondix

@@ -105,8 +105,8 @@ class MainWindow : public QMainWindow {
   // What each menu item, toolbar button, field button and shortcut does.
   void RunCommand(Command command);
 
-  // Files and folders from the command line or a later start: they become the input (as a
-  // drop does) at once when the window is free, else when its run or dialog has ended.
+  // Files and folders from the command line or a later start: they are added to the inputs
+  // (as a drop's are) at once when the window is free, else when its run or dialog has ended.
   // The window comes to the front.
   void ReceiveInputs(const std::vector<std::string>& paths);
 

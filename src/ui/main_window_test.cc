@@ -14,7 +14,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -23,20 +25,25 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
+#include <QWindow>
 
 #include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "desktop/progress_window.h"
 #include "support/qt_app.h"
 #include "support/solid_picture.h"
 #include "support/tga_writer.h"
+#include "support/write_hold.h"
 #include "ui/image_sets.h"
 #include "ui/preferences_dialog.h"
 #include "ui/theme_loader.h"
@@ -68,6 +75,10 @@ class MainWindowTest : public ::testing::Test {
     LoadBuiltInImages(images, ToolbarIconPixels(settings.Int(setting::kUiSize)));
     dialogs.warning = [this](QWidget*, const std::string& text) { warnings.push_back(text); };
     dialogs.openExternal = [this](const std::string& target) { opened.push_back(target); };
+    dialogs.openWatched = [this](const std::string& path, const std::function<void()>& failed) {
+      opened.push_back(path);
+      if (noBrowser) failed();
+    };
     dialogs.openFiles = [](QWidget*, const QString&, const QString&, const QStringList&) {
       return QStringList();
     };
@@ -142,6 +153,7 @@ class MainWindowTest : public ::testing::Test {
   std::unique_ptr<MainWindow> window;
   std::vector<std::string> warnings;
   std::vector<std::string> opened;
+  bool noBrowser = false;  // the opener of local files fails
 };
 
 TEST_F(MainWindowTest, StretchesFieldsAndMovesButtonsWithTheWidthOnly) {
@@ -201,7 +213,7 @@ TEST_F(MainWindowTest, ToolbarIconsFollowUiSize) {
 
 QUrl Local(const std::string& path) { return QUrl::fromLocalFile(QString::fromStdString(path)); }
 
-TEST_F(MainWindowTest, DropTakesEveryFileAndFolder) {
+TEST_F(MainWindowTest, DropAddsEveryFileAndFolder) {
   ScratchFolder dir;
   ASSERT_EQ(mkdir(dir.File("more").c_str(), 0755), 0);
   ASSERT_TRUE(fixture::WriteTga(dir.File("a.tga"), Pixel()));
@@ -217,14 +229,21 @@ TEST_F(MainWindowTest, DropTakesEveryFileAndFolder) {
   EXPECT_EQ(project.state.currentOutputFolder, dir.path() + "/");
   EXPECT_EQ(w.outputFolders()->currentText().toStdString(), dir.path() + "/");
 
-  // Files and a folder: all of them; the refused file is left out.
+  // Files and a folder are added to the file there is; the refused file is left out.
   Drop({Local(dir.File("b.tga")), Local(dir.File("c.png")), Local(dir.File("more"))});
-  EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("b.tga") + " (+1 more)");
+  EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("a.tga") + " (+2 more)");
   std::vector<std::string> inputs;
   for (const auto& [path, entry] : project.inputs) inputs.push_back(path);
-  EXPECT_EQ(inputs, (std::vector<std::string>{dir.File("b.tga"), dir.File("more/d.tga")}));
+  EXPECT_EQ(inputs, (std::vector<std::string>{dir.File("a.tga"), dir.File("b.tga"),
+                                              dir.File("more/d.tga")}));
+  EXPECT_EQ(w.inputModel()->rowCount(), 3);
+  // What is listed already is not listed twice.
+  Drop({Local(dir.File("b.tga"))});
+  EXPECT_EQ(project.inputs.size(), 3u);
+  EXPECT_EQ(w.inputModel()->rowCount(), 3);
 
-  // A folder alone shows its path.
+  // On an empty list a folder alone shows its path.
+  w.RunCommand(Command::New);
   Drop({Local(dir.File("more"))});
   EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("more"));
 
@@ -402,8 +421,19 @@ TEST_F(MainWindowTest, WindowShortcutsRunTheirCommands) {
   Drop({QUrl::fromLocalFile(QString::fromStdString(dir.File("a.tga")))});
   emit byKeys["Ctrl+N"]->activated();
   EXPECT_EQ(w.inputField()->text(), "");  // New
+  const std::string manual = project.state.programFolder + "doc/manual.html";
   emit byKeys["F1"]->activated();
-  EXPECT_EQ(opened, std::vector<std::string>{project.state.programFolder + "doc/manual.html"});
+  EXPECT_EQ(opened, std::vector<std::string>{manual});
+  EXPECT_TRUE(warnings.empty());
+  // Without a browser a box says so and where the manual is.
+  noBrowser = true;
+  emit byKeys["F1"]->activated();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0],
+            "The manual could not be opened: no program to show it (a web browser) was "
+            "found.\r\n\r\nIt is here:\r\n" +
+                manual);
+  warnings.clear();
   emit byKeys["F5"]->activated();
   EXPECT_EQ(warnings.size(), 1u);  // Convert with no input
   emit byKeys["Alt+X"]->activated();
@@ -517,7 +547,7 @@ TEST_F(MainWindowTest, AddInputFolderTakesTheChosenFolder) {
 // free again when the command returns.
 TEST_F(MainWindowTest, ReceivedInputsWaitForTheWindowToBeFree) {
   ScratchFolder dir;
-  for (const char* name : {"a.tga", "b.tga"}) {
+  for (const char* name : {"a.tga", "b.tga", "c.tga", "d.png"}) {
     ASSERT_TRUE(fixture::WriteTga(dir.File(name), Pixel()));
   }
   MainWindow& w = Open();
@@ -536,19 +566,28 @@ TEST_F(MainWindowTest, ReceivedInputsWaitForTheWindowToBeFree) {
   QDialog box(&w);
   box.setModal(true);
   QTimer::singleShot(0, &box, [&] {
-    w.ReceiveInputs({dir.File("b.tga")});
+    w.ReceiveInputs({dir.File("c.tga")});
     EXPECT_EQ(taken.count(), 1);
     box.accept();
   });
   box.exec();
   fixture::ProcessEventsUntil([&] { return taken.count() >= 2; });
   ASSERT_EQ(taken.count(), 2);
-  EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("b.tga"));
+  // Added to the inputs there are, not in their place.
+  EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("a.tga") + " (+2 more)");
+  EXPECT_EQ(project.inputs.size(), 3u);
 
   // A start without files only brings the window forward.
   w.ReceiveInputs({});
   EXPECT_EQ(taken.count(), 3);
-  EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("b.tga"));
+  EXPECT_EQ(project.inputs.size(), 3u);
+
+  // A PNG or a missing path is named in the status bar, and the list stays as it was.
+  w.ReceiveInputs({dir.File("d.png"), dir.File("gone.tga")});
+  EXPECT_EQ(taken.count(), 4);
+  EXPECT_EQ(project.inputs.size(), 3u);
+  EXPECT_EQ(w.statusField()->text().toStdString(),
+            "Not taken (missing, empty or not a TGA file): " + dir.File("d.png") + " (+1 more)");
 }
 
 TEST(StoreWindowGeometry, KeepsSizeWhenMaximisedAndEverythingWhenMinimised) {
@@ -647,6 +686,20 @@ TEST_F(MainWindowTest, InputListAddsRemovesClearsAndRetriesTheFailedFiles) {
 
   // After the run: the failure list as text, the output folder opened.
   ASSERT_NE(MenuAction("Retry Failed"), nullptr);
+  // Each item of its menu has a letter of its own.
+  std::set<QChar> letters;
+  int named = 0;
+  for (QAction* menu : w.menuBar()->actions()) {
+    if (!menu->menu()->actions().contains(MenuAction("Retry Failed"))) continue;
+    for (QAction* item : menu->menu()->actions()) {
+      const qsizetype mark = item->text().indexOf(QLatin1Char('&'));
+      if (item->isSeparator() || mark < 0) continue;
+      ++named;
+      letters.insert(item->text().at(mark + 1).toLower());
+    }
+  }
+  EXPECT_EQ(named, 7);
+  EXPECT_EQ(letters.size(), 7u);
   EXPECT_TRUE(MenuAction("Retry Failed")->isEnabled());
   MenuAction("Copy Failure List")->trigger();
   EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
@@ -688,6 +741,155 @@ TEST_F(MainWindowTest, InputListAddsRemovesClearsAndRetriesTheFailedFiles) {
   EXPECT_EQ(MenuAction("Clear Input List"), nullptr);
 }
 
+// Pictures for the README (scripts/screenshots): the part of the screen the windows cover, with
+// the window manager's frames when one runs. Nothing without RONDIX_SCREENSHOT_DIR.
+void SaveScreenPicture(const char* name, std::initializer_list<QWidget*> windows) {
+  const char* dir = std::getenv("RONDIX_SCREENSHOT_DIR");
+  if (dir == nullptr) return;
+  QRect area;
+  for (QWidget* window : windows) {
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    area |= window->frameGeometry();
+  }
+  QPointer<QWidget> tip;  // a tooltip shown over them
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->inherits("QTipLabel") && top->isVisible()) tip = top;
+  }
+  // It may go again meanwhile: that only leaves it out of the picture.
+  (void)QTest::qWaitFor(
+      [&] { return !tip || (tip->windowHandle() && tip->windowHandle()->isExposed()); });
+  QApplication::processEvents();
+  if (tip) area |= tip->frameGeometry();
+  const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(),
+                                                                    area.width(), area.height());
+  EXPECT_TRUE(shot.save(QString::fromUtf8(dir) + "/" + name)) << name;
+}
+
+// A batch as a user runs one: a folder of 200 files in four subfolders, three of them broken.
+// The list shows every file and follows the run; the outputs keep the subfolders; the
+// failures are counted while the run goes on, and named with their reasons after it.
+TEST_F(MainWindowTest, ARunOfTwoHundredFilesWithFailures) {
+  ScratchFolder dir;
+  const std::string shoot = dir.File("Pictures/shoot");
+  const std::string out = dir.File("Pictures/converted");
+  std::filesystem::create_directories(out);
+  fixture::TgaSpec picture;
+  picture.width = 48;
+  picture.height = 32;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      picture.pixels.push_back({static_cast<uint8_t>(x * 5), static_cast<uint8_t>(y * 8), 90});
+    }
+  }
+  const std::set<int> broken = {23, 98, 161};
+  std::vector<std::string> brokenFiles;
+  for (int i = 0; i < 200; ++i) {
+    const std::string folder = shoot + "/day" + std::to_string(1 + i / 50);
+    std::filesystem::create_directories(folder);
+    const std::string file = folder + "/IMG_" + std::to_string(4100 + i) + ".tga";
+    if (broken.contains(i)) {
+      brokenFiles.push_back(file);
+      ASSERT_TRUE(fixture::WriteFileBytes(file, std::vector<uint8_t>(96, 0xEE)));
+    } else {
+      ASSERT_TRUE(fixture::WriteTga(file, picture));
+    }
+  }
+  dialogs.chooseFolder = [&](QWidget*, const QString&, const QString&) {
+    return QString::fromStdString(out);
+  };
+  settings.SetInt(setting::kWindowWidth, 680);
+  MainWindow& w = Open();
+  InputListModel& list = *w.inputModel();
+  Drop({Local(shoot)});
+  w.RunCommand(Command::SelectOutputFolder);
+  ASSERT_EQ(list.rowCount(), 200);
+  EXPECT_TRUE(w.inputView()->isVisible());
+  auto count = [&](InputStatus status) {
+    int n = 0;
+    for (int row = 0; row < list.rowCount(); ++row) n += list.StatusAt(row) == status ? 1 : 0;
+    return n;
+  };
+
+  // The run is held at its 121st written file while the window and the list are looked at.
+  constexpr int kLetThrough = 120;
+  fixture::WriteHold hold(dir.path());
+  bool held = false;
+  bool released = false;
+  int convertedWhileHeld = 0;
+  int failedWhileHeld = 0;
+  std::string failedCountWhileHeld;
+  std::string title;
+  std::string failedCount;
+  fixture::Repeater driver([&] {
+    auto* p = qobject_cast<ProgressWindow*>(QApplication::activeModalWidget());
+    if (p == nullptr) return false;
+    if (!held) {
+      for (int i = 0; i < kLetThrough; ++i) {
+        if (!hold.WaitUntilReached()) return true;
+        hold.Release();
+      }
+      held = hold.WaitUntilReached();
+      return !held;
+    }
+    if (!released) {
+      // The files settled before the hold have all been told; the window shows its failures.
+      if (count(InputStatus::Converted) < kLetThrough || p->failedCount()->isHidden()) return false;
+      convertedWhileHeld = count(InputStatus::Converted);
+      failedWhileHeld = count(InputStatus::Failed);
+      failedCountWhileHeld = p->failedCount()->text().toStdString();
+      for (int row = 0; row < list.rowCount(); ++row) {
+        if (list.StatusAt(row) == InputStatus::Converting) {
+          w.inputView()->scrollTo(list.index(row, 0), QAbstractItemView::PositionAtCenter);
+          break;
+        }
+      }
+      SaveScreenPicture("batch-running.png", {&w, p});
+      unsetenv("RONDIX_TEST_HOLD_WRITE");  // the files after it go on unheld
+      hold.Release();
+      released = true;
+      return false;
+    }
+    if (!p->okButton()->isEnabled()) return false;
+    title = p->windowTitle().toStdString();
+    failedCount = p->failedCount()->text().toStdString();
+    SaveScreenPicture("batch-done.png", {&w, p});
+    p->okButton()->click();
+    return true;
+  });
+  w.RunCommand(Command::Convert);
+  fixture::ProcessEventsUntil(
+      [&] { return count(InputStatus::Waiting) + count(InputStatus::Converting) == 0; });
+
+  ASSERT_TRUE(released);
+  EXPECT_EQ(convertedWhileHeld, kLetThrough);
+  EXPECT_EQ(failedWhileHeld, 2);  // the two broken files among the first ones
+  EXPECT_EQ(failedCountWhileHeld, "Failed: 2");
+  EXPECT_EQ(title, "Conversion complete (200/200)");
+  EXPECT_EQ(failedCount, "Failed: 3");
+  EXPECT_EQ(count(InputStatus::Converted), 197);
+  EXPECT_EQ(list.FailedKeys(), brokenFiles);
+  EXPECT_TRUE(FileExists(out + "/day1/IMG_4100.png"));
+  EXPECT_TRUE(FileExists(out + "/day4/IMG_4299.png"));
+  EXPECT_FALSE(FileExists(out + "/day1/IMG_4123.png"));
+
+  // The failed files first, one of them with its reason.
+  w.inputView()->sortByColumn(InputListModel::kStatus, Qt::DescendingOrder);
+  EXPECT_EQ(list.StatusAt(0), InputStatus::Failed);
+  w.inputView()->selectRow(0);
+  const QModelIndex reason = list.index(0, InputListModel::kStatus);
+  const QRect cell = w.inputView()->visualRect(reason);
+  const QPoint over = w.inputView()->viewport()->mapToGlobal(cell.center());
+  if (std::getenv("RONDIX_SCREENSHOT_DIR") != nullptr) {
+    // The pointer moved over the cell first, and the window settled: the tip stays until then.
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QCursor::setPos(over);
+    QApplication::processEvents();
+  }
+  QToolTip::showText(over, list.data(reason, Qt::ToolTipRole).toString(), w.inputView());
+  SaveScreenPicture("batch-failures.png", {&w});
+  QToolTip::hideText();
+}
+
 TEST_F(MainWindowTest, LooksRight) {
   ScratchFolder dir;
   ASSERT_TRUE(fixture::WriteTga(dir.File("sunset.tga"), Pixel()));
@@ -702,9 +904,7 @@ TEST_F(MainWindowTest, LooksRight) {
   EXPECT_LE(convertBottom.y(), statusTop);
   const QImage shot = w.grab().toImage();
   EXPECT_EQ(shot.height(), kMainWindowHeight * shot.devicePixelRatio());
-  if (const char* out = std::getenv("RONDIX_SCREENSHOT_DIR")) {
-    shot.save(QString::fromUtf8(out) + "/main-window.png");
-  }
+  SaveScreenPicture("main-window.png", {&w});  // one file: the list stays collapsed
 }
 
 }  // namespace

@@ -345,8 +345,13 @@ void PreferencesDialog::PickFont() {
   PreferencesRow* size = FindRow(setting::kFontSize);
   PreferencesRow* style = FindRow(setting::kFontStyle);
   if (!ctx_.pickers.pickFont || fonts == nullptr || size == nullptr || style == nullptr) return;
-  const std::optional<PickedFont> picked = ctx_.pickers.pickFont(
-      this, fonts->list->currentText(), LeadingInteger(size->field->text().toStdString()));
+  PickedFont current;
+  current.family = fonts->list->currentText();
+  current.points = LeadingInteger(size->field->text().toStdString());
+  const int shownStyle = style->list->currentIndex();  // Regular, Bold, Italic, Bold Italic
+  current.weight = shownStyle == 1 || shownStyle == 3 ? 700 : 400;
+  current.italic = shownStyle >= 2;
+  const std::optional<PickedFont> picked = ctx_.pickers.pickFont(this, current);
   if (!picked) return;
 
   // Commas would split the name in "Fonts"; line breaks would break config.ini.

@@ -104,9 +104,9 @@ class PreferencesDialogTest : public ::testing::Test {
       colorPresets.push_back(preset.name(QColor::HexRgb).toUpper().toStdString());
       return nextColor;
     };
-    ctx.pickers.pickFont = [this](QWidget*, const QString& family,
-                                  int points) -> std::optional<PickedFont> {
-      fontPresets.push_back(family.toStdString() + " " + std::to_string(points));
+    ctx.pickers.pickFont = [this](QWidget*, const PickedFont& preset) -> std::optional<PickedFont> {
+      fontPresets.push_back(preset.family.toStdString() + " " + std::to_string(preset.points) +
+                            " " + std::to_string(preset.weight) + (preset.italic ? " italic" : ""));
       return nextFont;
     };
     ctx.pickers.openFile = [this](QWidget*, const QString& title, const QString& preset,
@@ -665,7 +665,7 @@ TEST_F(PreferencesDialogTest, FontPicking) {
     nextFont = c.picked;
     R(setting::kFont).button->click();
     ASSERT_EQ(fontPresets.size(), 1u);
-    EXPECT_EQ(fontPresets[0], "Tahoma 14");
+    EXPECT_EQ(fontPresets[0], "Tahoma 14 400 italic");  // the current family, size and style
     EXPECT_EQ(settings.Text(setting::kFonts), c.fontsAfter) << c.picked.family.toStdString();
     EXPECT_EQ(Shown(R(setting::kFont)), c.selected);
     EXPECT_EQ(Shown(R(setting::kFontSize)), std::to_string(c.picked.points) + " points");
@@ -675,9 +675,12 @@ TEST_F(PreferencesDialogTest, FontPicking) {
 
   // Cancelled: nothing changes.
   settings.SetText(setting::kFonts, "Arial,Tahoma");
+  settings.SetInt(setting::kFontStyle, 1);
   Open();
   nextFont.reset();
+  fontPresets.clear();
   R(setting::kFont).button->click();
+  EXPECT_EQ(fontPresets, std::vector<std::string>{"Tahoma 14 700"});
   EXPECT_EQ(settings.Text(setting::kFonts), "Arial,Tahoma");
   EXPECT_EQ(Shown(R(setting::kFontSize)), "14 points");
 }

@@ -6,7 +6,9 @@
 #include <QFontInfo>
 #include <QMessageBox>
 
-#include <cmath>
+#include <memory>
+
+#include "ui/font_picker.h"
 
 namespace rondix {
 
@@ -25,20 +27,10 @@ PreferencesPickers ToolkitPreferencesPickers() {
     if (!picked.isValid()) return std::nullopt;
     return picked;
   };
-  p.pickFont = [](QWidget* parent, const QString& family, int points) -> std::optional<PickedFont> {
-    QFont preset(family);
-    if (points > 0) preset.setPointSize(points);
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, preset, parent);
-    if (!ok) return std::nullopt;
-    PickedFont picked;
-    picked.family = PickedFamily(font);
-    picked.points = static_cast<int>(std::lround(font.pointSizeF()));
-    picked.weight = font.weight();
-    picked.italic = font.italic();
-    picked.underline = font.underline();
-    picked.strikeOut = font.strikeOut();
-    return picked;
+  p.pickFont = [](QWidget* parent, const PickedFont& preset) -> std::optional<PickedFont> {
+    const std::unique_ptr<QFontDialog> dialog(NewFontPicker(parent, preset));
+    if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+    return PickedFontOf(dialog->selectedFont());
   };
   p.openFile = [](QWidget* parent, const QString& title, const QString& preset,
                   const QStringList& filters) {

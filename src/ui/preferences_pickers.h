@@ -25,9 +25,8 @@ struct PickedFont {
 struct PreferencesPickers {
   // A colour, or nothing when cancelled.
   std::function<std::optional<QColor>(QWidget* parent, const QColor& preset)> pickColor;
-  // A font, or nothing when cancelled; preset with a family and a size in points, no style.
-  std::function<std::optional<PickedFont>(QWidget* parent, const QString& family, int points)>
-      pickFont;
+  // A font, or nothing when cancelled; preset with the current family, size and style.
+  std::function<std::optional<PickedFont>(QWidget* parent, const PickedFont& preset)> pickFont;
   // One existing file, or an empty text when cancelled; the first filter is active.
   std::function<QString(QWidget* parent, const QString& title, const QString& preset,
                         const QStringList& filters)>
