@@ -22,10 +22,7 @@ void Save(const Bitmap& image, FREE_IMAGE_FORMAT format, const std::string& path
   ASSERT_TRUE(FreeImage_Save(format, image.get(), path.c_str(), flags));
 }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using fixture::ReadAll;
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;

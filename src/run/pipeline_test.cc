@@ -43,10 +43,7 @@ void WriteSolidTga(const std::string& path, int width, int height, Rgba colour) 
   ASSERT_TRUE(fixture::WriteTga(path, desc));
 }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using fixture::ReadAll;
 
 void WriteText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;

@@ -20,12 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using fixture::ReadAll;
 
 // A finished, unflushed output holding `content`, or a failed file when `content` is empty.
 ConvertedFile Finished(const std::string& path, const std::string& content) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace rondix::fixture {
 namespace {
@@ -241,6 +242,11 @@ int MaxChannelDifference(const RgbaImage& a, const RgbaImage& b) {
         {most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
   }
   return most;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 ScratchFolder::ScratchFolder(const std::string& base) {

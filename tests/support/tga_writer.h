@@ -134,6 +134,9 @@ int MaxChannelDifference(const RgbaImage& a, const RgbaImage& b);
 
 // A fresh folder for fixture files ($TMPDIR or /tmp), removed with everything in it when the
 // object goes. path() ends without "/"; File("a.tga") is path() + "/a.tga".
+// The whole content of the file at `path`; empty when it cannot be read.
+std::string ReadAll(const std::string& path);
+
 class ScratchFolder {
  public:
   // Below `base`, or TMPDIR (else /tmp) when it is empty.
