@@ -14,6 +14,7 @@
 
 #include "cli/debug_listing.h"
 #include "cli/progress_line.h"
+#include "cli/run_record.h"
 #include "core/formats.h"
 #include "core/input_gathering.h"
 #include "core/input_list_file.h"
@@ -30,7 +31,6 @@
 #include "run/pipeline.h"
 #include "run/run_checks.h"
 #include "run/run_context.h"
-#include "run/run_report.h"
 #include "run/settler.h"
 
 namespace rondix {
@@ -364,25 +364,18 @@ class ConsoleConversion {
     run.overlays = overlays_;
     const bool showProgress = !flags_.quiet && total > 1;
     std::vector<std::string> firstFailures;
-    std::unique_ptr<FileReplacement> reportFile;
-    std::FILE* report = nullptr;
+    RunRecord record(ctx_.project.inputs, flags_.dryRun);
     if (flags_.report == "-") {
-      report = stdout;
+      record.Open(stdout);
     } else if (!flags_.report.empty()) {
-      reportFile = std::make_unique<FileReplacement>(flags_.report);
-      report = reportFile->Stream();
-      if (report == nullptr) {
-        Note(flags_.report + ": " + std::strerror(reportFile->error()));
+      if (!record.Open(flags_.report)) {
+        Note(flags_.report + ": " + std::strerror(record.error()));
         out_.Line("Error: Invalid report file");
         return 1;
       }
     }
-    // Lines are made only for a report: each looks at its files' sizes.
-    const auto record = [&](const auto& line) {
-      if (report != nullptr) std::fprintf(report, "%s\n", line().c_str());
-    };
     run.onSettled = [&](const FileOutcome& file, const RunTally& tally) {
-      record([&] { return ReportLine(file); });
+      record.File(file, tally);
       // Without -d, where the settler says it, a dry run names each output it would write.
       if (file.wouldWrite && state_.modeMarker != "DEBUG") {
         progressLine.Clear();
@@ -402,6 +395,8 @@ class ConsoleConversion {
       // A stop signal abandons the file being written (the older output stays as it was;
       // files already in place stay too) and ends the run at once.
       const StopSignals stop([&](int signal) {
+        // The report ends first: abandoning would take its file too.
+        if (!record.Stop()) Note(flags_.report + ": " + std::strerror(record.error()));
         AbandonPendingFiles();
         progressLine.Clear();
         out_.Line(out_.Text("Msg", "Conversion is not complete"));
@@ -410,11 +405,7 @@ class ConsoleConversion {
       tally = RunConversion(run);
     }
     progressLine.Clear();
-    record([&] { return ReportTotals(tally, flags_.dryRun); });
-    if (report == stdout) std::fflush(stdout);
-    if (reportFile && !reportFile->Commit()) {
-      Note(flags_.report + ": " + std::strerror(reportFile->error()));
-    }
+    if (!record.End(tally)) Note(flags_.report + ": " + std::strerror(record.error()));
     RepeatFailures(tally, firstFailures);
     return PrintOutcome(tally);
   }

@@ -58,10 +58,11 @@ constexpr Sentence kSentences[] = {
      "--update finishes the rest. Not with %n% or %rnd% in the file name mask."},
     {"--REPORT", "FILE", "",
      "Write a record of the run to FILE as JSON Lines: one object per file in input order "
-     "(input, output, status converted, failed, up-to-date or, with --dry-run, would-convert, "
-     "reason, input and output bytes, width, height, bits per pixel in and out, milliseconds), "
-     "then one with the totals. With - the records go to standard output and the usual lines "
-     "to standard error. The file appears whole when the run ends."},
+     "(input, output, status converted, failed, up-to-date, skipped or, with --dry-run, "
+     "would-convert, reason, input and output bytes, width, height, bits per pixel in and out, "
+     "milliseconds), then one with the totals. With - the records go to standard output and "
+     "the usual lines to standard error. The file appears whole when the run ends; a run "
+     "stopped by a signal ends it too, its files not converted yet skipped."},
     {"--DRY-RUN", "", "",
      "Do all a run does but write: every file is read, put through the steps and named as the "
      "run would name it, with the same failures and, with --update, the same files up to date; "

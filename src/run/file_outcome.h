@@ -13,6 +13,7 @@ struct FileOutcome {
   bool written = false;
   bool upToDate = false;     // left alone: its output is not older than it
   bool wouldWrite = false;   // a dry run got as far as writing it
+  bool skipped = false;      // a stopped run never got to it
   std::string fileFormat;    // what the file is, for the debug lines
   int64_t milliseconds = 0;  // time the conversion took
   std::string reason;        // why it was not written; empty when it was
@@ -26,6 +27,7 @@ struct RunTally {
   int32_t failed = 0;
   int32_t upToDate = 0;
   int32_t wouldWrite = 0;  // files a dry run would have written
+  int32_t skipped = 0;     // files a stopped run never got to
 };
 
 }  // namespace rondix

@@ -45,6 +45,7 @@ std::string ReportLine(const FileOutcome& file) {
   const char* status = file.upToDate     ? "up-to-date"
                        : file.written    ? "converted"
                        : file.wouldWrite ? "would-convert"
+                       : file.skipped    ? "skipped"
                                          : "failed";
   return "{\"input\":" + JsonString(f.inputPath) + ",\"output\":" + JsonString(f.outputPath) +
          ",\"status\":\"" + status + "\",\"reason\":" + JsonString(file.reason) +
@@ -62,6 +63,7 @@ std::string ReportTotals(const RunTally& tally, bool dryRun) {
          ",\"converted\":" + std::to_string(tally.written) +
          ",\"failed\":" + std::to_string(tally.failed) +
          ",\"up_to_date\":" + std::to_string(tally.upToDate) +
+         ",\"skipped\":" + std::to_string(tally.skipped) +
          (dryRun ? ",\"would_convert\":" + std::to_string(tally.wouldWrite) : std::string()) + "}";
 }
 

@@ -1,6 +1,7 @@
 // Many files in one run: several inputs, folders, workers, and what the run reports.
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -403,6 +404,35 @@ TEST_F(BatchTest, ReportRecordsEveryFileInInputOrder) {
   ProgramResult nowhere = Run({"-i", "in/0.tga", "--report=missing/run.jsonl"});
   EXPECT_EQ(nowhere.status, 2);
   EXPECT_EQ(nowhere.Lines(), std::vector<std::string>{"Error: Invalid report file"});
+}
+
+// A run stopped by a signal still ends its report: the files it did not get to are
+// skipped, in order, and the totals count them.
+TEST_F(BatchTest, AStoppedRunsReportNamesTheFilesItSkipped) {
+  for (int n = 1; n < 4; ++n) WriteNumbered("in/" + std::to_string(n) + ".tga", n);
+  WriteText("in/0.tga", "broken");
+  MakeFolder("out");
+  MakeFolder("hold");
+  ProgramResult r;
+  {
+    fixture::WriteHold hold(File("hold"));
+    Program program({"-q", "-i", "in", "-o", "out", "--jobs=2", "--report=-"}, File(""),
+                    File("xdg"));
+    ASSERT_TRUE(hold.WaitUntilReached());  // 1.tga is about to be put in place
+    program.Signal(SIGTERM);
+    r = program.Finish();
+  }
+  EXPECT_EQ(r.status, 128 + SIGTERM) << r.err;
+  const std::vector<QJsonObject> records = Records(r.out);
+  ASSERT_EQ(records.size(), 5u) << r.out;
+  const char* statuses[] = {"failed", "skipped", "skipped", "skipped"};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(records[i]["input"].toString().toStdString(), "in/" + std::to_string(i) + ".tga");
+    EXPECT_EQ(records[i]["status"].toString().toStdString(), statuses[i]) << i;
+  }
+  EXPECT_EQ(records[4]["failed"].toInt(), 1);
+  EXPECT_EQ(records[4]["skipped"].toInt(), 3);
+  EXPECT_EQ(records[4]["converted"].toInt(), 0);
 }
 
 // Everything below `folder` as it stands: folders, and files with their bytes and times.
