@@ -3,13 +3,16 @@
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <vector>
@@ -258,7 +261,26 @@ std::optional<dev_t> DeviceOf(int fd) {
   return st.st_dev;
 }
 
+// Whether one syncfs of the file system `fd` is on puts every file's data and names on its
+// disk, as an fsync of each would: true for the local disk file systems. On others (FUSE,
+// network file systems) it may only hand the data on without the flush each file's fsync
+// asks of the server, so their files are flushed one by one.
+bool OneFlushCoversAll(int fd) {
+  struct statfs fs {};
+  if (fstatfs(fd, &fs) != 0) return false;
+  constexpr unsigned long kLocal[] = {0xEF53 /* ext2, ext3, ext4 */, 0x58465342 /* xfs */,
+                                      0x9123683E /* btrfs */, 0xF2F52010 /* f2fs */,
+                                      0x01021994 /* tmpfs */};
+  const auto type = static_cast<unsigned long>(fs.f_type);
+  return std::find(std::begin(kLocal), std::end(kLocal), type) != std::end(kLocal);
+}
+
 }  // namespace
+
+bool FileReplacement::FlushUnlessGroupable() {
+  if (!ok()) return Fail(EBADF);
+  return OneFlushCoversAll(fd_) ? Finish() : Flush();
+}
 
 void FileReplacement::FlushAll(std::span<FileReplacement* const> files) {
   std::map<dev_t, std::vector<FileReplacement*>> byDevice;
@@ -275,7 +297,8 @@ void FileReplacement::FlushAll(std::span<FileReplacement* const> files) {
     // One file alone is flushed by itself: as cheap, and nothing else is waited for. Since
     // Linux 5.8 syncfs reports every write error the file system had since the file was
     // opened, so a success means each of these files is on the disk.
-    if (group.size() > 1 && syncfs(group.front()->fd_) == 0) {
+    if (group.size() > 1 && OneFlushCoversAll(group.front()->fd_) &&
+        syncfs(group.front()->fd_) == 0) {
       for (FileReplacement* file : group) file->flushed_ = true;
     } else {
       for (FileReplacement* file : group) file->Flush();
@@ -322,7 +345,7 @@ bool FlushFolders(std::span<const std::string> folders) {
   for (const auto& [device, group] : byDevice) {
     if (group.size() > 1) {
       const int fd = open(group.front().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      if (fd >= 0 && syncfs(fd) == 0) {
+      if (fd >= 0 && OneFlushCoversAll(fd) && syncfs(fd) == 0) {
         close(fd);
         continue;
       }

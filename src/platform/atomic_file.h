@@ -83,10 +83,16 @@ class FileReplacement {
   // rename. False on failure (a full disk may only show here).
   bool Flush();
 
-  // Flushes several finished replacements at once: one flush of each file system they are
-  // on (syncfs) instead of one per file, since every file flush also flushes the disk's
-  // cache. Where a file system reports an error, its files are flushed one by one so that
-  // only the failing ones fail. Afterwards each file's ok() says whether it is flushed.
+  // Flushes now, as Flush(), where FlushAll would flush this file by itself anyway (FUSE and
+  // network file systems), so that writers on several threads flush side by side; elsewhere
+  // only Finish(). False on failure.
+  bool FlushUnlessGroupable();
+
+  // Flushes several finished replacements at once: one flush of each local disk file system
+  // they are on (syncfs) instead of one per file, since every file flush also flushes the
+  // disk's cache. Where a file system reports an error, and on FUSE and network file systems,
+  // files are flushed one by one, so that only the failing ones fail. Afterwards each file's
+  // ok() says whether it is flushed.
   static void FlushAll(std::span<FileReplacement* const> files);
 
   // Who flushes the folder after the rename: Commit() itself, or the caller, who puts many
@@ -121,7 +127,8 @@ class FileReplacement {
 // Makes the renames into `folder` durable; false when it cannot be opened or flushed.
 bool FlushFolder(const std::string& folder);
 
-// The same for many folders: one flush per file system when several folders share one.
+// The same for many folders: one flush per local disk file system when several folders
+// share one.
 // False when any folder could not be opened or flushed.
 bool FlushFolders(std::span<const std::string> folders);
 

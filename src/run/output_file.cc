@@ -62,7 +62,7 @@ PendingOutput WriteOutputFile(FIBITMAP* image, int32_t format, const std::string
     return {};
   }
   // Errors such as a full disk may only show when the data leaves the buffers.
-  if (!out->Finish()) {
+  if (!out->FlushUnlessGroupable()) {
     error = SystemError(out->error());
     return {};
   }
@@ -73,7 +73,7 @@ PendingOutput WriteOutputWith(const std::string& path, const std::function<bool(
                               const std::string& encoderError, std::string& error) {
   auto out = std::make_unique<FileReplacement>(path);
   errno = 0;
-  if (!out->ok() || !encode(out->fd()) || !out->Finish()) {
+  if (!out->ok() || !encode(out->fd()) || !out->FlushUnlessGroupable()) {
     error = out->error() != 0 ? SystemError(out->error())
             : errno != 0      ? SystemError(errno)
                               : encoderError;

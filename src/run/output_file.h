@@ -43,14 +43,15 @@ class PendingOutput {
 };
 
 // Encodes `image` with FreeImage `format` and `flags` into a complete temporary file for
-// `path`, not yet flushed to disk. PNG goes through our own writer, which may use up to `threads`
-// cores for a big picture. An empty result on failure, with the reason in `error`.
+// `path`, flushed to disk only where it cannot be flushed with others
+// (FileReplacement::FlushUnlessGroupable). PNG goes through our own writer, which may use up to
+// `threads` cores for a big picture. An empty result on failure, with the reason in `error`.
 PendingOutput WriteOutputFile(FIBITMAP* image, int32_t format, const std::string& path,
                               int32_t flags, int threads, std::string& error);
 
 // Encodes with `encode`, which writes the file at the descriptor it is given (our PNG writer
-// does), into a complete temporary file for `path`, not yet flushed to disk. When `encode` fails,
-// `error` gets the system's reason, or `encoderError` when the system reports none.
+// does), into a complete temporary file for `path`, flushed as WriteOutputFile's. When `encode`
+// fails, `error` gets the system's reason, or `encoderError` when the system reports none.
 PendingOutput WriteOutputWith(const std::string& path, const std::function<bool(int fd)>& encode,
                               const std::string& encoderError, std::string& error);
 
