@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "cli/debug_listing.h"
@@ -362,6 +363,8 @@ class ConsoleConversion {
     run.skipUpToDate = flags_.update;
     run.dryRun = flags_.dryRun;
     run.overlays = overlays_;
+    std::mutex publishing;
+    run.publishing = &publishing;
     const bool showProgress = !flags_.quiet && total > 1;
     std::vector<std::string> firstFailures;
     RunRecord record(ctx_.project.inputs, flags_.dryRun);
@@ -395,7 +398,9 @@ class ConsoleConversion {
       // A stop signal abandons the file being written (the older output stays as it was;
       // files already in place stay too) and ends the run at once.
       const StopSignals stop([&](int signal) {
-        // The report ends first: abandoning would take its file too.
+        // Held until the end: no file goes in place any more, and each that did is recorded.
+        publishing.lock();
+        // The report ends before the abandoning, which would take its file too.
         if (!record.Stop()) Note(flags_.report + ": " + std::strerror(record.error()));
         AbandonPendingFiles();
         progressLine.Clear();

@@ -262,7 +262,8 @@ std::optional<dev_t> DeviceOf(int fd) {
 }
 
 // Whether one syncfs of the file system `fd` is on puts every file's data and names on its
-// disk, as an fsync of each would: true for the local disk file systems. On others (FUSE,
+// disk, as an fsync of each would: true for the local disk file systems (and overlay, whose
+// syncfs flushes the one below, as a container's root has it). On others (FUSE,
 // network file systems) it may only hand the data on without the flush each file's fsync
 // asks of the server, so their files are flushed one by one.
 bool OneFlushCoversAll(int fd) {
@@ -270,7 +271,7 @@ bool OneFlushCoversAll(int fd) {
   if (fstatfs(fd, &fs) != 0) return false;
   constexpr unsigned long kLocal[] = {0xEF53 /* ext2, ext3, ext4 */, 0x58465342 /* xfs */,
                                       0x9123683E /* btrfs */, 0xF2F52010 /* f2fs */,
-                                      0x01021994 /* tmpfs */};
+                                      0x01021994 /* tmpfs */, 0x794C7630 /* overlay */};
   const auto type = static_cast<unsigned long>(fs.f_type);
   return std::find(std::begin(kLocal), std::end(kLocal), type) != std::end(kLocal);
 }
@@ -294,24 +295,35 @@ void FileReplacement::FlushAll(std::span<FileReplacement* const> files) {
     }
   }
   for (const auto& [device, group] : byDevice) {
-    // One file alone is flushed by itself: as cheap, and nothing else is waited for. Since
-    // Linux 5.8 syncfs reports every write error the file system had since the file was
-    // opened, so a success means each of these files is on the disk.
+    // One file alone is flushed by itself: as cheap, and nothing else is waited for.
     if (group.size() > 1 && OneFlushCoversAll(group.front()->fd_) &&
         syncfs(group.front()->fd_) == 0) {
-      for (FileReplacement* file : group) file->flushed_ = true;
+      // Everything is on the disk now but what failed to get there: each file's own write
+      // errors since it was opened are told by waiting on its whole range, which flushes
+      // nothing a second time (syncfs alone would tell only errors newer than the one
+      // descriptor it is given).
+      for (FileReplacement* file : group) {
+        if (sync_file_range(file->fd_, 0, 0,
+                            SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                SYNC_FILE_RANGE_WAIT_AFTER) == 0) {
+          file->flushed_ = true;
+        } else {
+          file->Fail(errno);
+        }
+      }
     } else {
       for (FileReplacement* file : group) file->Flush();
     }
   }
 }
 
-bool FileReplacement::Commit(FolderFlush folder) {
+bool FileReplacement::Commit(FolderFlush folder, std::unique_lock<std::mutex>* gate) {
   if (!ok()) return Fail(EBADF);
   HoldForTest();
   // Once flushed, the content is never flushed a second time.
   if (!flushed_ && !Flush()) return false;
   if (unnamed_ && !NameUnnamed()) return false;
+  if (gate != nullptr && gate->mutex() != nullptr && !gate->owns_lock()) gate->lock();
   if (PendingFilesAbandoned()) return Fail(ECANCELED);
   if (renameat(folderFd_, tempName_.c_str(), folderFd_, name_.c_str()) != 0) return Fail(errno);
   tempName_.clear();

@@ -33,6 +33,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -101,8 +102,10 @@ class FileReplacement {
 
   // Flushes the content (unless Flush() did) and puts it in place. False on any failure, the
   // old file then as it was. A replacement is committed at most once; afterwards ok() is
-  // false.
-  bool Commit(FolderFlush folder = FolderFlush::Now);
+  // false. With a `gate` (a lock not yet holding its mutex), the mutex is taken right before
+  // the rename and left held for the caller, who tells of the file and then lets it go: a
+  // stop that takes the mutex finds every file in place told of.
+  bool Commit(FolderFlush folder = FolderFlush::Now, std::unique_lock<std::mutex>* gate = nullptr);
   // Discards the new content; the old file stays as it was. Safe to call twice.
   void Abandon();
 

@@ -67,8 +67,8 @@ class FileRun {
     Work();
     for (std::thread& helper : helpers) helper.join();
     publisher_.Close();
-    settler_.FlushFolders();
     RemoveEmptyMadeFolders();
+    settler_.FlushFolders(FoldersAboveMadeFolders());
 
     settler_.Record(ctx_.project.state);
     std::lock_guard<std::mutex> guard(ctx_.progress.lock);
@@ -143,6 +143,19 @@ class FileRun {
     std::sort(madeFolders_.begin(), madeFolders_.end(),
               [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     for (const std::string& folder : madeFolders_) rmdir(folder.c_str());
+  }
+
+  // A folder the run made is a new name in the folder above it, which must be flushed as
+  // well for the folder to last.
+  std::vector<std::string> FoldersAboveMadeFolders() const {
+    std::vector<std::string> above;
+    for (const std::string& folder : madeFolders_) {
+      if (access(folder.c_str(), F_OK) != 0) continue;  // removed: it stayed empty
+      const size_t end = folder.find_last_not_of('/');
+      const size_t slash = end == std::string::npos ? end : folder.rfind('/', end);
+      if (slash != std::string::npos) above.push_back(folder.substr(0, slash + 1));
+    }
+    return above;
   }
 
   // A big picture may take the cores no other picture is using.

@@ -23,9 +23,10 @@ std::string PendingOutput::folder() const {
   return target.substr(0, target.rfind('/') + 1);
 }
 
-bool PendingOutput::Commit(std::string& error, FileReplacement::FolderFlush flush) {
+bool PendingOutput::Commit(std::string& error, FileReplacement::FolderFlush flush,
+                           std::unique_lock<std::mutex>* gate) {
   if (!replacement_) return false;
-  const bool ok = replacement_->Commit(flush);
+  const bool ok = replacement_->Commit(flush, gate);
   if (!ok) error = SystemError(replacement_->error());
   replacement_.reset();
   return ok;

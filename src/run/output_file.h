@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 
@@ -28,8 +29,10 @@ class PendingOutput {
   // Flushes the file (unless FlushAll did) and puts it in place. On failure `error` holds the
   // system's text and the target is untouched. With FolderFlush::ByCaller the caller flushes
   // folder() afterwards.
+  // With a `gate`, as FileReplacement::Commit.
   bool Commit(std::string& error,
-              FileReplacement::FolderFlush flush = FileReplacement::FolderFlush::Now);
+              FileReplacement::FolderFlush flush = FileReplacement::FolderFlush::Now,
+              std::unique_lock<std::mutex>* gate = nullptr);
   // The folder the file goes into, ending with "/".
   std::string folder() const;
   void Abandon() { replacement_.reset(); }

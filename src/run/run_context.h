@@ -65,6 +65,10 @@ struct RunContext {
   // Told of every file (its path as shown) as a worker starts it, on that worker, so several
   // at once; may be empty.
   std::function<void(const std::string&)> onStarted;
+  // Held from right before each file is put in place until it has been told (onSettled); a
+  // driver that ends the run at once takes it first, so that every file in place has been
+  // told of and no other is put in place. May be null.
+  std::mutex* publishing = nullptr;
 };
 
 }  // namespace rondix

@@ -22,7 +22,11 @@ void Settler::Settle(ConvertedFile& file) {
 }
 
 void Settler::Publish(ConvertedFile& file) {
+  std::unique_lock<std::mutex> gate;
+  if (ctx_.publishing != nullptr)
+    gate = std::unique_lock<std::mutex>(*ctx_.publishing, std::defer_lock);
   if (file.outcome.upToDate) {
+    if (gate.mutex() != nullptr) gate.lock();
     const FileOutcome& out = file.outcome;
     if (plan_.debugLines) {
       ctx_.printLine("Processing: " + out.facts.inputPath);
@@ -33,7 +37,8 @@ void Settler::Publish(ConvertedFile& file) {
     if (ctx_.onSettled) ctx_.onSettled(out, tally_);
     return;
   }
-  PutInPlace(file);
+  PutInPlace(file, gate);
+  if (gate.mutex() != nullptr && !gate.owns_lock()) gate.lock();
   const FileOutcome& out = file.outcome;
   Remember(out.facts);
   if (plan_.debugLines) {
@@ -90,12 +95,12 @@ void Settler::Advance(const ConvertedFile& file) {
   }
 }
 
-void Settler::PutInPlace(ConvertedFile& file) {
+void Settler::PutInPlace(ConvertedFile& file, std::unique_lock<std::mutex>& gate) {
   if (!file.output) return;
   FileOutcome& out = file.outcome;
   std::string error;
   if (const std::string folder = file.output.folder();
-      file.output.Commit(error, FileReplacement::FolderFlush::ByCaller)) {
+      file.output.Commit(error, FileReplacement::FolderFlush::ByCaller, &gate)) {
     out.written = true;
     foldersToFlush_.insert(folder);
   } else {
@@ -126,7 +131,8 @@ void Settler::Remember(const FileFacts& facts) {
   }
 }
 
-void Settler::FlushFolders() {
+void Settler::FlushFolders(const std::vector<std::string>& alsoFolders) {
+  foldersToFlush_.insert(alsoFolders.begin(), alsoFolders.end());
   const std::vector<std::string> folders(foldersToFlush_.begin(), foldersToFlush_.end());
   rondix::FlushFolders(folders);
   foldersToFlush_.clear();

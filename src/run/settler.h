@@ -8,9 +8,11 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/project.h"
 #include "core/settings.h"
@@ -54,7 +56,8 @@ class Settler {
 
   // Makes the renames of the run durable: each folder a file went into is flushed once, after
   // the last file, and before the run says it is complete.
-  void FlushFolders();
+  // `alsoFolders` are flushed with them: the folders above folders the run made.
+  void FlushFolders(const std::vector<std::string>& alsoFolders);
 
   // What the run leaves in the project's records once it has ended: the counter and the
   // random value the next run goes on from, and the last settled file's facts (its size and
@@ -67,8 +70,8 @@ class Settler {
   void TakeName(ConvertedFile& file);
   // Moves the counter, the random value and the file time on.
   void Advance(const ConvertedFile& file);
-  // Commits the file's output.
-  void PutInPlace(ConvertedFile& file);
+  // Commits the file's output, taking `gate` right before the rename.
+  void PutInPlace(ConvertedFile& file, std::unique_lock<std::mutex>& gate);
   void Count(const FileOutcome& out);
   void Remember(const FileFacts& facts);
 

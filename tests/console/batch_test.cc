@@ -433,6 +433,7 @@ TEST_F(BatchTest, AStoppedRunsReportNamesTheFilesItSkipped) {
   EXPECT_EQ(records[4]["failed"].toInt(), 1);
   EXPECT_EQ(records[4]["skipped"].toInt(), 3);
   EXPECT_EQ(records[4]["converted"].toInt(), 0);
+  EXPECT_EQ(FilesBelow(File("out")), std::vector<std::string>{});  // none skipped is in place
 }
 
 // Everything below `folder` as it stands: folders, and files with their bytes and times.
