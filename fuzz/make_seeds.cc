@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using rondix::fixture::Rgba;
-using rondix::fixture::TgaSpec;
+using rondix::fixture::TgaDescription;
 
 fs::path root;
 
@@ -55,7 +55,7 @@ void TgaSeeds() {
   };
   for (const Kind& k : kinds) {
     for (int variant = 0; variant < 4; ++variant) {  // raw, RLE, RLE across rows, top-right
-      TgaSpec desc;
+      TgaDescription desc;
       desc.imageType = static_cast<uint8_t>(k.type + (variant == 1 || variant == 2 ? 8 : 0));
       desc.pixelDepth = k.depth;
       desc.attributeBits = k.depth == 32 || (k.type == 3 && k.depth == 16) ? 8 : 0;
@@ -76,7 +76,7 @@ void TgaSeeds() {
           Bytes(rondix::fixture::EncodeTga(desc)));
     }
   }
-  TgaSpec stamped;
+  TgaDescription stamped;
   stamped.pixelDepth = 24;
   stamped.width = stamped.height = 2;
   stamped.pixels.assign(4, Rgba{1, 2, 3});

@@ -9,7 +9,7 @@ std::vector<std::string> ShownPaths(const InputList& inputs) {
   std::vector<std::string> paths;
   paths.reserve(inputs.size());
   for (const auto& [path, entry] : inputs) {
-    paths.push_back(entry.shownPath.empty() ? path : entry.shownPath);
+    paths.push_back(entry.ShownPath(path));
   }
   return paths;
 }

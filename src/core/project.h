@@ -13,6 +13,11 @@ struct InputEntry {
   // The path as the user spelled it (the named folder and the names below it), for the
   // lines shown and names made; empty when it is the key itself.
   std::string shownPath;
+
+  // The path to show for the entry kept under `key`.
+  const std::string& ShownPath(const std::string& key) const {
+    return shownPath.empty() ? key : shownPath;
+  }
 };
 
 // A path from the command line: after "-i" (named), or a plain parameter.

@@ -24,8 +24,8 @@ namespace {
 using fixture::BatchForm;
 using fixture::ScratchFolder;
 
-fixture::TgaSpec SmallPicture() {
-  fixture::TgaSpec desc;
+fixture::TgaDescription SmallPicture() {
+  fixture::TgaDescription desc;
   desc.width = 3;
   desc.height = 2;
   desc.pixels = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {10, 20, 30}, {40, 50, 60}, {70, 80, 90}};
@@ -219,7 +219,7 @@ TEST(Convert, RunsOneFileThroughTheProgressWindow) {
 
 TEST(Convert, DrawsATextWatermarkWithTheFontItLoaded) {
   ScratchFolder dir;
-  fixture::TgaSpec desc;
+  fixture::TgaDescription desc;
   desc.width = 300;
   desc.height = 60;
   desc.pixels.assign(size_t(desc.width) * size_t(desc.height), fixture::Rgba{0, 0, 0});

@@ -24,8 +24,8 @@ namespace {
 using fixture::BatchForm;
 using fixture::ScratchFolder;
 
-fixture::TgaSpec Pixel() {
-  fixture::TgaSpec desc;
+fixture::TgaDescription Pixel() {
+  fixture::TgaDescription desc;
   desc.width = 2;
   desc.height = 1;
   desc.pixels = {{1, 2, 3}, {4, 5, 6}};
@@ -238,8 +238,8 @@ TEST(ChooseInputs, AFolderKeepsItsSubfoldersBelowTheOutputFolder) {
 }
 
 // Large enough that the window usually sees the run between its files.
-fixture::TgaSpec Noise() {
-  fixture::TgaSpec desc;
+fixture::TgaDescription Noise() {
+  fixture::TgaDescription desc;
   desc.width = desc.height = 600;
   desc.pixels.resize(size_t(desc.width) * size_t(desc.height));
   uint32_t x = 99;

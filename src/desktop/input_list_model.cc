@@ -125,7 +125,7 @@ void InputListModel::Refresh(const InputList& inputs) {
     }
     Row row;
     row.key = key;
-    row.shown = entry.shownPath.empty() ? key : entry.shownPath;
+    row.shown = entry.ShownPath(key);
     row.subfolder = entry.relativeSubfolder;
     row.size = FileSize(key);
     rows_.push_back(std::move(row));

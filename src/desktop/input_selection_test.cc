@@ -12,8 +12,8 @@ namespace {
 using fixture::BatchForm;
 using fixture::ScratchFolder;
 
-fixture::TgaSpec Pixel() {
-  fixture::TgaSpec desc;
+fixture::TgaDescription Pixel() {
+  fixture::TgaDescription desc;
   desc.width = 1;
   desc.height = 1;
   desc.pixels = {{1, 2, 3}};

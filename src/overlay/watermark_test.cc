@@ -503,7 +503,7 @@ TEST_F(WatermarkTest, OutsidePlacementsAndCutsToNothingDrawNothing) {
 // The whole conversion: the frame and then the watermark, laid out on the resized image,
 // in the written file.
 TEST_F(WatermarkTest, FrameAndWatermarkReachTheWrittenFile) {
-  fixture::TgaSpec desc;
+  fixture::TgaDescription desc;
   desc.width = 60;
   desc.height = 40;
   desc.pixels.assign(60 * 40, fixture::Rgba{255, 255, 255});

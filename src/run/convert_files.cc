@@ -25,7 +25,7 @@ std::vector<FileJob> JobsOf(const InputList& inputs) {
   std::vector<FileJob> jobs;
   jobs.reserve(inputs.size());
   for (const auto& [path, entry] : inputs) {
-    jobs.push_back({entry.shownPath.empty() ? path : entry.shownPath, entry.relativeSubfolder});
+    jobs.push_back({entry.ShownPath(path), entry.relativeSubfolder});
   }
   return jobs;
 }

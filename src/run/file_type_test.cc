@@ -75,7 +75,7 @@ TEST(FileTypeTest, NamesFilesByTheirFirstBytes) {
 
 TEST(FileTypeTest, TargaHasNoSignature) {
   fixture::ScratchFolder folder;
-  fixture::TgaSpec desc;
+  fixture::TgaDescription desc;
   desc.width = 2;
   desc.height = 2;
   desc.pixels = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}};

@@ -36,7 +36,7 @@ using fixture::Rgba;
 
 // Uncompressed 24-bit TGA of one colour.
 void WriteSolidTga(const std::string& path, int width, int height, Rgba colour) {
-  fixture::TgaSpec desc;
+  fixture::TgaDescription desc;
   desc.width = width;
   desc.height = height;
   desc.pixels.assign(static_cast<size_t>(width * height), colour);
@@ -105,7 +105,7 @@ class PipelineTest : public ::testing::Test {
 };
 
 TEST_F(PipelineTest, WritesPngWithTheInputPixels) {
-  fixture::TgaSpec desc;
+  fixture::TgaDescription desc;
   desc.width = 3;
   desc.height = 2;
   desc.pixels = {{255, 0, 0},     {0, 255, 0},     {0, 0, 255},
@@ -135,7 +135,7 @@ TEST_F(PipelineTest, WritesPngWithTheInputPixels) {
 
 TEST_F(PipelineTest, TransformsRunInTheirOrderAndTheNameTakesTheFinalSize) {
   // Left half red, right half blue.
-  fixture::TgaSpec desc;
+  fixture::TgaDescription desc;
   desc.width = 4;
   desc.height = 2;
   const Rgba red{255, 0, 0}, blue{0, 0, 255};

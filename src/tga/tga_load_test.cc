@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using fixture::Rgba;
 using fixture::RgbaImage;
-using fixture::TgaSpec;
+using fixture::TgaDescription;
 
 // Loads a file with LoadTarga; the RGBA picture and the loaded depth.
 struct Loaded {
@@ -92,8 +92,8 @@ constexpr Layout kLayouts[] = {
     {"top-right", true, true},
 };
 
-TgaSpec SpecFor(const Kind& kind, const Layout& layout, bool rle, bool acrossRows) {
-  TgaSpec desc;
+TgaDescription SpecFor(const Kind& kind, const Layout& layout, bool rle, bool acrossRows) {
+  TgaDescription desc;
   desc.imageType = static_cast<uint8_t>(kind.type + (rle ? 8 : 0));
   desc.pixelDepth = kind.depth;
   desc.attributeBits = kind.attributeBits;
@@ -137,7 +137,7 @@ TEST(TgaLoadTest, EveryTypeDepthOriginAndCompressionDecodes) {
     for (const Layout& layout : kLayouts) {
       for (int variant = 0; variant < 3; ++variant) {  // raw, RLE per row, RLE across rows
         const bool rle = variant > 0;
-        const TgaSpec desc = SpecFor(kind, layout, rle, variant == 2);
+        const TgaDescription desc = SpecFor(kind, layout, rle, variant == 2);
         SCOPED_TRACE(std::string(kind.name) + ", " + layout.name +
                      (variant == 0   ? ", raw"
                       : variant == 1 ? ", RLE"
@@ -189,12 +189,12 @@ TEST(TgaLoadTest, VariantsFreeImageGetsWrong) {
   fixture::ScratchFolder folder;
   struct Case {
     const char* what;
-    TgaSpec desc;
+    TgaDescription desc;
     std::vector<Rgba> expected;
   };
   std::vector<Case> cases;
 
-  TgaSpec mapped;  // colour map stored from entry 3 on
+  TgaDescription mapped;  // colour map stored from entry 3 on
   mapped.imageType = fixture::kTgaColorMapped;
   mapped.pixelDepth = 8;
   mapped.width = 4;
@@ -206,7 +206,7 @@ TEST(TgaLoadTest, VariantsFreeImageGetsWrong) {
       {"map from entry 3", mapped, {{1, 2, 3}, {40, 50, 60}, {70, 80, 90}, {200, 210, 220}}});
 
   for (const uint8_t depth : {uint8_t{24}, uint8_t{32}}) {
-    TgaSpec truecolour;  // a colour map the image does not use
+    TgaDescription truecolour;  // a colour map the image does not use
     truecolour.pixelDepth = depth;
     truecolour.attributeBits = depth == 32 ? 8 : 0;
     truecolour.width = 2;
@@ -221,7 +221,7 @@ TEST(TgaLoadTest, VariantsFreeImageGetsWrong) {
                      truecolour, expected});
   }
 
-  TgaSpec grey;  // greyscale with a colour map, which FreeImage would take as its palette
+  TgaDescription grey;  // greyscale with a colour map, which FreeImage would take as its palette
   grey.imageType = fixture::kTgaGrey;
   grey.pixelDepth = 8;
   grey.width = 2;
@@ -230,7 +230,7 @@ TEST(TgaLoadTest, VariantsFreeImageGetsWrong) {
   grey.colorMap = {{255, 0, 0}, {0, 255, 0}};
   cases.push_back({"grey with a colour map", grey, {{0, 0, 0}, {1, 1, 1}}});
 
-  TgaSpec dense;  // 1 x 300 in three run packets: fewer bytes than rows
+  TgaDescription dense;  // 1 x 300 in three run packets: fewer bytes than rows
   dense.imageType = fixture::kTgaRleTrueColor;
   dense.pixelDepth = 32;
   dense.attributeBits = 8;
@@ -240,7 +240,8 @@ TEST(TgaLoadTest, VariantsFreeImageGetsWrong) {
   dense.pixels.assign(300, Rgba{9, 8, 7, 6});
   cases.push_back({"very dense RLE", dense, std::vector<Rgba>(300, Rgba{9, 8, 7, 6})});
 
-  TgaSpec stamped;  // 15-bit with a postage stamp, which FreeImage copies into an 8-bit bitmap
+  TgaDescription
+      stamped;  // 15-bit with a postage stamp, which FreeImage copies into an 8-bit bitmap
   stamped.pixelDepth = 15;
   stamped.width = 2;
   stamped.height = 2;
@@ -268,7 +269,7 @@ TEST(TgaLoadTest, VariantsFreeImageGetsWrong) {
 // inspection guard the read that really happens.
 TEST(TgaLoadTest, PostageStampReachesFreeImage) {
   fixture::ScratchFolder folder;
-  TgaSpec desc;
+  TgaDescription desc;
   desc.width = 4;
   desc.height = 4;
   desc.pixels.assign(16, Rgba{10, 20, 30});
@@ -327,7 +328,7 @@ TEST(TgaLoadTest, AlphaMeaning) {
   for (size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.what);
-    TgaSpec desc;
+    TgaDescription desc;
     desc.imageType = c.type;
     desc.pixelDepth = c.depth;
     desc.attributeBits = c.attributeBits;
@@ -435,7 +436,7 @@ TEST(TgaLoadTest, NonTargaFilesFail) {
 // descriptors says "Too many open files" and not a bare "cannot open".
 TEST(TgaLoadTest, AFileThatCannotBeOpenedSaysWhy) {
   fixture::ScratchFolder folder;
-  TgaSpec desc;
+  TgaDescription desc;
   desc.width = desc.height = 1;
   desc.pixels = {{1, 2, 3}};
   ASSERT_TRUE(fixture::WriteTga(folder.File("a.tga"), desc));

@@ -18,7 +18,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using fixture::Rgba;
-using fixture::TgaSpec;
+using fixture::TgaDescription;
 namespace header = fixture::tga_header;
 
 void Set16(Bytes& bytes, size_t at, unsigned value) {
@@ -26,8 +26,8 @@ void Set16(Bytes& bytes, size_t at, unsigned value) {
   bytes[at + 1] = static_cast<uint8_t>(value >> 8);
 }
 
-TgaSpec Colour24() {
-  TgaSpec desc;
+TgaDescription Colour24() {
+  TgaDescription desc;
   desc.width = 4;
   desc.height = 3;
   for (int i = 0; i < 12; ++i) desc.pixels.push_back(Rgba{static_cast<uint8_t>(20 * i), 7, 9});
@@ -35,8 +35,8 @@ TgaSpec Colour24() {
 }
 
 // 5 x 1 8-bit grey, RLE: a run of three, then a raw packet of two (6 bytes of packets).
-TgaSpec GreyRle() {
-  TgaSpec desc;
+TgaDescription GreyRle() {
+  TgaDescription desc;
   desc.imageType = fixture::kTgaRleGrey;
   desc.pixelDepth = 8;
   desc.width = 5;
@@ -45,8 +45,8 @@ TgaSpec GreyRle() {
   return desc;
 }
 
-TgaSpec Mapped() {
-  TgaSpec desc;
+TgaDescription Mapped() {
+  TgaDescription desc;
   desc.imageType = fixture::kTgaColorMapped;
   desc.pixelDepth = 8;
   desc.width = 2;
@@ -69,7 +69,7 @@ class TgaInspectTest : public ::testing::Test {
 };
 
 TEST_F(TgaInspectTest, FixturesPass) {
-  for (const TgaSpec& desc : {Colour24(), GreyRle(), Mapped()}) {
+  for (const TgaDescription& desc : {Colour24(), GreyRle(), Mapped()}) {
     const TgaInfo info = InspectTarga(Write(fixture::EncodeTga(desc)), kDefaultMaxPixels);
     EXPECT_TRUE(info.ok) << info.failReason;
     EXPECT_EQ(info.decoder, TgaDecoder::FreeImage);
@@ -137,7 +137,7 @@ TEST_F(TgaInspectTest, MalformedFilesFail) {
                    })});
   cases.push_back({"ID field past the end", with(Bytes(colour.begin(), colour.begin() + 40),
                                                  [](Bytes& b) { b[header::kIdLength] = 200; })});
-  TgaSpec tail = Colour24();
+  TgaDescription tail = Colour24();
   tail.attributesType = 3;
   const Bytes withTail = fixture::EncodeTga(tail);
   const size_t footerAt = withTail.size() - fixture::kTgaFooterSize;
@@ -149,13 +149,13 @@ TEST_F(TgaInspectTest, MalformedFilesFail) {
                    })});
   cases.push_back({"extension area overlapping the footer",
                    with(withTail, [&](Bytes& b) { b[footerAt] += 10; })});
-  TgaSpec stamped = Colour24();
+  TgaDescription stamped = Colour24();
   stamped.attributesType = 0;
   stamped.postageStamp = {64, 64, 1, 2, 3};  // claims 64 x 64 x 3 bytes, holds 3
   cases.push_back({"postage stamp larger than its data", fixture::EncodeTga(stamped)});
   // A stamp offset whose size bytes lie in the footer or past the end: FreeImage reads them
   // anyway (found by fuzzing: it then asked for an allocation of 2^64 - 1 bytes).
-  TgaSpec unstamped = Colour24();
+  TgaDescription unstamped = Colour24();
   unstamped.attributesType = 0;
   const Bytes withArea = fixture::EncodeTga(unstamped);
   const size_t stampOffsetAt =
@@ -236,7 +236,7 @@ TEST_F(TgaInspectTest, HugeClaimsFailWithoutAllocating) {
   Set16(raw, header::kWidth, 65535);
   Set16(raw, header::kHeight, 65535);
 
-  TgaSpec rleSpec;
+  TgaDescription rleSpec;
   rleSpec.imageType = fixture::kTgaRleTrueColor;
   rleSpec.pixelDepth = 32;
   rleSpec.width = 1;
@@ -257,7 +257,7 @@ TEST_F(TgaInspectTest, HugeClaimsFailWithoutAllocating) {
 }
 
 TEST_F(TgaInspectTest, PixelLimit) {
-  TgaSpec desc;
+  TgaDescription desc;
   desc.imageType = fixture::kTgaRleGrey;
   desc.pixelDepth = 8;
   desc.width = 100;
@@ -296,7 +296,7 @@ TEST_F(TgaInspectTest, PixelLimit) {
 }
 
 TEST_F(TgaInspectTest, HeaderFacts) {
-  TgaSpec desc = GreyRle();
+  TgaDescription desc = GreyRle();
   desc.topToBottom = true;
   desc.rightToLeft = true;
   desc.attributeBits = 3;
@@ -322,7 +322,7 @@ TEST_F(TgaInspectTest, DamagedFilesNeverCrash) {
   std::vector<Bytes> originals;
   for (const int type : {1, 2, 3, 9, 10, 11}) {
     for (const int depth : {8, 15, 16, 24, 32}) {
-      TgaSpec desc;
+      TgaDescription desc;
       desc.imageType = static_cast<uint8_t>(type);
       desc.pixelDepth = static_cast<uint8_t>(depth);
       desc.width = 7;

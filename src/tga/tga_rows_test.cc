@@ -17,7 +17,7 @@
 namespace rondix {
 namespace {
 
-using fixture::TgaSpec;
+using fixture::TgaDescription;
 
 constexpr uint64_t kNoLimit = std::numeric_limits<uint64_t>::max();
 
@@ -122,7 +122,8 @@ TEST(TgaRowsTest, BigPicturesReadTheSameInAnyOrder) {
     for (const bool top : {false, true}) {
       SCOPED_TRACE(std::string(rle ? "RLE" : "raw") + (top ? ", top-left" : ", bottom-left"));
       const fixture::TgaKind kind{"32-bit alpha", fixture::kTgaTrueColor, 32, 0, 8, -1, kVaried};
-      const TgaSpec desc = fixture::KindPicture(kind, {"", top, false, rle ? 2 : 0}, 700, 450);
+      const TgaDescription desc =
+          fixture::KindPicture(kind, {"", top, false, rle ? 2 : 0}, 700, 450);
       const std::string path = folder.File("big.tga");
       ASSERT_TRUE(fixture::WriteTga(path, desc));
       ExpectSameAsLoaded(path, Scrambled(450));
@@ -151,7 +152,8 @@ TEST(TgaRowsTest, AFileCutShortFailsItsRows) {
   for (const bool rle : {false, true}) {
     SCOPED_TRACE(rle ? "RLE" : "raw");
     const fixture::TgaKind kind{"24-bit", fixture::kTgaTrueColor, 24, 0, 0, -1, {255}};
-    const TgaSpec desc = fixture::KindPicture(kind, {"", false, false, rle ? 1 : 0}, 600, 600);
+    const TgaDescription desc =
+        fixture::KindPicture(kind, {"", false, false, rle ? 1 : 0}, 600, 600);
     const std::string path = folder.File("cut.tga");
     ASSERT_TRUE(fixture::WriteTga(path, desc));
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -120,7 +120,7 @@ void DropFile(MainWindow& w, const std::string& path) {
 
 TEST_F(DesktopSession, GeometryAndFoldersSurviveARestart) {
   ScratchFolder pictures;
-  fixture::TgaSpec desc;
+  fixture::TgaDescription desc;
   desc.width = desc.height = 1;
   desc.pixels = {{9, 9, 9}};
   ASSERT_TRUE(fixture::WriteTga(pictures.File("a.tga"), desc));
@@ -286,8 +286,8 @@ TEST_F(DesktopSession, AFailedSaveAtCloseIsTold) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), before);
 }
 
-fixture::TgaSpec Pixel() {
-  fixture::TgaSpec desc;
+fixture::TgaDescription Pixel() {
+  fixture::TgaDescription desc;
   desc.width = desc.height = 1;
   desc.pixels = {{9, 9, 9}};
   return desc;

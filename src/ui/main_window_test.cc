@@ -54,8 +54,8 @@ namespace {
 
 using fixture::ScratchFolder;
 
-fixture::TgaSpec Pixel() {
-  fixture::TgaSpec desc;
+fixture::TgaDescription Pixel() {
+  fixture::TgaDescription desc;
   desc.width = 1;
   desc.height = 1;
   desc.pixels = {{1, 2, 3}};
@@ -773,7 +773,7 @@ TEST_F(MainWindowTest, ARunOfTwoHundredFilesWithFailures) {
   const std::string shoot = dir.File("Pictures/shoot");
   const std::string out = dir.File("Pictures/converted");
   std::filesystem::create_directories(out);
-  fixture::TgaSpec picture;
+  fixture::TgaDescription picture;
   picture.width = 48;
   picture.height = 32;
   for (int y = 0; y < picture.height; ++y) {

@@ -45,7 +45,7 @@ class BatchTest : public ConsoleTest {
   // A picture of its own for each number, so files cannot be mixed up unnoticed.
   void WriteNumbered(const std::string& name, int n) {
     fs::create_directories(fs::path(File(name)).parent_path());
-    fixture::TgaSpec desc;
+    fixture::TgaDescription desc;
     desc.width = 4 + n % 3;
     desc.height = 3;
     for (unsigned i = 0; i < static_cast<unsigned>(desc.width * desc.height); ++i) {
@@ -130,7 +130,7 @@ TEST_F(BatchTest, CounterFollowsInputOrderWithManyWorkersAndSkipsFailures) {
   // A watermark with the counter waits for the files before it, so text and name agree:
   // the same bytes as with one worker. The pictures are all alike, so only the drawn
   // number tells the outputs apart.
-  fixture::TgaSpec plain;
+  fixture::TgaDescription plain;
   plain.width = 96;
   plain.height = 40;
   plain.pixels.assign(size_t{96} * 40, fixture::Rgba{200, 220, 240});
@@ -566,7 +566,7 @@ TEST_F(BatchTest, DoubleDashEndsTheOptions) {
 TEST_F(BatchTest, TextWatermarkDrawnOnEveryWorkerIsThatOfOneWorker) {
   MakeFolder("in");
   for (int n = 0; n < 40; ++n) {
-    fixture::TgaSpec desc;
+    fixture::TgaDescription desc;
     desc.width = 180 + n % 5;
     desc.height = 40;
     desc.pixels.assign(size_t{180 + static_cast<size_t>(n % 5)} * 40,
@@ -713,7 +713,7 @@ TEST_F(BatchTest, ProgressLineOnlyOnATerminal) {
 // two are equal the files held open at once are bounded by the descriptors left.
 TEST_F(BatchTest, ManyWorkersUnderASmallDescriptorLimitWriteEveryFile) {
   MakeFolder("in");
-  fixture::TgaSpec tiny;
+  fixture::TgaDescription tiny;
   tiny.width = tiny.height = 1;
   tiny.pixels = {{7, 8, 9}};
   constexpr int kFiles = 300;

@@ -46,8 +46,8 @@ class ConsoleTest : public ::testing::Test {
   }
 
   // A 3 x 2 picture with six different colours, written as 24-bit TGA.
-  fixture::TgaSpec Picture() const {
-    fixture::TgaSpec desc;
+  fixture::TgaDescription Picture() const {
+    fixture::TgaDescription desc;
     desc.width = 3;
     desc.height = 2;
     desc.pixels = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},

@@ -242,7 +242,7 @@ TEST_F(DebugTest, ProfileChangesTheConversion) {
   EXPECT_EQ(r.status, 0);
   fixture::RgbaImage png = fixture::ReadRgba(File("a_p.png"));
   ASSERT_EQ(png.width, 3u);
-  fixture::TgaSpec desc = Picture();
+  fixture::TgaDescription desc = Picture();
   for (unsigned y = 0; y < 2; ++y) {
     for (unsigned x = 0; x < 3; ++x) EXPECT_EQ(png.at(x, y), desc.pixels[y * 3 + (2 - x)]);
   }

@@ -53,7 +53,7 @@ class StoppedWhileWriting : public FileSafetyTest {
  protected:
   // A big picture whose older output exists; true when the folder can hold unnamed files.
   bool Prepare() {
-    fixture::TgaSpec big;
+    fixture::TgaDescription big;
     big.width = 1500;
     big.height = 1000;
     big.pixels.assign(size_t(big.width) * size_t(big.height), fixture::Rgba{1, 2, 3});

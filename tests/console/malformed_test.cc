@@ -21,7 +21,7 @@ void Put16(Bytes& b, size_t at, uint16_t v) {
 }
 
 Bytes RleFile() {
-  fixture::TgaSpec desc;
+  fixture::TgaDescription desc;
   desc.imageType = fixture::kTgaRleTrueColor;
   desc.width = 16;
   desc.height = 16;
@@ -68,7 +68,7 @@ const Damage kDamages[] = {
 class MalformedTest : public ConsoleTest, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(MalformedTest, FailsCleanlyAndKeepsTheOldOutput) {
-  fixture::TgaSpec good = Picture();
+  fixture::TgaDescription good = Picture();
   ASSERT_TRUE(fixture::WriteFileBytes(File("bad.tga"), GetParam().make(fixture::EncodeTga(good))));
   WriteText("bad.png", "an older picture");
 

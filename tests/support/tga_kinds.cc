@@ -53,8 +53,9 @@ Rgba Colour(unsigned index, const std::vector<uint8_t>& alphas) {
 std::span<const TgaKind> TgaKinds() { return kKinds; }
 std::span<const TgaLayout> TgaLayouts() { return kLayouts; }
 
-TgaSpec KindPicture(const TgaKind& kind, const TgaLayout& layout, unsigned width, unsigned height) {
-  TgaSpec desc;
+TgaDescription KindPicture(const TgaKind& kind, const TgaLayout& layout, unsigned width,
+                           unsigned height) {
+  TgaDescription desc;
   desc.imageType = static_cast<uint8_t>(kind.type + (layout.variant > 0 ? 8 : 0));
   desc.pixelDepth = kind.depth;
   desc.attributeBits = kind.attributeBits;

@@ -38,6 +38,7 @@ struct TgaLayout {
 // Each origin, raw and in both RLE variants.
 std::span<const TgaLayout> TgaLayouts();
 
-TgaSpec KindPicture(const TgaKind& kind, const TgaLayout& layout, unsigned width, unsigned height);
+TgaDescription KindPicture(const TgaKind& kind, const TgaLayout& layout, unsigned width,
+                           unsigned height);
 
 }  // namespace rondix::fixture

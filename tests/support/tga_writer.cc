@@ -32,16 +32,16 @@ void PutColour(std::vector<uint8_t>& out, Rgba c, int bits) {
   if (bits == 32) out.push_back(c.a);
 }
 
-bool IsColorMapped(const TgaSpec& desc) {
+bool IsColorMapped(const TgaDescription& desc) {
   return desc.imageType == kTgaColorMapped || desc.imageType == kTgaRleColorMapped;
 }
-bool IsGrey(const TgaSpec& desc) {
+bool IsGrey(const TgaDescription& desc) {
   return desc.imageType == kTgaGrey || desc.imageType == kTgaRleGrey;
 }
-bool IsRle(const TgaSpec& desc) { return desc.imageType >= 9; }
+bool IsRle(const TgaDescription& desc) { return desc.imageType >= 9; }
 
 // The stored bytes of the picture's pixel at visual index `i` (missing pixels are zeros).
-std::vector<uint8_t> PixelBytes(const TgaSpec& desc, size_t i) {
+std::vector<uint8_t> PixelBytes(const TgaDescription& desc, size_t i) {
   std::vector<uint8_t> out;
   if (IsColorMapped(desc)) {
     const unsigned index = i < desc.indices.size() ? desc.indices[i] : 0;
@@ -87,7 +87,7 @@ uint8_t Expand5(unsigned v) { return static_cast<uint8_t>((v * 255) / 31); }
 
 }  // namespace
 
-std::vector<uint8_t> EncodeTga(const TgaSpec& desc) {
+std::vector<uint8_t> EncodeTga(const TgaDescription& desc) {
   std::vector<uint8_t> out;
   const bool hasMap = !desc.colorMap.empty();
   out.push_back(static_cast<uint8_t>(std::min<size_t>(desc.id.size(), 255)));
@@ -157,7 +157,7 @@ bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) 
   return static_cast<bool>(file);
 }
 
-bool WriteTga(const std::string& path, const TgaSpec& desc) {
+bool WriteTga(const std::string& path, const TgaDescription& desc) {
   return WriteFileBytes(path, EncodeTga(desc));
 }
 

@@ -5,7 +5,7 @@
 // writer stores them in the order the descriptor's origin bits ask for, so a correct decoder
 // gives back the same picture whatever the origin.
 //
-//   fixture::TgaSpec desc;
+//   fixture::TgaDescription desc;
 //   desc.width = 2; desc.height = 1;
 //   desc.pixels = {{255, 0, 0}, {0, 0, 255}};
 //   fixture::WriteTga(dir + "/a.tga", desc);          // uncompressed 24-bit, bottom-left
@@ -54,7 +54,7 @@ inline constexpr size_t kSize = 18;
 inline constexpr size_t kTgaExtensionSize = 495;
 inline constexpr size_t kTgaFooterSize = 26;
 
-struct TgaSpec {
+struct TgaDescription {
   uint8_t imageType = kTgaTrueColor;
   // 8 or 16 for colour-mapped (index size), 15/16/24/32 for true colour, 8 or 16 for grey.
   uint8_t pixelDepth = 24;
@@ -95,11 +95,11 @@ struct TgaSpec {
 
 // The file's bytes. Pixels or indices missing from a short vector are written as zeros;
 // tests that need a broken file change these bytes (see tga_header).
-std::vector<uint8_t> EncodeTga(const TgaSpec& desc);
+std::vector<uint8_t> EncodeTga(const TgaDescription& desc);
 
 // Writes bytes to a file, replacing it; false on any error.
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
-bool WriteTga(const std::string& path, const TgaSpec& desc);
+bool WriteTga(const std::string& path, const TgaDescription& desc);
 
 // A picture too big to describe pixel by pixel, written row by row: 24-bit RLE, bottom-left
 // origin, every row in runs of 128 pixels (the last one shorter), run k of row y (0 at the
