@@ -8,18 +8,20 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 TSAN_BUILD ?= build-tsan
 ASAN_BUILD ?= build-asan
+# CI sets WERROR=ON; it is applied on every configure, so a build folder made before with
+# other flags cannot hide a warning.
+WERROR ?= OFF
 
-.PHONY: all deps build test demo bench install uninstall deb fuzz asan tsan clean
+.PHONY: all deps build test demo bench install uninstall deb fuzz asan tsan format-check clean
 
 all: build
 
 deps:
 	./scripts/install-deps
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
-
-build: deps $(BUILD)/CMakeCache.txt
+# Configured on every build (a second or two): the flags given now are the flags built with.
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRONDIX_WERROR=$(WERROR) $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
@@ -73,20 +75,24 @@ fuzz:
 SANITIZE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1"
 
-# The unit tests of the layers below drawing and the desktop under AddressSanitizer and
-# UndefinedBehaviorSanitizer; any report fails the run.
-ASAN_TESTS = core_test storage_test tga_test png_test image_test run_test
-ASAN_ENV = ASAN_OPTIONS="detect_leaks=1 strict_string_checks=1 detect_stack_use_after_return=1" \
+# The unit tests of the layers below the desktop, the command line and the update check
+# under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails the run.
+ASAN_TESTS = core_test storage_test tga_test png_test image_test run_test draw_test cli_test update_test
+# The tests see only the declared fonts, as under ctest (scripts/test-fonts).
+ASAN_ENV = FONTCONFIG_FILE=$(abspath $(ASAN_BUILD))/test-fonts/fonts.conf \
+  ASAN_OPTIONS="detect_leaks=1 strict_string_checks=1 detect_stack_use_after_return=1" \
+  LSAN_OPTIONS="suppressions=$(CURDIR)/tests/sanitizers/lsan.supp print_suppressions=0" \
   UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1"
 asan: deps
 	cmake -S . -B $(ASAN_BUILD) $(SANITIZE_FLAGS) -DRONDIX_SANITIZE=address,undefined
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target $(ASAN_TESTS)
-	cd $(ASAN_BUILD) && for t in $(ASAN_TESTS); do $(ASAN_ENV) ./$$t --gtest_brief=1 || exit 1; done
+	cd $(ASAN_BUILD) && for t in $(ASAN_TESTS); do \
+	  $(ASAN_ENV) ./$$t --gtest_brief=1 || exit 1; done
 
 # The tests of the threaded parts (workers, run order, pause, drawing side by side, the
 # record of files being written) under ThreadSanitizer. GLib's allocator and locks are invisible to it: tests/sanitizers/tsan.supp
 # names the hand-overs it cannot see.
-TSAN_ENV = G_SLICE=always-malloc \
+TSAN_ENV = FONTCONFIG_FILE=$(abspath $(TSAN_BUILD))/test-fonts/fonts.conf G_SLICE=always-malloc \
   TSAN_OPTIONS="suppressions=$(CURDIR)/tests/sanitizers/tsan.supp halt_on_error=1"
 TSAN_RUN_TESTS = RunOrder*:Publisher*:Pipeline*:*PauseTest*
 TSAN_OVERLAY_TESTS = OverlayThreads*
@@ -95,6 +101,11 @@ tsan: deps
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target overlay_test run_test platform_test
 	cd $(TSAN_BUILD) && $(TSAN_ENV) ./overlay_test --gtest_filter='$(TSAN_OVERLAY_TESTS)' && \
 	  $(TSAN_ENV) ./run_test --gtest_filter='$(TSAN_RUN_TESTS)' && $(TSAN_ENV) ./platform_test
+
+# Every C++ file of the tree as .clang-format lays it out (clang-format 14, Debian 12's).
+format-check:
+	./scripts/install-deps lint
+	git ls-files -z '*.cc' '*.h' | xargs -0 clang-format --dry-run -Werror
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(DEMO_OUT)

@@ -18,12 +18,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   rondix::TemporaryOwner made;
   uint32_t fields[3] = {};
-  std::memcpy(fields, data, std::min(size, sizeof fields));
+  if (size > 0) std::memcpy(fields, data, std::min(size, sizeof fields));
   made.pid = static_cast<pid_t>(fields[0] & 0x3fffff) + 1;
   made.start = uint64_t{fields[1]} << 32 | fields[2];
   made.system = fields[2] ^ fields[0];
   const std::string name = rondix::TemporaryFileName(bytes, made, "abc123");
   FUZZ_CHECK(name.size() <= 255);  // NAME_MAX, whatever the target's name
-  FUZZ_CHECK(rondix::TemporaryOwnerOf(name) == made);
+  const std::optional<rondix::TemporaryOwner> read = rondix::TemporaryOwnerOf(name);
+  // No file is written under an empty name, so a temporary for one is not ours to sweep.
+  if (bytes.empty()) {
+    FUZZ_CHECK(!read.has_value());
+  } else {
+    FUZZ_CHECK(read.has_value() && *read == made);
+  }
   return 0;
 }

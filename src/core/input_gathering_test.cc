@@ -1,8 +1,10 @@
 #include "core/input_gathering.h"
 
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -163,11 +165,29 @@ TEST_F(InputGatheringTest, WalksTellWhatTheySkipAndNeverEnterSystemFolders) {
   for (const std::string& note : gatherer.notes()) notes += note + "\n";
   EXPECT_NE(notes.find(": skipped: path too long"), std::string::npos) << notes.substr(0, 300);
 
-  for (const char* system : {"/proc", "/sys", "/dev"}) {
+  // /dev is skipped by its name; /proc and /sys by what is mounted there, which in a chroot
+  // or a container may be a plain folder that is walked like any other.
+  struct System {
+    const char* path;
+    unsigned long kernelType;
+  };
+  for (const System system :
+       {System{"/proc", 0x9fa0}, System{"/sys", 0x62656572}, System{"/dev", 0}}) {
+    struct statfs fs {};
+    const bool kernels =
+        system.kernelType == 0 || (statfs(system.path, &fs) == 0 &&
+                                   static_cast<unsigned long>(fs.f_type) == system.kernelType);
     InputGatherer pseudo(project);
-    EXPECT_EQ(pseudo.Add(system), 0) << system;
-    ASSERT_EQ(pseudo.notes().size(), 1u) << system;
-    EXPECT_EQ(pseudo.notes()[0], std::string(system) + "/: skipped: a system folder, not pictures");
+    const int added = pseudo.Add(system.path);
+    const std::string skipped =
+        std::string(system.path) + "/: skipped: a system folder, not pictures";
+    const bool saysSkipped =
+        std::find(pseudo.notes().begin(), pseudo.notes().end(), skipped) != pseudo.notes().end();
+    EXPECT_EQ(saysSkipped, kernels) << system.path;
+    if (kernels) {
+      EXPECT_EQ(added, 0) << system.path;
+      EXPECT_EQ(pseudo.notes().size(), 1u) << system.path;
+    }
   }
 }
 

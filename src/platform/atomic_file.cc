@@ -270,8 +270,8 @@ bool OneFlushCoversAll(int fd) {
   struct statfs fs {};
   if (fstatfs(fd, &fs) != 0) return false;
   constexpr unsigned long kLocal[] = {0xEF53 /* ext2, ext3, ext4 */, 0x58465342 /* xfs */,
-                                      0x9123683E /* btrfs */, 0xF2F52010 /* f2fs */,
-                                      0x01021994 /* tmpfs */, 0x794C7630 /* overlay */};
+                                      0x9123683E /* btrfs */,        0xF2F52010 /* f2fs */,
+                                      0x01021994 /* tmpfs */,        0x794C7630 /* overlay */};
   const auto type = static_cast<unsigned long>(fs.f_type);
   return std::find(std::begin(kLocal), std::end(kLocal), type) != std::end(kLocal);
 }

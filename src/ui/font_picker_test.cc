@@ -65,7 +65,8 @@ void ChooseFamily(QFontDialog& dialog, const QString& family) {
 }
 
 // With the fonts the program depends on (DejaVu names its regular style "Book", Liberation
-// "Regular"), the picker shows the current font and keeps its weight and slant.
+// "Regular"; fonts-dejavu-core has no italic DejaVu), the picker shows the current font and
+// keeps its weight and slant.
 TEST(FontPicker, ShowsTheCurrentFontAndKeepsItsStyleAcrossFamilies) {
   fixture::TestApplication();
   struct Case {
@@ -77,7 +78,7 @@ TEST(FontPicker, ShowsTheCurrentFontAndKeepsItsStyleAcrossFamilies) {
   const Case cases[] = {
       {{"Liberation Sans", 16, 400}, "Regular", "DejaVu Serif", "Book"},
       {{"Liberation Sans", 16, 700}, "Bold", "DejaVu Serif", "Bold"},
-      {{"DejaVu Serif", 11, 400, true}, "Italic", "Liberation Sans", "Italic"},
+      {{"Liberation Serif", 11, 400, true}, "Italic", "Liberation Sans", "Italic"},
       {{"DejaVu Sans", 9, 400}, "Book", "Liberation Serif", "Regular"},
   };
   for (const Case& c : cases) {
