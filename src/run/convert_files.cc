@@ -94,7 +94,13 @@ class FileRun {
   bool Begin(size_t index) {
     ConversionProgress& progress = ctx_.progress;
     std::unique_lock<std::mutex> guard(progress.lock);
-    progress.changed.wait(guard, [&] { return !progress.paused || progress.running == 0; });
+    const auto mayStart = [&] { return !progress.paused || progress.running == 0; };
+    if (!mayStart() && ctx_.onHeldByPause) {
+      guard.unlock();
+      ctx_.onHeldByPause();
+      guard.lock();
+    }
+    progress.changed.wait(guard, mayStart);
     if (progress.running.load() == 0) return false;
     ++progress.converting;
     progress.filesStarted = ++started_;

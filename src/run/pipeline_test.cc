@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -270,6 +271,7 @@ class PauseTest : public PipelineTest, public ::testing::WithParamInterface<bool
 
 TEST_P(PauseTest, FilesInHandFinishAndNoOtherStartsUntilTheAnswer) {
   const bool stop = GetParam();
+  constexpr int kWorkers = 3;
   constexpr int kFiles = 40;
   for (int i = 0; i < kFiles; ++i) {
     WriteSolidTga(in + std::to_string(100 + i) + ".tga", 3, 2, {1, 2, 3});
@@ -277,22 +279,48 @@ TEST_P(PauseTest, FilesInHandFinishAndNoOtherStartsUntilTheAnswer) {
   }
   RunContext ctx = Context();
   ctx.printLine = nullptr;
-  ctx.jobs = 3;
-  // Asked as the first file starts: at most a file per worker has started by then.
+  ctx.jobs = kWorkers;
+  // Files started and workers held by the pause, as the workers tell them.
+  struct {
+    std::mutex lock;
+    std::condition_variable changed;
+    int started = 0;
+    int held = 0;
+  } seen;
+  const auto count = [&](int& what) {
+    int now = 0;
+    {
+      std::lock_guard<std::mutex> guard(seen.lock);
+      now = ++what;
+    }
+    seen.changed.notify_all();
+    return now;
+  };
+  // Asked while every worker has a file in hand and none can take another: the first file
+  // of each waits for the others, and none goes on before the pause is asked.
+  std::latch inHand(kWorkers);
   std::once_flag asked;
   ctx.onStarted = [&](const std::string&) {
+    if (count(seen.started) > kWorkers) return;
+    inHand.arrive_and_wait();
     std::call_once(asked, [&] { PauseConversion(progress); });
   };
+  ctx.onHeldByPause = [&] { count(seen.held); };
   ConversionWorker worker;
   StartConversion(ctx, worker);
+  // The answer waits until every worker is held, or comes at once when a file starts in the
+  // pause.
+  {
+    std::unique_lock<std::mutex> guard(seen.lock);
+    seen.changed.wait(guard, [&] { return seen.held == kWorkers || seen.started > kWorkers; });
+  }
   int32_t startedWhilePaused = 0;
   {
-    std::unique_lock<std::mutex> guard(progress.lock);
-    progress.changed.wait(guard, [&] { return progress.paused && progress.converting == 0; });
+    std::lock_guard<std::mutex> guard(progress.lock);
+    EXPECT_EQ(progress.converting, 0);  // the files in hand have finished
     startedWhilePaused = progress.filesStarted;
   }
-  ASSERT_GE(startedWhilePaused, 1);
-  ASSERT_LT(startedWhilePaused, kFiles);
+  EXPECT_EQ(startedWhilePaused, kWorkers);
   if (stop) {
     StopConversion(progress);
   } else {
@@ -301,11 +329,11 @@ TEST_P(PauseTest, FilesInHandFinishAndNoOtherStartsUntilTheAnswer) {
   const int32_t converted = FinishConversion(worker).written;
   std::lock_guard<std::mutex> guard(progress.lock);
   if (stop) {
-    EXPECT_EQ(progress.filesStarted, startedWhilePaused);  // none began during the pause
-    EXPECT_EQ(converted, startedWhilePaused);
+    EXPECT_EQ(progress.filesStarted, kWorkers);  // none began during the pause
+    EXPECT_EQ(converted, kWorkers);
     int written = 0;
     for (const auto& entry : fs::directory_iterator(out)) written += entry.is_regular_file();
-    EXPECT_EQ(written, startedWhilePaused);
+    EXPECT_EQ(written, kWorkers);
   } else {
     EXPECT_EQ(progress.filesStarted, kFiles);
     EXPECT_EQ(converted, kFiles);

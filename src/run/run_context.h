@@ -65,6 +65,8 @@ struct RunContext {
   // Told of every file (its path as shown) as a worker starts it, on that worker, so several
   // at once; may be empty.
   std::function<void(const std::string&)> onStarted;
+  // Told on a worker when a pause holds back the file it was about to start; may be empty.
+  std::function<void()> onHeldByPause;
   // Held from right before each file is put in place until it has been told (onSettled); a
   // driver that ends the run at once takes it first, so that every file in place has been
   // told of and no other is put in place. May be null.

@@ -9,12 +9,17 @@ size_t DescriptorWindow(size_t descriptorsLeft) {
   return (descriptorsLeft - kReservedDescriptors) / kDescriptorsPerFile;
 }
 
-RunOrder::RunOrder(size_t files, size_t window, Settle settle)
-    : finished_(files, false), window_(std::max<size_t>(window, 1)), settle_(std::move(settle)) {}
+RunOrder::RunOrder(size_t files, size_t window, Settle settle, Held held)
+    : finished_(files, false),
+      window_(std::max<size_t>(window, 1)),
+      settle_(std::move(settle)),
+      held_(std::move(held)) {}
 
 void RunOrder::WaitToStart(size_t index) {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return index < settled_ + window_; });
+  const auto inWindow = [&] { return index < settled_ + window_; };
+  if (!inWindow() && held_) held_(index);
+  changed_.wait(lock, inWindow);
 }
 
 void RunOrder::WaitForEarlier(size_t index) {

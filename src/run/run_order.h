@@ -29,8 +29,11 @@ class RunOrder {
  public:
   // Called for each file in input order, one at a time, with the order's lock held.
   using Settle = std::function<void(size_t index)>;
+  // Called when file `index` is about to wait for the window, with the order's lock held;
+  // tests use it to know a worker is held back.
+  using Held = std::function<void(size_t index)>;
 
-  RunOrder(size_t files, size_t window, Settle settle);
+  RunOrder(size_t files, size_t window, Settle settle, Held held = {});
 
   // Blocks until file `index` is fewer than `window` files after the oldest unsettled one.
   void WaitToStart(size_t index);
@@ -50,6 +53,7 @@ class RunOrder {
   size_t settled_ = 0;
   size_t window_;
   Settle settle_;
+  Held held_;
 };
 
 }  // namespace rondix

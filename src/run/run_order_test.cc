@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <future>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -46,18 +48,33 @@ TEST(RunOrderTest, WaitersGoOnOnceTheFilesBeforeThemAreSettled) {
 }
 
 TEST(RunOrderTest, WindowHoldsBackFilesTooFarAhead) {
-  std::atomic<bool> started{false};
-  RunOrder order(3, 2, {});
-  order.WaitToStart(1);  // inside the window: returns at once
+  // What happens, in order: the window holding file 2 back, files being settled, file 2
+  // beginning. The test goes on once file 2 is either held or has begun.
+  std::mutex lock;
+  std::vector<std::string> events;
+  std::promise<void> heldOrBegun;
+  std::once_flag told;
+  const auto note = [&](const std::string& event) {
+    {
+      std::lock_guard guard(lock);
+      events.push_back(event);
+    }
+    std::call_once(told, [&] { heldOrBegun.set_value(); });
+  };
+  RunOrder order(
+      3, 2, [&](size_t index) { note("settled " + std::to_string(index)); },
+      [&](size_t index) { note("held " + std::to_string(index)); });
+  order.WaitToStart(0);  // inside the window: both return at once
+  order.WaitToStart(1);
+  order.Finish(1);  // finished, but file 0 is not: the window still starts at file 0
   std::thread third([&] {
     order.WaitToStart(2);
-    started = true;
+    note("began 2");
   });
-  order.Finish(1);
-  EXPECT_FALSE(started.load());  // file 0 is still unsettled, so file 2 cannot begin
+  heldOrBegun.get_future().wait();
   order.Finish(0);
   third.join();
-  EXPECT_TRUE(started.load());
+  EXPECT_EQ(events, (std::vector<std::string>{"held 2", "settled 0", "settled 1", "began 2"}));
 }
 
 }  // namespace

@@ -19,7 +19,6 @@
 #include <QWheelEvent>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -967,36 +966,6 @@ TEST_F(PreferencesDialogTest, RunPreferencesDialogEndToEnd) {
     return true;
   });
   EXPECT_EQ(RunPreferencesDialog(&parent, ctx), PreferencesOutcome::Cancelled);
-}
-
-// Pictures of every page for looking at the layout: set RONDIX_PREFERENCES_PICTURES to a
-// folder to have them written there.
-TEST_F(PreferencesDialogTest, PicturesOfEveryPage) {
-  const char* folder = std::getenv("RONDIX_PREFERENCES_PICTURES");
-  if (folder == nullptr || folder[0] == '\0') GTEST_SKIP() << "RONDIX_PREFERENCES_PICTURES not set";
-  ImageSets images;
-  LoadBuiltInImages(images, ToolbarIconPixels(2));
-  ctx.images = &images;
-  settings.SetInt(setting::kDoFrame, 1);
-  settings.SetInt(setting::kDoImageRotation, 1);
-  struct Shot {
-    int page;
-    int watermark;  // "Do Watermark" for the page
-    const char* name;
-  } shots[] = {{0, 1, "general"}, {1, 1, "interface"},      {2, 1, "input"},
-               {3, 1, "output"},  {4, 1, "transform"},      {5, 1, "adjustment"},
-               {6, 1, "frame"},   {7, 1, "watermark-text"}, {7, 2, "watermark-image"},
-               {8, 1, "advanced"}};
-  for (const Shot& shot : shots) {
-    settings.SetInt(setting::kDoWatermark, shot.watermark);
-    project.preferencesStartPage = shot.page;
-    Open();
-    dialog->show();
-    QApplication::processEvents();
-    const std::string path = std::string(folder) + "/preferences-" + shot.name + ".png";
-    EXPECT_TRUE(dialog->grab().save(QString::fromStdString(path))) << path;
-    dialog->hide();
-  }
 }
 
 }  // namespace

@@ -15,12 +15,14 @@
 #include <iterator>
 #include <map>
 #include <regex>
+#include <set>
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <sstream>
 
 #include "console/console_fixture.h"
+#include "support/scoped_env.h"
 #include "support/write_hold.h"
 
 namespace rondix::console_test {
@@ -227,21 +229,61 @@ TEST_F(BatchTest, FailuresAreSummedUpAndLeaveNoEmptyFolder) {
   }
 }
 
-// Two runs at once on one folder: both end well and every file is whole.
+// Names in `folder`, not below it.
+std::set<std::string> NamesIn(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+// Two runs at once on one folder: both end well and every file is whole, with unnamed
+// temporaries and with named ones (which the other run's sweep must leave alone). The first
+// run is held about to put its first file in place until the second is there too, so both
+// are in flight together with their files written and not yet in place.
 TEST_F(BatchTest, TwoRunsAtOnceOnOneFolder) {
-  for (int n = 0; n < 24; ++n) WriteNumbered("in/" + std::to_string(n) + ".tga", n);
-  MakeFolder("out");
-  Program first({"-q", "-i", "in", "-o", "out", "--jobs=2"}, File(""), File("xdg"));
-  Program second({"-q", "-i", "in", "-o", "out", "--jobs=2"}, File(""), File("xdg"));
-  EXPECT_EQ(first.Finish().status, 0) << first.Finish().err;
-  EXPECT_EQ(second.Finish().status, 0) << second.Finish().err;
+  constexpr size_t kFiles = 24;
+  for (size_t n = 0; n < kFiles; ++n) {
+    WriteNumbered("in/" + std::to_string(n) + ".tga", static_cast<int>(n));
+  }
   MakeFolder("one");
   ASSERT_EQ(Run({"-q", "-i", "in", "-o", "one"}).status, 0);
   const std::vector<std::string> written = FilesBelow(File("one"));
-  ASSERT_EQ(written.size(), 24u);
-  EXPECT_EQ(FilesBelow(File("out")), written);  // no temporary left either
-  for (const std::string& name : written) {
-    EXPECT_EQ(ReadAll(File("out/" + name)), ReadAll(File("one/" + name))) << name;
+  ASSERT_EQ(written.size(), kFiles);
+  const std::vector<std::string> args = {"-q", "-i", "in", "-o", "out", "--jobs=2"};
+  for (const char* named : {"", "1"}) {
+    SCOPED_TRACE(*named ? "named temporaries" : "unnamed temporaries");
+    const fixture::ScopedEnv temporaries("RONDIX_TEST_NAMED_TEMPORARIES", named);
+    fs::remove_all(File("out"));
+    fs::remove_all(File("holds"));
+    MakeFolder("out");
+    MakeFolder("holds/first");
+    MakeFolder("holds/second");
+    ProgramResult firstResult, secondResult;
+    {
+      const fixture::WriteHold firstHold(File("holds/first"));
+      Program first(args, File(""), File("xdg"));
+      ASSERT_TRUE(firstHold.WaitUntilReached());
+      // Nothing is in place yet: what is there are the first run's temporaries, if named.
+      const std::set<std::string> firstLeft = NamesIn(File("out"));
+      EXPECT_EQ(firstLeft.empty(), *named == '\0');
+      const fixture::WriteHold secondHold(File("holds/second"));
+      Program second(args, File(""), File("xdg"));
+      ASSERT_TRUE(secondHold.WaitUntilReached());
+      const std::set<std::string> bothLeft = NamesIn(File("out"));
+      // The second run's sweep left the first run's temporaries alone.
+      EXPECT_TRUE(
+          std::includes(bothLeft.begin(), bothLeft.end(), firstLeft.begin(), firstLeft.end()));
+      firstHold.ReleaseForGood();
+      secondHold.ReleaseForGood();
+      firstResult = first.Finish();
+      secondResult = second.Finish();
+    }
+    EXPECT_EQ(firstResult.status, 0) << firstResult.err;
+    EXPECT_EQ(secondResult.status, 0) << secondResult.err;
+    EXPECT_EQ(FilesBelow(File("out")), written);  // no temporary left either
+    for (const std::string& name : written) {
+      EXPECT_EQ(ReadAll(File("out/" + name)), ReadAll(File("one/" + name))) << name;
+    }
   }
 }
 

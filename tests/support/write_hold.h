@@ -8,6 +8,7 @@
 //   hold.WaitUntilReached();   // a writer is there now, and stays there
 //   ... signal it, kill it, ask the stop question ...
 //   hold.Release();            // lets that one writer go on
+//   hold.ReleaseForGood();     // ... or that one and every later one
 #pragma once
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,6 +44,18 @@ class WriteHold {
   // Lets the writer that waits at the hold point go on (blocks until one waits).
   void Release() const {
     const int fd = open((prefix_ + ".release").c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    const char byte = 'g';
+    [[maybe_unused]] ssize_t n = write(fd, &byte, 1);
+    close(fd);
+  }
+
+  // Lets the writer that waits at the hold point go on (blocks until one waits), and every
+  // later writer pass without holding: the FIFOs are gone before it is let go.
+  void ReleaseForGood() const {
+    const int fd = open((prefix_ + ".release").c_str(), O_WRONLY | O_CLOEXEC);
+    unlink((prefix_ + ".reached").c_str());
+    unlink((prefix_ + ".release").c_str());
     if (fd < 0) return;
     const char byte = 'g';
     [[maybe_unused]] ssize_t n = write(fd, &byte, 1);
