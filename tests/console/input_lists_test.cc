@@ -145,7 +145,8 @@ TEST_F(InputListsTest, ListsMayBePipesOrDevices) {
        "",
        {"3.png"}},
       {"<(...) written and closed before it is read",
-       R"(exec 3< <(printf 'in/1.tga\nin/2.tga\n'); wait $!; "$0" -q -o out --files-from=/dev/fd/3)",
+       R"(exec 3< <(printf 'in/1.tga\nin/2.tga\n'); wait $!;)"
+       R"( "$0" -q -o out --files-from=/dev/fd/3)",
        0,
        "",
        {"1.png", "2.png"}},
