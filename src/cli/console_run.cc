@@ -182,26 +182,26 @@ class ConsoleConversion {
   // Inputs: every path after "-i" must name something; plain words count when they do.
   // Everything is gathered now, so a folder without a TGA file fails like a missing file.
   // The names of "--files-from", after the command line's inputs; each must exist, as after
-  // "-i". A list that cannot be read, or any line that names nothing, stops the run.
+  // "-i". A list that cannot be read, or any line that names nothing, stops the run. A list
+  // may be a pipe or a device (/dev/stdin, <(find ...)): it is read to its end.
   RunProblem ReadInputList() {
     const std::string& list = flags_.filesFrom;
+    listShown_ = list == "-" ? "standard input" : list;
     std::string bytes;
-    if (list == "-") {
-      if (const FileRefusal why = ReadAllFrom(STDIN_FILENO, kMaxInputListBytes, bytes); why) {
-        Note("standard input: " + FileRefusalText(why, kMaxInputListBytes));
-        return RunProblem::BadInputList;
-      }
-    } else if (const FileRefusal why = ReadRegularFile(list, kMaxInputListBytes, bytes); why) {
-      Note(list + ": " + FileRefusalText(why, kMaxInputListBytes));
+    const FileRefusal why = list == "-" ? ReadAllFrom(STDIN_FILENO, kMaxInputListBytes, bytes)
+                                        : ReadStreamToEnd(list, kMaxInputListBytes, bytes);
+    if (why) {
+      Note(listShown_ + ": " + FileRefusalText(why, kMaxInputListBytes));
       return RunProblem::BadInputList;
     }
     const InputListNames names = ParseInputList(bytes, flags_.nullSeparated);
-    const std::string shown = list == "-" ? "standard input" : list;
     for (const InputListProblem& p : names.problems) {
-      Note(shown + ":" + std::to_string(p.line) + ": " + p.reason);
+      Note(listShown_ + ":" + std::to_string(p.line) + ": " + p.reason);
     }
     if (!names.problems.empty()) return RunProblem::BadInputList;
-    for (const std::string& name : names.names) state_.commandLineInputs.push_back({name, true});
+    for (const InputListName& n : names.names) {
+      state_.commandLineInputs.push_back({.path = n.name, .named = true, .listLine = n.line});
+    }
     return RunProblem::None;
   }
 
@@ -220,6 +220,7 @@ class ConsoleConversion {
       if (const RunProblem problem = ReadInputList(); problem != RunProblem::None) return problem;
     }
     InputGatherer gatherer(ctx_.project, GatherOptions{.followLinks = flags_.followLinks});
+    RunProblem listProblem = RunProblem::None;
     for (const CommandLineInput& input : state_.commandLineInputs) {
       const std::string& path = input.path;
       const bool folder = IsFolder(path);
@@ -240,10 +241,15 @@ class ConsoleConversion {
         if (input.named && folder) problem = CheckNamedInputFolder(gatherer.found() - foundBefore);
       }
       if (problem != RunProblem::None) {
-        Note(path + std::string(WordsFor(problem)->note));
-        return problem;
+        const std::string place =
+            input.listLine > 0 ? listShown_ + ":" + std::to_string(input.listLine) + ": " : "";
+        Note(place + path + std::string(WordsFor(problem)->note));
+        // Every bad line of a list is named before the run stops, as its empty lines are.
+        if (input.listLine == 0) return problem;
+        if (listProblem == RunProblem::None) listProblem = problem;
       }
     }
+    if (listProblem != RunProblem::None) return listProblem;
     for (const std::string& text : gatherer.notes()) Note(text);
     KeepShard();
     return RunProblem::None;
@@ -452,6 +458,7 @@ class ConsoleConversion {
   const std::string workingFolder_;
   std::string firstInput_;
   bool firstIsFolder_ = false;
+  std::string listShown_;  // the --files-from list as its lines' notes name it
   bool besideInputs_ = false;
   const OverlaySteps* overlays_ = nullptr;
   WatermarkFontHandle font_ = NoWatermarkFont();

@@ -47,8 +47,10 @@ constexpr Sentence kSentences[] = {
      "links to files are always inputs."},
     {"--FILES-FROM", "FILE", "",
      "Also convert every file or folder named in FILE, one per line (- reads standard input), "
-     "as if each followed -i. A line that names nothing, an empty line or one that is not UTF-8 "
-     "stops the run before anything is converted, with its line number on standard error."},
+     "as if each followed -i. A name is its bytes, UTF-8 or not. FILE may be a pipe or a "
+     "character device too (/dev/stdin, <(find ...)); it is read to its end, up to 64 MiB. A "
+     "line that names nothing, or an empty line, stops the run before anything is converted, "
+     "with its line number on standard error."},
     {"--NULL", "", "",
      "The names of --files-from end with a zero byte instead of a line end, as find -print0 "
      "writes them."},
@@ -60,7 +62,8 @@ constexpr Sentence kSentences[] = {
      "Write a record of the run to FILE as JSON Lines: one object per file in input order "
      "(input, output, status converted, failed, up-to-date, skipped or, with --dry-run, "
      "would-convert, reason, input and output bytes, width, height, bits per pixel in and out, "
-     "milliseconds), then one with the totals. With - the records go to standard output and "
+     "milliseconds), then one with the totals. A path that is not UTF-8 also gets input_hex "
+     "or output_hex, its exact bytes in hexadecimal. With - the records go to standard output and "
      "the usual lines to standard error. The file appears whole when the run ends; a run "
      "stopped by a signal ends it too, its files not converted yet skipped."},
     {"--DRY-RUN", "", "",

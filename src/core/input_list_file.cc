@@ -1,19 +1,6 @@
 #include "core/input_list_file.h"
 
-#include "core/text.h"
-
 namespace rondix {
-namespace {
-
-bool ValidUtf8(std::string_view text) {
-  char32_t code = 0;
-  for (size_t i = 0, n; i < text.size(); i += n) {
-    if ((n = DecodeUtf8(text, i, code)) == 0) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 InputListNames ParseInputList(std::string_view bytes, bool nulSeparated) {
   InputListNames out;
@@ -32,13 +19,11 @@ InputListNames ParseInputList(std::string_view bytes, bool nulSeparated) {
       reason = "empty line";
     } else if (!nulSeparated && name.find('\0') != std::string_view::npos) {
       reason = "zero byte in a line";
-    } else if (!ValidUtf8(name)) {
-      reason = "not UTF-8";
     }
     if (reason != nullptr) {
       out.problems.push_back({line, reason});
     } else {
-      out.names.emplace_back(name);
+      out.names.push_back({std::string(name), line});
     }
   }
   return out;

@@ -1,7 +1,7 @@
 // The lists --files-from reads: one input per line, or NUL-separated names (find -print0).
-// Each name is an input as if it stood on the command line; a name that cannot be one (an
-// empty line, bytes that are not UTF-8, a zero byte inside a line) is refused with its line
-// number, so a broken list never converts half of what it meant.
+// Each name is an input as if it stood on the command line. Names are bytes, as Linux keeps
+// them: any bytes but the separator are a name. An empty line, or a zero byte inside a line,
+// is refused with its line number, so a broken list never converts half of what it meant.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -13,13 +13,18 @@ namespace rondix {
 // The largest list read: some hundred thousand paths, far more than any real run names.
 inline constexpr uint64_t kMaxInputListBytes = uint64_t{64} << 20;
 
+struct InputListName {
+  std::string name;
+  int64_t line = 0;  // 1-based line (or name, NUL-separated) it stood on
+};
+
 struct InputListProblem {
   int64_t line = 0;    // 1-based line (or name, NUL-separated) that was refused
-  std::string reason;  // "empty line", "not UTF-8", "zero byte in a line"
+  std::string reason;  // "empty line", "zero byte in a line"
 };
 
 struct InputListNames {
-  std::vector<std::string> names;
+  std::vector<InputListName> names;
   std::vector<InputListProblem> problems;  // in list order; names holds only the good ones
 };
 

@@ -20,10 +20,12 @@ struct InputEntry {
   }
 };
 
-// A path from the command line: after "-i" (named), or a plain parameter.
+// A path from the command line: after "-i" (named), or a plain parameter; or a name from the
+// --files-from list (named, with its line there, so a bad one can be found).
 struct CommandLineInput {
   std::string path;
   bool named = false;
+  int64_t listLine = 0;  // 0: not from the list
 };
 
 // Keyed by full path, so each path occurs once; gathered inputs are keyed by their canonical

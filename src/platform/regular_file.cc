@@ -16,6 +16,7 @@ std::string FileRefusalText(const FileRefusal& refusal, uint64_t maxBytes) {
     case FileProblem::NotRegular: return "not a regular file";
     case FileProblem::TooLarge: return "larger than " + std::to_string(maxBytes) + " bytes";
     case FileProblem::Unreadable: return std::strerror(refusal.error);
+    case FileProblem::NotStream: return "not a file, pipe or character device";
   }
   return {};
 }
@@ -83,6 +84,25 @@ FileRefusal ReadAllFrom(int fd, uint64_t maxBytes, std::string& bytes) {
     bytes.append(buffer, static_cast<size_t>(n));
   }
   if (refusal) bytes.clear();
+  return refusal;
+}
+
+FileRefusal ReadStreamToEnd(const std::string& path, uint64_t maxBytes, std::string& bytes) {
+  bytes.clear();
+  // Blocking: a named pipe waits for its writer, and reads wait for what it writes. An
+  // unnamed pipe has its writer already (or has been written and closed): no wait.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {errno == ENOENT ? FileProblem::Missing : FileProblem::Unreadable, errno};
+  FileRefusal refusal;
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    refusal = {FileProblem::Unreadable, errno};
+  } else if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode) && !S_ISCHR(st.st_mode)) {
+    refusal = {FileProblem::NotStream, S_ISDIR(st.st_mode) ? EISDIR : 0};
+  } else {
+    refusal = ReadAllFrom(fd, maxBytes, bytes);
+  }
+  close(fd);
   return refusal;
 }
 

@@ -14,6 +14,29 @@ int64_t FileBytes(const std::string& path) {
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : 0;
 }
 
+bool ValidUtf8(std::string_view text) {
+  char32_t code = 0;
+  for (size_t i = 0, n; i < text.size(); i += n) {
+    if ((n = DecodeUtf8(text, i, code)) == 0) return false;
+  }
+  return true;
+}
+
+// `"key":"path"`, and for a name that is not UTF-8 also `"key_hex":"..."`: the readable path
+// has U+FFFD in place of the odd bytes, the hexadecimal gives the name back exactly.
+std::string PathFields(std::string_view key, std::string_view path) {
+  std::string fields = "\"" + std::string(key) + "\":" + JsonString(path);
+  if (ValidUtf8(path)) return fields;
+  static constexpr char kDigits[] = "0123456789abcdef";
+  fields += ",\"" + std::string(key) + "_hex\":\"";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    fields += kDigits[byte >> 4];
+    fields += kDigits[byte & 15];
+  }
+  return fields + "\"";
+}
+
 }  // namespace
 
 std::string JsonString(std::string_view text) {
@@ -47,7 +70,7 @@ std::string ReportLine(const FileOutcome& file) {
                        : file.wouldWrite ? "would-convert"
                        : file.skipped    ? "skipped"
                                          : "failed";
-  return "{\"input\":" + JsonString(f.inputPath) + ",\"output\":" + JsonString(f.outputPath) +
+  return "{" + PathFields("input", f.inputPath) + "," + PathFields("output", f.outputPath) +
          ",\"status\":\"" + status + "\",\"reason\":" + JsonString(file.reason) +
          ",\"input_bytes\":" + std::to_string(FileBytes(f.inputPath)) + ",\"output_bytes\":" +
          std::to_string(file.written || file.upToDate ? FileBytes(f.outputPath) : 0) +

@@ -10,7 +10,8 @@
 // got to the file) or, in a dry run, "would-convert" (and the totals get "would_convert");
 // "reason" says why a file failed or was skipped. Sizes are 0 where there is no
 // file, width and height 0 where the picture was not decoded. Paths are the bytes of the file
-// names; bytes that are not UTF-8 become U+FFFD.
+// names; bytes that are not UTF-8 become U+FFFD, and such a path gets "input_hex" (or
+// "output_hex") beside it: the name's exact bytes in lower-case hexadecimal.
 #pragma once
 #include <string>
 #include <string_view>

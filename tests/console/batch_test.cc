@@ -22,6 +22,7 @@
 #include <sstream>
 
 #include "console/console_fixture.h"
+#include "console/run_files.h"
 #include "support/scoped_env.h"
 #include "support/write_hold.h"
 
@@ -31,16 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using fixture::ReadAll;
-
-// Names of the files below `folder`, relative to it, sorted.
-std::vector<std::string> FilesBelow(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) names.push_back(fs::relative(entry.path(), folder).string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 class BatchTest : public ConsoleTest {
  protected:
@@ -325,7 +316,7 @@ TEST_F(BatchTest, InputListsAndShards) {
   }
   ProgramResult bad = Run({"-q", "-o", "out", "--files-from=bad.txt"});
   EXPECT_EQ(bad.Lines(), std::vector<std::string>{"Error: Invalid input file"});
-  EXPECT_EQ(bad.err, "rondix: bad.txt:2: empty line\nrondix: bad.txt:3: not UTF-8\n");
+  EXPECT_EQ(bad.err, "rondix: bad.txt:2: empty line\n");
 
   // Every shard of a run together is the run, whatever the number of workers.
   fs::remove_all(File("out"));
@@ -382,20 +373,6 @@ TEST_F(BatchTest, UpdateLeavesUpToDateFiles) {
   EXPECT_EQ(counted.Lines(),
             std::vector<std::string>{
                 "Error: --update cannot tell which %n% or %rnd% name a file would get"});
-}
-
-std::vector<QJsonObject> Records(const std::string& text) {
-  std::vector<QJsonObject> records;
-  size_t from = 0;
-  for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
-    QJsonParseError error;
-    const QJsonDocument doc =
-        QJsonDocument::fromJson(QByteArray::fromStdString(text.substr(from, end - from)), &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << text.substr(from, end - from);
-    records.push_back(doc.object());
-  }
-  EXPECT_EQ(from, text.size()) << "the last record ends its line";
-  return records;
 }
 
 // The report: one record per file in input order, then the totals; the same with one worker

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the README's GNU parallel recipes with two job slots on this machine (-S 2/:) on a tree
-# with subfolders, every TGA spelling and names beginning with "-" or holding a blank. Each
-# run of rondix leaves a report, so a file converted twice or not at all shows; the result
-# must be the tree one run writes, byte for byte. Skipped (status 77) without GNU parallel.
+# with subfolders, every TGA spelling and names beginning with "-", holding a blank or a line
+# end, or not UTF-8 (Latin-1 bytes, as old archives have them). Each run of rondix leaves a
+# report, so a file converted twice or not at all shows; the result must be the tree one run
+# writes, byte for byte. Skipped (status 77) without GNU parallel.
 #   parallel_test.sh SOURCE_FOLDER BUILD_FOLDER
 set -euo pipefail
 if ! parallel --version 2>/dev/null | grep -q '^GNU parallel'; then
@@ -26,18 +27,24 @@ chmod +x "$scratch/bin/rondix"
 export PATH="$scratch/bin:$PATH"
 
 tree=$scratch/textures
-mkdir -p "$tree"/{walls/old,floors,doors/metal/rusty,empty}
-"$build/bench_pictures" "$tree/walls" 3 9 7
-"$build/bench_pictures" "$tree/walls/old" 2 5 4
-"$build/bench_pictures" "$tree/floors" 2 6 6
-"$build/bench_pictures" "$tree/doors/metal/rusty" 2 4 4
-"$build/bench_pictures" "$tree" 3 8 3
+latin1=$'\xe9t\xe9'  # "été" in Latin-1: not UTF-8
+mkdir -p "$tree"/{walls/old,floors,doors/metal/rusty,"$latin1",empty}
+"$build/bench_pictures" "$tree/walls" 10 9 7
+"$build/bench_pictures" "$tree/walls/old" 8 5 4
+"$build/bench_pictures" "$tree/floors" 6 6 6
+"$build/bench_pictures" "$tree/doors/metal/rusty" 8 4 4
+"$build/bench_pictures" "$tree/$latin1" 4 5 5
+"$build/bench_pictures" "$tree" 8 8 3
 mv "$tree/floors/pic000.tga" "$tree/floors/Tile.TGA"
+mv "$tree/floors/pic001.tga" "$tree/floors/sol-$latin1.tga"
 mv "$tree/doors/metal/rusty/pic001.tga" "$tree/doors/metal/rusty/hinge.targa"
 mv "$tree/walls/old/pic001.tga" "$tree/walls/old/brick.TARGA"
+mv "$tree/walls/pic002.tga" "$tree/walls/"$'mur\xa0\xff.tga'
 mv "$tree/pic001.tga" "$tree/-top.Tga"
 mv "$tree/pic002.tga" "$tree/two words.tga"
-pictures=$(find "$tree" -type f | wc -l)
+mv "$tree/pic003.tga" "$tree/"$'two\nlines.tga'
+pictures=$(find "$tree" -type f -printf . | wc -c)
+[ "$pictures" -eq 44 ] || { echo "the tree holds $pictures pictures, not 44" >&2; exit 1; }
 
 recipe() {
   sed -n "/<!-- recipe: $1 -->/,/<!-- end of recipe -->/p" "$source_dir/README.md" |
@@ -55,7 +62,8 @@ check_reports() {
   converted=$(cat "$REPORTS"/*.jsonl | grep -v '"totals":true' | grep -c '"status":"converted"')
   [ "$(cat "$REPORTS"/*.jsonl | grep -c '"status":"failed"')" -eq 0 ] || fail "$1: files failed"
   [ "$converted" -eq "$pictures" ] || fail "$1: $converted conversions of $pictures pictures"
-  dups=$(cat "$REPORTS"/*.jsonl | grep -o '"input":"[^"]*"' | sort | uniq -d)
+  # A name that is not UTF-8 is told apart by its exact bytes, in "input_hex".
+  dups=$(cat "$REPORTS"/*.jsonl | grep -oE '"input":"[^"]*"(,"input_hex":"[^"]*")?' | sort | uniq -d)
   [ -z "$dups" ] || fail "$1: converted twice: $dups"
   [ "$(ls "$REPORTS" | wc -l)" -ge 2 ] || fail "$1: one job did all the work"
 }
