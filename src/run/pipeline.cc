@@ -94,7 +94,7 @@ ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx, std::optio
     return (*ownCheck)(job.inputPath, job.inputModified, facts.outputPath);
   };
   // A name that does not show the picture is known before decoding: an up-to-date file
-  // costs two looks at the disk.
+  // costs a look at its output (and at its input, unless the gathering saw it).
   if (plan.skipUpToDate && !plan.nameNeedsImage) {
     facts.outputPath = name();
     if (upToDate()) {
