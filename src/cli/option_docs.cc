@@ -55,8 +55,8 @@ constexpr Sentence kSentences[] = {
      "The names of --files-from end with a zero byte instead of a line end, as find -print0 "
      "writes them."},
     {"--UPDATE", "", "",
-     "Leave every file whose output exists and is not older than it (to the second), as make "
-     "does; the last line says how many were up to date. An interrupted run run again with "
+     "Leave every file whose output exists and is not older than it (to the nanosecond), as "
+     "make does; the last line says how many were up to date. An interrupted run run again with "
      "--update finishes the rest. Not with %n% or %rnd% in the file name mask."},
     {"--REPORT", "FILE", "",
      "Write a record of the run to FILE as JSON Lines: one object per file in input order "

@@ -76,7 +76,7 @@ bool InputGatherer::AddLookedAt(const std::string& key, const std::string& shown
     notes_.push_back(shown + ": skipped: empty file");
     return false;
   }
-  InputEntry entry{relativeSubfolder, shown == key ? std::string() : shown};
+  InputEntry entry{relativeSubfolder, shown == key ? std::string() : shown, st.st_mtim};
   auto [at, added] = project_.inputs.emplace(key, entry);
   // Met again from a folder further out: that folder's subfolder and spelling win.
   if (!added && relativeSubfolder.size() > at->second.relativeSubfolder.size()) {

@@ -1,8 +1,11 @@
 // The record of the current project and run (ProjectState) and the files of the next run
 // (InputList: one entry per input file, from Add input file or the input gathering).
 #pragma once
+#include <time.h>
+
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,8 @@ struct InputEntry {
   // The path as the user spelled it (the named folder and the names below it), for the
   // lines shown and names made; empty when it is the key itself.
   std::string shownPath;
+  // The file's last modification when the gathering looked at it; none when nothing did.
+  std::optional<timespec> modified;
 
   // The path to show for the entry kept under `key`.
   const std::string& ShownPath(const std::string& key) const {

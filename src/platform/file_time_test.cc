@@ -96,7 +96,7 @@ TEST_F(FileTimeTest, MissingFileFails) {
   EXPECT_FALSE(FileModifiedTime("").has_value());
 }
 
-TEST_F(FileTimeTest, CopyMatchesToTheSecondEvenInTheRepeatedHour) {
+TEST_F(FileTimeTest, CopyKeepsTheFractionEvenInTheRepeatedHour) {
   // 2021-10-31 02:30 local time happens twice: 00:30 and 01:30 UTC.
   const std::time_t firstPass = Calendar(2021, 10, 31, 0, 30, 0);
   const std::time_t secondPass = Calendar(2021, 10, 31, 1, 30, 0);
@@ -106,8 +106,29 @@ TEST_F(FileTimeTest, CopyMatchesToTheSecondEvenInTheRepeatedHour) {
     ASSERT_TRUE(CopyFileModifiedTime(file_, other_));
     struct stat st = Stat(other_);
     EXPECT_EQ(st.st_mtim.tv_sec, source);
+    EXPECT_EQ(st.st_mtim.tv_nsec, 750000000);  // equal times: an --update finds it up to date
     EXPECT_EQ(st.st_atim.tv_sec, 7);
     EXPECT_EQ(FileModifiedTime(other_), FileModifiedTime(file_));
+  }
+}
+
+TEST(NotOlderThanTest, ComparesToTheNanosecondUnlessTheOutputKeepsWholeSeconds) {
+  struct Case {
+    timespec output, input;
+    bool notOlder;
+  } cases[] = {
+      {{100, 500}, {100, 500}, true},       // the input's time copied
+      {{100, 900000000}, {100, 1}, true},   // written after the input, same second
+      {{100, 1}, {100, 900000000}, false},  // the input saved again within that second
+      {{101, 0}, {100, 999999999}, true},   // a later second
+      {{99, 999999999}, {100, 0}, false},   // an earlier second
+      {{100, 0}, {100, 999999999}, true},   // whole seconds: the input's second cut
+      {{99, 0}, {100, 1}, false},           // whole seconds, a second before
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NotOlderThan(c.output, c.input), c.notOlder)
+        << c.output.tv_sec << "." << c.output.tv_nsec << " vs " << c.input.tv_sec << "."
+        << c.input.tv_nsec;
   }
 }
 

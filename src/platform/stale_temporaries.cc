@@ -202,6 +202,16 @@ void RemoveStaleTemporariesOnce(int folderFd, const std::string& path) {
   }
 }
 
+void RemoveStaleTemporariesOnce(const std::string& path) {
+  if (path.empty()) return;
+  std::string folder = path;
+  while (folder.size() > 1 && folder.ends_with('/')) folder.pop_back();
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  RemoveStaleTemporariesOnce(fd, folder);
+  close(fd);
+}
+
 void ForgetSweptFolders() {
   std::lock_guard<std::mutex> guard(sweptLock);
   swept.clear();

@@ -7,7 +7,8 @@
 // it) tell a live process from one that ended and from a later process with the same id;
 // SYSTEM marks the machine and process-id namespace, because a folder shared with another
 // machine or container holds files whose PID means nothing here: those are never touched.
-// The first write of a run into a folder removes the temporaries whose process has ended.
+// The first write of a run into a folder removes the temporaries whose process has ended, and
+// so does a run's first look into its output folder when it writes nothing there.
 #pragma once
 #include <sys/types.h>
 
@@ -54,6 +55,10 @@ int RemoveStaleTemporaries(int folderFd);
 // Cheap enough for every write: one listing per folder. `path` names the folder along with
 // its inode: a folder made again may get the same number.
 void RemoveStaleTemporariesOnce(int folderFd, const std::string& path);
+
+// The same for the folder at `path` (a trailing "/" is ignored); nothing when it is empty or
+// cannot be opened.
+void RemoveStaleTemporariesOnce(const std::string& path);
 
 // Lets the next write into any folder sweep it again: at the start of a run.
 void ForgetSweptFolders();

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ended_process.h"
 #include "support/tga_writer.h"
 
 namespace rondix {
@@ -26,17 +27,7 @@ std::set<std::string> Names(const std::string& folder) {
   return names;
 }
 
-// A process that has ended and been reaped: its id is free (until the system reuses it).
-TemporaryOwner EndedProcess() {
-  const pid_t pid = fork();
-  if (pid == 0) _exit(0);
-  TemporaryOwner owner = ThisProcess();
-  owner.pid = pid;
-  owner.start = ProcessStartTime(pid).value_or(1);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return owner;
-}
+using fixture::EndedProcess;
 
 TEST(TemporaryNames, RecordTheirOwnerAndStayWithinTheNameLimit) {
   const TemporaryOwner self = ThisProcess();

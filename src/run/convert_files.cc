@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/open_files_limit.h"
 #include "platform/processors.h"
+#include "platform/stale_temporaries.h"
 #include "run/pipeline.h"
 #include "run/publisher.h"
 #include "run/run_order.h"
@@ -25,7 +26,7 @@ std::vector<FileJob> JobsOf(const InputList& inputs) {
   std::vector<FileJob> jobs;
   jobs.reserve(inputs.size());
   for (const auto& [path, entry] : inputs) {
-    jobs.push_back({entry.ShownPath(path), entry.relativeSubfolder});
+    jobs.push_back({entry.ShownPath(path), entry.relativeSubfolder, entry.modified});
   }
   return jobs;
 }
@@ -39,8 +40,12 @@ struct FileWindows {
   size_t order;
   size_t publishing;
 };
-FileWindows WindowsFor(size_t workers) {
-  const size_t files = DescriptorWindow(DescriptorsLeft());
+FileWindows WindowsFor(const RunPlan& plan) {
+  const size_t workers = plan.workers;
+  // An --update worker keeps the folders of its last file open.
+  const size_t checks = plan.skipUpToDate ? workers * UpToDateCheck::kDescriptors : 0;
+  const size_t left = DescriptorsLeft();
+  const size_t files = DescriptorWindow(left - std::min(left, checks));
   const size_t order = std::min(4 * workers, std::max<size_t>(1, files / 2));
   return {order,
           std::clamp<size_t>(files - std::min(files, order), 1, kMostFilesPublishedTogether)};
@@ -55,13 +60,16 @@ class FileRun {
       : ctx_(ctx),
         jobs_(JobsOf(ctx.project.inputs)),
         plan_(PlanRun(ctx, jobs_.size())),
-        windows_(WindowsFor(plan_.workers)),
+        windows_(WindowsFor(plan_)),
         settler_(ctx, plan_, static_cast<int32_t>(jobs_.size())),
         publisher_(windows_.publishing, [this](ConvertedFile& file) { settler_.Publish(file); }),
         files_(jobs_.size()),
         order_(jobs_.size(), windows_.order, [this](size_t index) { SettleFile(index); }) {}
 
   RunTally Run() {
+    // Given an output folder, a run clears it of what killed runs left even when it writes
+    // nothing there; a dry run changes nothing.
+    if (!plan_.besideInputs && !plan_.dryRun) RemoveStaleTemporariesOnce(plan_.outputFolder);
     std::vector<std::thread> helpers;
     for (size_t i = 1; i < plan_.workers; ++i) helpers.emplace_back([this] { Work(); });
     Work();
@@ -78,13 +86,14 @@ class FileRun {
 
  private:
   void Work() {
+    UpToDateCheck upToDate(!plan_.dryRun);
     while (ctx_.progress.running.load() != 0) {
       const size_t index = next_.fetch_add(1);
       if (index >= jobs_.size()) break;
       order_.WaitToStart(index);
       if (Begin(index)) {
         if (ctx_.onStarted) ctx_.onStarted(jobs_[index].inputPath);
-        Convert(index);
+        Convert(index, upToDate);
       }
       order_.Finish(index);
     }
@@ -109,7 +118,7 @@ class FileRun {
     return true;
   }
 
-  void Convert(size_t index) {
+  void Convert(size_t index, UpToDateCheck& upToDate) {
     const FileContext file{ctx_.settings,
                            plan_,
                            ctx_.overlays,
@@ -119,7 +128,8 @@ class FileRun {
                              order_.WaitForEarlier(index);
                              settler_.GiveEarlierValues(facts);
                            },
-                           [this](const std::string& path) { return settler_.NameTaken(path); }};
+                           [this](const std::string& path) { return settler_.NameTaken(path); },
+                           &upToDate};
     const int64_t begun = MonotonicMillis();
     ++inFlight_;
     ConvertedFile converted = ConvertOneFile(jobs_[index], file);

@@ -51,14 +51,6 @@ std::string InputFileFolder(const std::string& inputFile, const std::string& wor
 
 namespace {
 
-// The output exists and is not older than its input, to the second.
-bool OutputUpToDate(const std::string& input, const std::string& output) {
-  struct stat in {
-  }, out{};
-  if (stat(input.c_str(), &in) != 0 || stat(output.c_str(), &out) != 0) return false;
-  return S_ISREG(out.st_mode) && out.st_mtim.tv_sec >= in.st_mtim.tv_sec;
-}
-
 // How many random values a name may try before its file fails as a name already written.
 constexpr int kRandomNameTries = 100;
 
@@ -93,11 +85,19 @@ ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx, std::optio
     return folder + (addSubfolder ? job.relativeSubfolder : "") +
            ExpandFilenameMask(settings, facts, plan.output.extension);
   };
+  std::optional<UpToDateCheck> ownCheck;
+  const auto upToDate = [&] {
+    if (ctx.upToDate != nullptr) {
+      return (*ctx.upToDate)(job.inputPath, job.inputModified, facts.outputPath);
+    }
+    if (!ownCheck) ownCheck.emplace(!plan.dryRun);
+    return (*ownCheck)(job.inputPath, job.inputModified, facts.outputPath);
+  };
   // A name that does not show the picture is known before decoding: an up-to-date file
-  // costs two looks at the disk.
+  // costs a look at its output (and at its input, unless the gathering saw it).
   if (plan.skipUpToDate && !plan.nameNeedsImage) {
     facts.outputPath = name();
-    if (OutputUpToDate(job.inputPath, facts.outputPath)) {
+    if (upToDate()) {
       out.upToDate = true;
       return result;
     }
@@ -108,8 +108,7 @@ ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx, std::optio
   const auto placeOutput = [&](bool whole) {
     if (plan.nameWaits) awaitEarlier();
     facts.outputPath = name();
-    if (plan.skipUpToDate && plan.nameNeedsImage &&
-        OutputUpToDate(job.inputPath, facts.outputPath)) {
+    if (plan.skipUpToDate && plan.nameNeedsImage && upToDate()) {
       out.upToDate = true;
       return false;
     }
@@ -191,7 +190,8 @@ ConvertedFile ConvertOneFile(const FileJob& job, const FileContext& ctx) {
                                      ctx.font,
                                      ctx.encoderThreads,
                                      ctx.awaitEarlier,
-                                     {}},
+                                     {},
+                                     ctx.upToDate},
                          random, redraw);
     }
     random = RandomProjectValue();

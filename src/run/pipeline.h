@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,14 @@
 #include "run/output_file.h"
 #include "run/overlay_steps.h"
 #include "run/run_plan.h"
+#include "run/up_to_date.h"
 
 namespace rondix {
 
 struct FileJob {
   std::string inputPath;
   std::string relativeSubfolder;
+  std::optional<timespec> inputModified;  // as the gathering saw it; none: looked at anew
 };
 
 // What the conversion of one file reads besides the file.
@@ -42,6 +45,8 @@ struct FileContext {
   // Whether an earlier file of the run wrote this output path; asked only once every earlier
   // file is settled (a name that waits for them). Empty: no name is taken.
   std::function<bool(const std::string& outputPath)> nameTaken;
+  // The worker's own check for --update, its folders kept open; null: one for this file.
+  UpToDateCheck* upToDate = nullptr;
 };
 
 struct ConvertedFile {

@@ -2,6 +2,7 @@
 
 #include <FreeImage.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -378,6 +379,62 @@ TEST_F(PipelineTest, EachWorkerTellsOfTheFileItStarts) {
   EXPECT_EQ(RunConversion(ctx).written, kFiles);
   EXPECT_EQ(mostInHand, kWorkers);  // told before its conversion, the others still in hand
   EXPECT_EQ(told, std::multiset<std::string>(inputs.begin(), inputs.end()));
+}
+
+// An --update run on several workers over files up to date, changed, without output and
+// broken: each is told once, in input order, with its outcome, whichever thread tells it (a
+// file with nothing to put in place may be told by the worker that settles it).
+TEST_F(PipelineTest, UpdateOnSeveralWorkersTellsEveryFileInOrder) {
+  constexpr int kFiles = 24;
+  const auto setTime = [](const std::string& path, timespec modified) {
+    const timespec times[2] = {{0, UTIME_OMIT}, modified};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+  };
+  std::vector<std::string> inputs;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string name = std::to_string(10 + i);
+    inputs.push_back(in + name + ".tga");
+    WriteSolidTga(inputs.back(), 2, 2, {1, 2, 3});
+    AddInput(inputs.back());
+  }
+  ASSERT_EQ(Run(), kFiles);
+  std::vector<std::string> expected;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string output = out + std::to_string(10 + i) + ".png";
+    setTime(inputs[i], {2000000000, 5});
+    switch (i % 4) {
+      case 0:
+        std::ofstream(inputs[i], std::ios::trunc) << "not a picture";
+        setTime(inputs[i], {2000000000, 5});
+        expected.push_back("failed");
+        break;
+      case 1:
+        setTime(output, {2000000000, 1});  // the input saved again since
+        expected.push_back("written");
+        break;
+      case 2:
+        fs::remove(output);
+        expected.push_back("written");
+        break;
+      default: setTime(output, {2000000000, 9}); expected.push_back("up to date");
+    }
+  }
+  RunContext ctx = Context();
+  ctx.printLine = nullptr;
+  ctx.jobs = 3;
+  ctx.skipUpToDate = true;
+  // One call at a time by the run's promise: no lock here, so a thread checker sees it kept.
+  std::vector<std::string> told, outcomes;
+  ctx.onSettled = [&](const FileOutcome& file, const RunTally&) {
+    told.push_back(file.facts.inputPath);
+    outcomes.push_back(file.written ? "written" : file.upToDate ? "up to date" : "failed");
+  };
+  const RunTally tally = RunConversion(ctx);
+  EXPECT_EQ(told, inputs);
+  EXPECT_EQ(outcomes, expected);
+  EXPECT_EQ(tally.written, kFiles / 2);
+  EXPECT_EQ(tally.upToDate, kFiles / 4);
+  EXPECT_EQ(tally.failed, kFiles / 4);
 }
 
 // A random name that meets one written before is drawn again instead of failing the file;

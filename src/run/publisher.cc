@@ -16,6 +16,14 @@ Publisher::~Publisher() { Close(); }
 void Publisher::Add(ConvertedFile file) {
   std::unique_lock<std::mutex> guard(mutex_);
   changed_.wait(guard, [this] { return held_ < capacity_; });
+  // A file with nothing to flush and none before it still held is published here and now:
+  // waking the thread for it costs more than publishing it, and an --update run over
+  // unchanged files has nothing else. The thread is idle meanwhile, its queue empty.
+  if (!file.output && held_ == 0) {
+    guard.unlock();
+    publish_(file);
+    return;
+  }
   ++held_;
   queue_.push_back(std::move(file));
   changed_.notify_all();

@@ -18,8 +18,9 @@ namespace rondix {
 
 class Publisher {
  public:
-  // Called for each file in input order, on the publisher's thread, once the file's output
-  // (if any) is flushed; it puts the file in place and reports it.
+  // Called for each file in input order, once the file's output (if any) is flushed; it puts
+  // the file in place and reports it. On the publisher's thread, or for a file without an
+  // output that no other file waits before, on the thread that adds it.
   using Publish = std::function<void(ConvertedFile& file)>;
 
   // At most `capacity` files (each holding its temporary file open) wait or are being put
@@ -29,7 +30,8 @@ class Publisher {
   Publisher(const Publisher&) = delete;
   Publisher& operator=(const Publisher&) = delete;
 
-  // Queues a settled file, blocking while `capacity` files are held.
+  // Queues a settled file, blocking while `capacity` files are held. Files are added one at
+  // a time, in input order.
   void Add(ConvertedFile file);
 
   // Returns once every queued file is published; the thread then ends.

@@ -88,5 +88,39 @@ TEST(PublisherTest, PublishesInOrderAGroupAtATimeWithinItsCapacity) {
             kFiles - 2);
 }
 
+// A file with nothing to flush goes out on the thread that adds it when nothing is held
+// before it, and behind a held file it waits its turn on the publisher's thread.
+TEST(PublisherTest, AFileWithoutOutputGoesOutAtOnceOnlyWhenNothingIsHeld) {
+  fixture::ScratchFolder scratch;
+  const std::thread::id adding = std::this_thread::get_id();
+  std::latch held(1);
+  std::latch release(1);
+  std::vector<std::string> published;
+  std::vector<bool> onAddingThread;
+  Publisher publisher(4, [&](ConvertedFile& file) {
+    const std::string& path = file.outcome.facts.outputPath;
+    if (path.ends_with("hold.png")) {
+      held.count_down();
+      release.wait();
+    }
+    published.push_back(path);
+    onAddingThread.push_back(std::this_thread::get_id() == adding);
+    std::string error;
+    if (file.output) file.output.Commit(error);
+  });
+  publisher.Add(Finished(scratch.File("first.png"), ""));
+  ASSERT_EQ(published.size(), 1u);  // already out when Add returns
+  publisher.Add(Finished(scratch.File("hold.png"), "picture"));
+  held.wait();
+  publisher.Add(Finished(scratch.File("behind.png"), ""));
+  EXPECT_EQ(published.size(), 1u);  // waits for the held file
+  release.count_down();
+  publisher.Close();
+  EXPECT_EQ(published,
+            (std::vector<std::string>{scratch.File("first.png"), scratch.File("hold.png"),
+                                      scratch.File("behind.png")}));
+  EXPECT_EQ(onAddingThread, (std::vector<bool>{true, false, false}));
+}
+
 }  // namespace
 }  // namespace rondix

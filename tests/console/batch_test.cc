@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 
@@ -373,6 +374,59 @@ TEST_F(BatchTest, UpdateLeavesUpToDateFiles) {
   EXPECT_EQ(counted.Lines(),
             std::vector<std::string>{
                 "Error: --update cannot tell which %n% or %rnd% name a file would get"});
+}
+
+// --update compares times to the nanosecond: an input saved again within the second after
+// its output was written is converted again. An output stamped with its input's time
+// (--file-timestamp=ORIGINAL) is up to date until the input changes, and so is one whose
+// file system keeps whole seconds when its time is the input's second.
+TEST_F(BatchTest, UpdateComparesTimesToTheNanosecond) {
+  constexpr time_t kSecond = 1700000000;
+  const auto setTime = [&](const std::string& name, timespec modified) {
+    const timespec times[2] = {{0, UTIME_OMIT}, modified};
+    ASSERT_EQ(utimensat(AT_FDCWD, File(name).c_str(), times, 0), 0) << name;
+  };
+  struct Case {
+    const char* what;
+    const char* stamp;
+    long savedAt;                      // the input's nanoseconds into kSecond
+    std::optional<timespec> written;   // the output's time; none: as the run stamped it
+    std::optional<long> savedAgainAt;  // the input saved again, within kSecond
+    bool convertedAgain;
+  } cases[] = {
+      {"written after the input", "CURRENT", 200000000, timespec{kSecond, 500000000}, {}, false},
+      {"input saved again within the second", "CURRENT", 200000000, timespec{kSecond, 500000000},
+       800000000, true},
+      {"stamped with the input's time", "ORIGINAL", 123456789, {}, {}, false},
+      {"stamped, then the input saved again", "ORIGINAL", 123456789, {}, 900000000, true},
+      {"whole seconds, the input's second", "CURRENT", 700000000, timespec{kSecond, 0}, {}, false},
+      {"whole seconds, a second before", "CURRENT", 700000000, timespec{kSecond - 1, 0}, {}, true},
+  };
+  WriteNumbered("in/a.tga", 1);
+  for (const Case& c : cases) {
+    fs::remove_all(File("out"));
+    MakeFolder("out");
+    const std::string stamp = std::string("--file-timestamp=") + c.stamp;
+    setTime("in/a.tga", {kSecond, c.savedAt});
+    ASSERT_EQ(Run({"-q", "-i", "in", "-o", "out", stamp}).status, 0) << c.what;
+    if (c.written) setTime("out/a.png", *c.written);
+    struct stat out {};
+    ASSERT_EQ(stat(File("out/a.png").c_str(), &out), 0);
+    if (!c.written) {
+      EXPECT_EQ(out.st_mtim.tv_nsec, c.savedAt) << c.what;  // copied whole
+    }
+    if (c.savedAgainAt) setTime("in/a.tga", {kSecond, *c.savedAgainAt});
+
+    ProgramResult r = Run({"-i", "in", "-o", "out", "--update", stamp});
+    EXPECT_EQ(r.status, 0) << c.what << r.err;
+    const std::vector<std::string> lines = r.Lines();
+    ASSERT_GE(lines.size(), 2u) << c.what;
+    EXPECT_EQ(lines[lines.size() - 2],
+              std::string("Files converted: ") + (c.convertedAgain ? "1" : "0") + " of 1")
+        << c.what;
+    EXPECT_EQ(lines.back(), std::string("Files up to date: ") + (c.convertedAgain ? "0" : "1"))
+        << c.what;
+  }
 }
 
 // The report: one record per file in input order, then the totals; the same with one worker

@@ -14,6 +14,7 @@
 
 #include "console/console_fixture.h"
 #include "platform/stale_temporaries.h"
+#include "support/ended_process.h"
 #include "support/scoped_env.h"
 #include "support/write_hold.h"
 
@@ -144,6 +145,48 @@ TEST_F(FileSafetyTest, TheNextRunRemovesWhatAKilledRunLeft) {
   unsetenv("RONDIX_TEST_NAMED_TEMPORARIES");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Names(File("out")), (std::set<std::string>{"a.png", "b.png", live}));
+}
+
+// A run given an output folder clears it of what a killed run left even when it writes
+// nothing there: an --update run with every file up to date (its subfolders too), a run whose
+// every file fails. The temporary of a process that still runs stays; a dry run changes
+// nothing.
+TEST_F(FileSafetyTest, ARunThatWritesNothingRemovesWhatAKilledRunLeft) {
+  fs::create_directories(File("in/sub"));
+  fs::create_directories(File("out"));
+  WritePicture("in/a.tga");
+  WritePicture("in/sub/b.tga");
+  WriteText("bad.tga", "not a picture");
+  ASSERT_EQ(Run({"-q", "-i", "in", "-o", "out"}).status, 0);
+  const std::string stale = TemporaryFileName("a.png", fixture::EndedProcess(), "stale0");
+  const std::string live = TemporaryFileName("c.png", ThisProcess(), "live00");
+  const auto leave = [&] {
+    for (const std::string folder : {"out/", "out/sub/"}) {
+      WriteText(folder + stale, "left by a killed run");
+      WriteText(folder + live, "being written");
+    }
+  };
+  const std::set<std::string> left = {"a.png", "sub", stale, live};
+  const std::set<std::string> leftBelow = {"b.png", stale, live};
+  const std::set<std::string> swept = {"a.png", "sub", live};
+  const std::set<std::string> sweptBelow = {"b.png", live};
+
+  leave();
+  ProgramResult r = Run({"-q", "-i", "in", "-o", "out", "--update", "--dry-run"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Names(File("out")), left);
+  EXPECT_EQ(Names(File("out/sub")), leftBelow);
+
+  r = Run({"-q", "-i", "in", "-o", "out", "--update"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Names(File("out")), swept);
+  EXPECT_EQ(Names(File("out/sub")), sweptBelow);
+
+  leave();
+  r = Run({"-q", "-i", "bad.tga", "-o", "out"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(Names(File("out")), swept);
+  EXPECT_EQ(Names(File("out/sub")), leftBelow);  // a folder the run does not look into
 }
 
 }  // namespace
