@@ -1,10 +1,12 @@
 #include "cli/apply_option.h"
 
+#include "cli/option_warnings.h"
 #include "cli/profile.h"
 #include "cli/value_kinds.h"
 #include "core/keywords.h"
 #include "core/project.h"
 #include "core/text.h"
+#include "platform/file_kind.h"
 
 namespace rondix {
 namespace {
@@ -131,7 +133,8 @@ OptionResult ApplyOption(OptionContext& ctx, std::string_view name, int index) {
       const size_t slash = value.rfind('/');
       const std::string folder = slash == std::string::npos ? "." : value.substr(0, slash + 1);
       if (value.empty() || (value != "-" && !IsFolder(folder))) {
-        return {valueIndex + 1, std::string(kInvalidReport)};
+        return {valueIndex + 1, std::string(kInvalidReport),
+                value.empty() ? std::string() : folder + ": " + NotAFolderReason(folder)};
       }
       ctx.flags.report = value;
       break;
@@ -141,7 +144,9 @@ OptionResult ApplyOption(OptionContext& ctx, std::string_view name, int index) {
         return {valueIndex + 1, std::string(kInvalidShard)};
       }
       break;
-    default: StoreOptionValue(*def, value, ctx.settings); break;
+    default:
+      StoreOptionValue(*def, value, ctx.settings);
+      return {valueIndex + 1, {}, {}, KeywordValueWarning(*def, value)};
   }
   return {valueIndex + 1, {}};
 }

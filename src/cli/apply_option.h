@@ -39,9 +39,10 @@ struct OptionContext {
 };
 
 struct OptionResult {
-  int nextIndex = 0;  // the parameter to look at next
-  std::string error;  // empty on success
-  std::string note;   // why, for standard error ("PATH: not a regular file"); may be empty
+  int nextIndex = 0;    // the parameter to look at next
+  std::string error;    // empty on success
+  std::string note;     // why, for standard error ("PATH: not a regular file"); may be empty
+  std::string warning;  // a line for standard error about an option that was applied anyway
 };
 
 inline constexpr std::string_view kIncorrectParameters = "Incorrect number of parameters";

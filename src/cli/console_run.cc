@@ -23,6 +23,7 @@
 #include "core/text.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
+#include "platform/file_kind.h"
 #include "platform/pending_files.h"
 #include "platform/processors.h"
 #include "platform/regular_file.h"
@@ -109,6 +110,7 @@ struct ProblemWords {
 
 constexpr ProblemWords kProblemWords[] = {
     {RunProblem::MissingInputFile, "Error: Invalid input file", ": no such file"},
+    {RunProblem::InputPathTooLong, "Error: Invalid input file", ": path too long for the system"},
     {RunProblem::NotAnInputFile, "Error: Invalid input file", ": not a TGA file"},
     {RunProblem::EmptyInputFolder, "Error: Invalid input file", ": no TGA file in this folder"},
     {RunProblem::BadInputList, "Error: Invalid input file"},
@@ -209,10 +211,13 @@ class ConsoleConversion {
   void KeepShard() {
     if (flags_.shardCount <= 1) return;
     InputList& inputs = ctx_.project.inputs;
+    const bool found = !inputs.empty();
     int64_t position = 0;
     for (auto it = inputs.begin(); it != inputs.end(); ++position) {
       it = position % flags_.shardCount == flags_.shardIndex ? std::next(it) : inputs.erase(it);
     }
+    // A small tree leaves some shares without a file: those have done their part.
+    emptyShare_ = found && inputs.empty();
   }
 
   RunProblem GatherInputs() {
@@ -225,7 +230,8 @@ class ConsoleConversion {
       const std::string& path = input.path;
       const bool folder = IsFolder(path);
       if (!input.named && !folder && access(path.c_str(), F_OK) != 0) {
-        Note(path + ": ignored: no such file or folder");
+        Note(path + (errno == ENAMETOOLONG ? ": ignored: path too long for the system"
+                                           : ": ignored: no such file or folder"));
         continue;
       }
       out_.Debug("Input: " + path);
@@ -267,8 +273,11 @@ class ConsoleConversion {
     if (const RunProblem problem = CheckOutputFolderNotAbove(folder); problem != RunProblem::None) {
       return problem;
     }
+    const std::string given = folder;
     folder = ResolveOutputFolder(folder, workingFolder_);
-    return CheckOutputFolderExists(folder);
+    const RunProblem problem = CheckOutputFolderExists(folder);
+    if (problem != RunProblem::None) Note(given + ": " + NotAFolderReason(folder));
+    return problem;
   }
 
   RunProblem CheckFormats() {
@@ -349,7 +358,7 @@ class ConsoleConversion {
     out_.Status(out_.Text("General", "Importing"));
     const auto total = static_cast<int32_t>(ctx_.project.inputs.size());
     out_.Status(Substitute(out_.Text("Msg", "Import complete"), std::to_string(total), {}, {}, {}));
-    if (CheckInputFiles(ctx_.project.inputs) != RunProblem::None) {
+    if (!emptyShare_ && CheckInputFiles(ctx_.project.inputs) != RunProblem::None) {
       out_.Line(out_.Text("Msg", "Conversion is not complete"));
       out_.Line(out_.Text("Msg", "Empty input files"));
       return 1;
@@ -378,7 +387,7 @@ class ConsoleConversion {
       record.Open(stdout);
     } else if (!flags_.report.empty()) {
       if (!record.Open(flags_.report)) {
-        Note(flags_.report + ": " + std::strerror(record.error()));
+        Note(flags_.report + ": " + WriteFailureReason(flags_.report, record.error()));
         out_.Line("Error: Invalid report file");
         return 1;
       }
@@ -407,7 +416,7 @@ class ConsoleConversion {
         // Held until the end: no file goes in place any more, and each that did is recorded.
         publishing.lock();
         // The report ends before the abandoning, which would take its file too.
-        if (!record.Stop()) Note(flags_.report + ": " + std::strerror(record.error()));
+        if (!record.Stop()) Note(ReportName() + ": " + std::strerror(record.error()));
         AbandonPendingFiles();
         progressLine.Clear();
         out_.Line(out_.Text("Msg", "Conversion is not complete"));
@@ -416,9 +425,17 @@ class ConsoleConversion {
       tally = RunConversion(run);
     }
     progressLine.Clear();
-    if (!record.End(tally)) Note(flags_.report + ": " + std::strerror(record.error()));
+    // A report asked for and not written fails the run: a job must not look done without
+    // its record.
+    const bool recorded = record.End(tally);
+    if (!recorded) Note(ReportName() + ": " + std::strerror(record.error()));
     RepeatFailures(tally, firstFailures);
-    return PrintOutcome(tally);
+    const int status = PrintOutcome(tally);
+    return recorded || status != 0 ? status : 1;
+  }
+
+  std::string ReportName() const {
+    return flags_.report == "-" ? std::string("standard output") : flags_.report;
   }
 
   // Past a long run's lines, the failures are said again at its end.
@@ -434,12 +451,14 @@ class ConsoleConversion {
 
   int PrintOutcome(const RunTally& tally) const {
     const int32_t done = tally.written + tally.wouldWrite + tally.upToDate;
-    if (flags_.dryRun && done != 0) {
+    // An empty share is complete: "Files converted: 0 of 0".
+    const bool complete = done != 0 || tally.total == 0;
+    if (flags_.dryRun && complete) {
       out_.Status("Dry run complete: nothing was written");
       out_.Status("Files to convert: " + std::to_string(tally.wouldWrite) + " of " +
                   std::to_string(tally.total));
       if (flags_.update) out_.Status("Files up to date: " + std::to_string(tally.upToDate));
-    } else if (tally.written != 0 || tally.upToDate != 0) {
+    } else if (tally.written != 0 || tally.upToDate != 0 || tally.total == 0) {
       out_.Status(out_.Text("Msg", "Conversion complete"));
       out_.Status(Substitute(out_.Text("Msg", "Files converted"), std::to_string(tally.written),
                              std::to_string(tally.total), {}, {}));
@@ -460,6 +479,7 @@ class ConsoleConversion {
   bool firstIsFolder_ = false;
   std::string listShown_;  // the --files-from list as its lines' notes name it
   bool besideInputs_ = false;
+  bool emptyShare_ = false;  // "--shard" left this run no file of the ones found
   const OverlaySteps* overlays_ = nullptr;
   WatermarkFontHandle font_ = NoWatermarkFont();
 };

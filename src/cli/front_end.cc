@@ -7,6 +7,7 @@
 #include "cli/console_run.h"
 #include "cli/exit_status.h"
 #include "cli/help_text.h"
+#include "cli/option_warnings.h"
 #include "core/formats.h"
 #include "core/product.h"
 #include "core/text.h"
@@ -34,11 +35,31 @@ bool IsFirstParameterCommand(const std::string& name) {
          std::end(kFirstParameterCommands);
 }
 
-// Options, strictly left to right; the first failure ends the loop. Returns it.
-OptionResult ApplyOptions(Parameters params, OptionContext& options) {
+// What a parameter that names no option gets on standard error; empty for a plain word.
+std::string IgnoredParameterWarning(const std::string& parameter, const std::string& name) {
+  if (name.empty() || name == kEndOfOptions || FindOption(name) != nullptr) return {};
+  std::string_view typed = TrimBlanks(parameter);
+  if (typed.starts_with("--")) typed = typed.substr(0, typed.find('='));
+  if (IsFirstParameterCommand(name)) {
+    return std::string(typed) + ": counts only as the first parameter, ignored";
+  }
+  return UnknownOptionWarning(typed, name);
+}
+
+// Options, strictly left to right; the first failure ends the loop. Returns it. Lines about
+// options that were ignored or taken otherwise than written go to `warnings`, when given.
+OptionResult ApplyOptions(Parameters params, OptionContext& options,
+                          std::vector<std::string>* warnings = nullptr) {
   OptionResult result;
   for (int index = 0; index < static_cast<int>(params.size()) && result.error.empty();) {
-    result = ApplyOption(options, OptionName(params, index), index);
+    const std::string name = OptionName(params, index);
+    const std::string ignored = IgnoredParameterWarning(params[static_cast<size_t>(index)], name);
+    result = ApplyOption(options, name, index);
+    if (warnings != nullptr) {
+      for (const std::string& line : {ignored, result.warning}) {
+        if (!line.empty()) warnings->push_back(line);
+      }
+    }
     index = result.nextIndex;
   }
   return result;
@@ -80,7 +101,11 @@ FrontEndOutcome CommandLineFrontEnd(Parameters params, FrontEndContext& ctx) {
 
   FrontEndFlags flags;
   OptionContext options{params, ctx.settings, ctx.project.state, flags};
-  OptionResult failed = ApplyOptions(params, options);
+  std::vector<std::string> warnings;
+  OptionResult failed = ApplyOptions(params, options, &warnings);
+  if (console.printError) {
+    for (const std::string& line : warnings) console.printError("rondix: " + line);
+  }
   // Whether a file is up to date is known only from its name, which a counter or a random
   // value decides only as files are written.
   if (failed.error.empty() && flags.update &&

@@ -1,5 +1,7 @@
 #include "cli/run_record.h"
 
+#include <cerrno>
+
 #include "run/run_report.h"
 
 namespace rondix {
@@ -65,8 +67,11 @@ bool RunRecord::Finish(RunTally tally) {
   ended_ = true;
   std::fprintf(stream_, "%s\n", ReportTotals(tally, dryRun_).c_str());
   if (!file_) {
-    std::fflush(stream_);
-    return true;
+    // Standard output may be a full disk or a closed pipe as well.
+    errno = 0;
+    if (std::fflush(stream_) == 0 && !std::ferror(stream_)) return true;
+    streamError_ = errno != 0 ? errno : EIO;
+    return false;
   }
   return file_->Commit();
 }

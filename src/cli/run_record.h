@@ -27,13 +27,13 @@ class RunRecord {
   bool Open(const std::string& path);
 
   // errno of the report file's failure; 0 when none.
-  int error() const { return file_ ? file_->error() : 0; }
+  int error() const { return file_ ? file_->error() : streamError_; }
 
   // One settled file, with the run's tally after it. Ignored once the record has ended.
   void File(const FileOutcome& file, const RunTally& tally);
 
-  // Ends the record after the whole run: the totals. False when the report file could not
-  // be put in place (error() says why).
+  // Ends the record after the whole run: the totals. False when the report could not be
+  // written whole or put in place (error() says why).
   bool End(const RunTally& tally);
 
   // Ends the record of a run stopped part-way (from the stop signal's thread): the files not
@@ -51,6 +51,7 @@ class RunRecord {
   size_t recorded_ = 0;
   RunTally last_;
   bool ended_ = false;
+  int streamError_ = 0;  // errno of the stream's failure, when it is not a file of ours
 };
 
 }  // namespace rondix

@@ -10,8 +10,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <optional>
-#include <set>
 
 namespace rondix {
 namespace {
@@ -56,12 +57,12 @@ bool PseudoFileSystem(const std::string& canonical) {
 bool InputGatherer::AddFile(const std::string& key, const std::string& shown) {
   struct stat st {};
   const bool looked = stat(key.c_str(), &st) == 0;
-  return AddLookedAt(key, shown, "", looked ? &st : nullptr, errno);
+  return AddLookedAt(key, shown, "", looked ? &st : nullptr, errno, /*inWalk=*/false);
 }
 
 bool InputGatherer::AddLookedAt(const std::string& key, const std::string& shown,
                                 const std::string& relativeSubfolder, const struct stat* looked,
-                                int error) {
+                                int error, bool inWalk) {
   ++found_;
   if (looked == nullptr) {
     notes_.push_back(shown + ": " + std::strerror(error));
@@ -72,7 +73,9 @@ bool InputGatherer::AddLookedAt(const std::string& key, const std::string& shown
     notes_.push_back(shown + ": skipped: not a regular file");
     return false;
   }
-  if (st.st_size == 0) {
+  // A named empty file is refused here; one found in a walk is an input that fails in the
+  // run, counted and recorded like any other failure.
+  if (st.st_size == 0 && !inWalk) {
     notes_.push_back(shown + ": skipped: empty file");
     return false;
   }
@@ -89,13 +92,27 @@ int32_t InputGatherer::AddFolder(const std::string& canonical, std::string shown
   if (!shown.ends_with('/')) shown += '/';
   int32_t added = 0;
   // Loops are a matter of one walk: a folder named again, or inside another named one, is
-  // walked again and finds its files once more.
-  std::set<FileId> folders;
+  // walked again and finds its files once more. Each folder walked, with the path it was
+  // walked at.
+  std::map<FileId, std::string> folders;
+  // The folders above one in the walk, to tell a link that leads back up (a loop) from one
+  // that leads to a folder walked elsewhere (an alias).
+  struct Above {
+    FileId id;
+    std::shared_ptr<const Above> parent;
+  };
   struct Pending {
     std::string key, shown, relative;
+    std::shared_ptr<const Above> above;
+  };
+  const auto leadsBackUp = [](const Above* above, FileId id) {
+    for (; above != nullptr; above = above->parent.get()) {
+      if (above->id == id) return true;
+    }
+    return false;
   };
   // Walked with a stack: depth is not bounded by ours.
-  std::vector<Pending> pending{{canonical, shown, ""}};
+  std::vector<Pending> pending{{canonical, shown, "", nullptr}};
   while (!pending.empty()) {
     Pending current = std::move(pending.back());
     pending.pop_back();
@@ -104,10 +121,15 @@ int32_t InputGatherer::AddFolder(const std::string& canonical, std::string shown
       notes_.push_back(current.shown + ": " + std::strerror(errno));
       continue;
     }
-    if (!folders.insert({st.st_dev, st.st_ino}).second) {
-      notes_.push_back(current.shown + ": skipped: folder already visited (a link loop?)");
+    const FileId id{st.st_dev, st.st_ino};
+    if (const auto [walked, first] = folders.emplace(id, current.shown); !first) {
+      notes_.push_back(current.shown + ": skipped: " +
+                       (leadsBackUp(current.above.get(), id)
+                            ? "a link loop, back to " + walked->second
+                            : "the same folder as " + walked->second + ", walked there"));
       continue;
     }
+    const auto here = std::make_shared<const Above>(Above{id, current.above});
     if (PseudoFileSystem(current.key)) {
       notes_.push_back(current.shown + ": skipped: a system folder, not pictures");
       continue;
@@ -132,10 +154,11 @@ int32_t InputGatherer::AddFolder(const std::string& canonical, std::string shown
         if (!options_.followLinks && lstat(key.c_str(), &self) == 0 && S_ISLNK(self.st_mode)) {
           notes_.push_back(path + ": skipped: link to a folder (--follow-links enters it)");
         } else {
-          pending.push_back({key + "/", path + "/", current.relative + *name + "/"});
+          pending.push_back({key + "/", path + "/", current.relative + *name + "/", here});
         }
       } else if (Accepted(key, project_.state) &&
-                 AddLookedAt(key, path, current.relative, looked ? &entry : nullptr, statError)) {
+                 AddLookedAt(key, path, current.relative, looked ? &entry : nullptr, statError,
+                             /*inWalk=*/true)) {
         ++added;
       }
     }

@@ -6,7 +6,9 @@
 // twice, or a folder and its subfolder, gives each file once, with the subfolder it has
 // below the outermost named folder that holds it. Files reached by distinct paths (hard
 // links, links to files) are each an input at their own path. Within one folder walk,
-// folders are told apart by device and inode, so a link that loops back ends there.
+// folders are told apart by device and inode, so a link that loops back ends there, and a
+// folder reached again by another path (an alias) is walked once. An empty file found in a
+// walk is an input (the run fails it); one named is left out.
 // Anything skipped is reported as a note ("PATH: reason") for the caller to show; nothing
 // here prints. Walks never enter the kernel's pseudo file systems (proc, sys, dev): they hold
 // no pictures, and /proc/PID/root leads back to the whole file system.
@@ -52,9 +54,10 @@ class InputGatherer {
   // `key` is the canonical path, `shown` the spelled one.
   bool AddFile(const std::string& key, const std::string& shown);
   // The same for a file already looked at: `st` is its stat, or null when stat failed with
-  // `error`.
+  // `error`. `inWalk`: met in a folder walk rather than named.
   bool AddLookedAt(const std::string& key, const std::string& shown,
-                   const std::string& relativeSubfolder, const struct stat* st, int error);
+                   const std::string& relativeSubfolder, const struct stat* st, int error,
+                   bool inWalk);
   int32_t AddFolder(const std::string& canonical, std::string shown);
 
   Project& project_;

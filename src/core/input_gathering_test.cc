@@ -52,13 +52,20 @@ TEST_F(InputGatheringTest, FolderGivesEveryAcceptedFileBelowItWithItsSubfolder) 
   Write("in/sub/picture.png");
   Write("in/empty.tga", "");
   InputGatherer gatherer(project);
-  EXPECT_EQ(gatherer.Add(root + "in"), 3);
+  // The empty file is an input too: the run fails it and counts it.
+  EXPECT_EQ(gatherer.Add(root + "in"), 4);
   EXPECT_EQ(Entries(),
-            (std::map<std::string, std::string>{
-                {"in/B.TARGA", ""}, {"in/a.tga", ""}, {"in/sub/deeper/c.tga", "sub/deeper/"}}));
-  EXPECT_EQ(gatherer.found(), 4);  // the empty file was met and skipped
-  ASSERT_EQ(gatherer.notes().size(), 1u);
-  EXPECT_EQ(gatherer.notes()[0], root + "in/empty.tga: skipped: empty file");
+            (std::map<std::string, std::string>{{"in/B.TARGA", ""},
+                                                {"in/a.tga", ""},
+                                                {"in/empty.tga", ""},
+                                                {"in/sub/deeper/c.tga", "sub/deeper/"}}));
+  EXPECT_EQ(gatherer.found(), 4);
+  EXPECT_TRUE(gatherer.notes().empty());
+  // Named, it is left out with a note.
+  ResetProject(project);
+  InputGatherer named(project);
+  EXPECT_EQ(named.Add(root + "in/empty.tga"), 0);
+  EXPECT_EQ(named.notes(), std::vector<std::string>{root + "in/empty.tga: skipped: empty file"});
 }
 
 TEST_F(InputGatheringTest, EachFileOnceHoweverItIsReached) {
@@ -136,13 +143,29 @@ TEST_F(InputGatheringTest, LinkLoopsAndSpecialFilesEndWithANote) {
     EXPECT_EQ(gatherer.Add(root + "in"), 1);
     std::string notes;
     for (const std::string& note : gatherer.notes()) notes += note + "\n";
-    EXPECT_NE(notes.find(follow ? "in/loop/: skipped: folder already visited"
+    EXPECT_NE(notes.find(follow ? "in/loop/: skipped: a link loop, back to " + root + "in/\n"
                                 : "in/loop: skipped: link to a folder (--follow-links enters it)"),
               std::string::npos)
         << notes;
     EXPECT_NE(notes.find("in/broken.tga: No such file or directory"), std::string::npos) << notes;
     EXPECT_NE(notes.find("in/pipe.tga: skipped: not a regular file"), std::string::npos) << notes;
   }
+}
+
+// A folder reached a second time in a walk is walked once; the note tells a link back up
+// the walk (a loop) from another path to a folder walked elsewhere (an alias).
+TEST_F(InputGatheringTest, AFolderReachedTwiceIsALoopOnlyWhenItLeadsBackUp) {
+  Write("in/real/a.tga");
+  fs::create_directories(root + "in/deep/er");
+  fs::create_directory_symlink(root + "in/real", root + "in/alias");
+  fs::create_directory_symlink(root + "in/deep", root + "in/deep/er/up");
+  InputGatherer gatherer(project, GatherOptions{.followLinks = true});
+  EXPECT_EQ(gatherer.Add(root + "in"), 1);
+  EXPECT_EQ(gatherer.notes(),
+            (std::vector<std::string>{
+                root + "in/deep/er/up/: skipped: a link loop, back to " + root + "in/deep/",
+                root + "in/real/: skipped: the same folder as " + root + "in/alias/, walked there",
+            }));
 }
 
 TEST_F(InputGatheringTest, WalksTellWhatTheySkipAndNeverEnterSystemFolders) {

@@ -102,9 +102,8 @@ StopSignals::~StopSignals() {
     caughtPipe.store(-1);
   }
   if (thread_.joinable()) {
-    const uint64_t one = 1;
-    while (write(wakeFd_, &one, sizeof one) < 0 && errno == EINTR) {
-    }
+    ending_.store(true);
+    Wake();
     thread_.join();
   }
   if (route_ == Route::Blocked && signalFd_ >= 0) close(signalFd_);
@@ -112,23 +111,49 @@ StopSignals::~StopSignals() {
   if (route_ == Route::Blocked) pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr);
 }
 
+void StopSignals::Wake() {
+  const uint64_t one = 1;
+  while (write(wakeFd_, &one, sizeof one) < 0 && errno == EINTR) {
+  }
+}
+
+int StopSignals::ReadSignal() {
+  if (route_ == Route::Caught) {
+    unsigned char byte = 0;
+    return read(signalFd_, &byte, 1) == 1 ? byte : 0;
+  }
+  signalfd_siginfo info{};
+  const ssize_t n = read(signalFd_, &info, sizeof info);
+  return n == static_cast<ssize_t>(sizeof info) ? static_cast<int>(info.ssi_signo) : 0;
+}
+
 void StopSignals::Wait() {
+  std::thread reaction;
   pollfd fds[2] = {{signalFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
   for (;;) {
     if (poll(fds, 2, -1) < 0) {
       if (errno == EINTR) continue;
-      return;
+      break;
     }
-    if (fds[1].revents != 0) return;
-    if (route_ == Route::Caught) {
-      unsigned char byte = 0;
-      if (read(signalFd_, &byte, 1) == 1) onSignal_(byte);
+    if (fds[1].revents != 0) {
+      uint64_t count = 0;
+      [[maybe_unused]] ssize_t n = read(wakeFd_, &count, sizeof count);
+      // Until the reaction is over, a second signal must still be taken.
+      if (ending_.load() && !reacting_.load()) break;
       continue;
     }
-    signalfd_siginfo info{};
-    const ssize_t n = read(signalFd_, &info, sizeof info);
-    if (n == static_cast<ssize_t>(sizeof info)) onSignal_(static_cast<int>(info.ssi_signo));
+    const int signal = ReadSignal();
+    if (signal == 0) continue;
+    // Asked again: whatever the reaction waits for, the process ends now.
+    if (reaction.joinable()) _exit(128 + signal);
+    reacting_.store(true);
+    reaction = std::thread([this, signal] {
+      onSignal_(signal);
+      reacting_.store(false);
+      Wake();
+    });
   }
+  if (reaction.joinable()) reaction.join();
 }
 
 }  // namespace rondix

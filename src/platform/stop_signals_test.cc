@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -51,6 +52,40 @@ TEST(StopSignals, EndsCleanlyWhenNoSignalCame) {
   }
   EXPECT_EQ(calls, 0);
   EXPECT_FALSE(Blocked(SIGTERM));
+}
+
+// In a child process: the first signal's reaction sticks in the kernel (a read nothing will
+// ever answer); a second signal still ends the process, with 128 + its number, on either route.
+TEST(StopSignals, ASecondSignalEndsTheProcessWhileTheFirstReactionIsStuck) {
+  for (const StopSignals::Route route : {StopSignals::Route::Blocked, StopSignals::Route::Caught}) {
+    int reached[2];
+    ASSERT_EQ(pipe(reached), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      int never[2];
+      if (pipe(never) != 0) _exit(1);
+      StopSignals stop(
+          [&](int) {
+            [[maybe_unused]] ssize_t n = write(reached[1], "r", 1);
+            char byte;
+            n = read(never[0], &byte, 1);  // no one writes: stuck here
+            _exit(2);
+          },
+          route);
+      if (!stop.active()) _exit(3);
+      kill(getpid(), SIGTERM);
+      for (;;) pause();  // the signal thread ends the process
+    }
+    close(reached[1]);
+    char byte = 0;
+    ASSERT_EQ(read(reached[0], &byte, 1), 1) << "the reaction began";
+    close(reached[0]);
+    kill(pid, SIGHUP);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
+  }
 }
 
 bool DefaultAction(int signal) {

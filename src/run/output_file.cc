@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "image/stdio_io.h"
+#include "platform/file_kind.h"
 #include "png/png_writer.h"
 
 namespace rondix {
@@ -52,7 +53,7 @@ PendingOutput WriteOutputFile(FIBITMAP* image, int32_t format, const std::string
   auto out = std::make_unique<FileReplacement>(path);
   std::FILE* file = out->Stream();
   if (file == nullptr) {
-    error = SystemError(out->error());
+    error = WriteFailureReason(path, out->error());
     return {};
   }
   FreeImageIO io = StdioIo();
@@ -75,7 +76,7 @@ PendingOutput WriteOutputWith(const std::string& path, const std::function<bool(
   auto out = std::make_unique<FileReplacement>(path);
   errno = 0;
   if (!out->ok() || !encode(out->fd()) || !out->FlushUnlessGroupable()) {
-    error = out->error() != 0 ? SystemError(out->error())
+    error = out->error() != 0 ? WriteFailureReason(path, out->error())
             : errno != 0      ? SystemError(errno)
                               : encoderError;
     return {};

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "core/formats.h"
 #include "run/output_encoding.h"
 
@@ -14,8 +16,8 @@ bool OutsidePercentRange(int32_t value) { return value < -100 || value > 100; }
 
 RunProblem CheckNamedInputFile(const std::string& path) {
   if (!FileExtension(path).empty() && IsNonEmptyFile(path)) return RunProblem::None;
-  return access(path.c_str(), F_OK) != 0 ? RunProblem::MissingInputFile
-                                         : RunProblem::NotAnInputFile;
+  if (access(path.c_str(), F_OK) == 0) return RunProblem::NotAnInputFile;
+  return errno == ENAMETOOLONG ? RunProblem::InputPathTooLong : RunProblem::MissingInputFile;
 }
 
 RunProblem CheckNamedInputFolder(int32_t filesFound) {

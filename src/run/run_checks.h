@@ -16,6 +16,7 @@ enum class RunProblem {
   None,
   // Inputs.
   MissingInputFile,  // a file named after "-i" does not exist
+  InputPathTooLong,  // a path named after "-i" is longer than the system takes
   NotAnInputFile,    // a file named after "-i" has no extension or is not a non-empty file
   EmptyInputFolder,  // a folder named after "-i" holds no TGA file
   BadInputList,      // a list of inputs cannot be read or has a line that names none

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "image/stdio_io.h"
@@ -73,6 +74,14 @@ LoadedTarga LoadTargaFile(const std::string& path, uint64_t maxPixels) {
     image.reset(FreeImage_LoadFromHandle(FIF_TARGA, &io, static_cast<fi_handle>(file), 0));
   }
   std::fclose(file);
+  if (!info.ok && info.overPixelLimit) {
+    // A sound file, only too big for a step that needs the whole picture.
+    result.reason =
+        "too large for a step that needs the whole picture: " + std::to_string(info.width) + "x" +
+        std::to_string(info.height) + " pixels, larger than the pixel limit of " +
+        std::to_string(maxPixels) + " (RONDIX_MAX_PIXELS)";
+    return result;
+  }
   if (!info.ok) {
     result.reason = "not a valid TGA file: " + info.failReason;
     return result;

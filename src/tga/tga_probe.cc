@@ -152,6 +152,7 @@ bool Header(Walk& walk) {
     return Refuse(walk, "not a regular file");
   }
   info.fileLength = static_cast<uint64_t>(st.st_size);
+  if (info.fileLength == 0) return Refuse(walk, "empty file");
   if (info.fileLength < kHeaderSize) return Refuse(walk, "shorter than the header");
 
   uint8_t header[kHeaderSize];
@@ -183,7 +184,10 @@ bool ImageType(Walk& walk) {
   info.rle = row->rle;
   if (info.width == 0 || info.height == 0) return Refuse(walk, "empty image");
   walk.pixels = uint64_t{info.width} * info.height;
-  if (walk.pixels > walk.maxPixels) return Refuse(walk, "image larger than the pixel limit");
+  if (walk.pixels > walk.maxPixels) {
+    walk.info.overPixelLimit = true;
+    return Refuse(walk, "image larger than the pixel limit");
+  }
   if (!Holds(row->depths, info.pixelDepth)) return Refuse(walk, row->depthName, info.pixelDepth);
   info.bytesPerPixel = (info.pixelDepth + 7) / 8;
   return true;

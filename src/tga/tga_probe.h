@@ -33,7 +33,8 @@ enum class TgaDecoder {
 
 struct TgaInfo {
   bool ok = false;
-  std::string failReason;  // why the file was refused; empty when ok
+  std::string failReason;       // why the file was refused; empty when ok
+  bool overPixelLimit = false;  // refused only for having more pixels than allowed
 
   // Header fields as stored.
   uint8_t idLength = 0;

@@ -100,7 +100,10 @@ TEST_F(StreamingTest, StepsThatNeedTheWholePictureKeepThePixelLimit) {
   const fixture::ScopedEnv limit("RONDIX_MAX_PIXELS", "100000");
   ProgramResult r = Run({"-q", "-i", "big.tga", "-o", File("out"), "--flip-vertical"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("larger than the pixel limit"), std::string::npos) << r.err;
+  // A sound file: the reason is its size, not its form.
+  EXPECT_EQ(r.err,
+            "rondix: big.tga: too large for a step that needs the whole picture: 600x400 pixels, "
+            "larger than the pixel limit of 100000 (RONDIX_MAX_PIXELS)\n");
   r = Run({"-q", "-i", "big.tga", "-o", File("out"), "--greyscale", "--invert"});
   EXPECT_EQ(r.status, 0) << r.err;
 }
