@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs the README's GNU parallel recipes with two job slots on this machine (-S 2/:) on a tree
 # with subfolders, every TGA spelling and names beginning with "-", holding a blank or a line
-# end, or not UTF-8 (Latin-1 bytes, as old archives have them). Each run of rondix leaves a
-# report, so a file converted twice or not at all shows; the result must be the tree one run
-# writes, byte for byte. Skipped (status 77) without GNU parallel.
+# end, or not UTF-8 (Latin-1 bytes, as old archives have them), and one empty .tga (an exporter
+# that crashed). Each run of rondix leaves a report, so a file converted twice or not at all
+# shows; the empty file fails in exactly one job, which the recipe's status tells; the result
+# must be the tree one run writes, byte for byte. Skipped (status 77) without GNU parallel.
 #   parallel_test.sh SOURCE_FOLDER BUILD_FOLDER
 set -euo pipefail
 if ! parallel --version 2>/dev/null | grep -q '^GNU parallel'; then
@@ -45,6 +46,7 @@ mv "$tree/pic002.tga" "$tree/two words.tga"
 mv "$tree/pic003.tga" "$tree/"$'two\nlines.tga'
 pictures=$(find "$tree" -type f -printf . | wc -c)
 [ "$pictures" -eq 44 ] || { echo "the tree holds $pictures pictures, not 44" >&2; exit 1; }
+: > "$tree/doors/crashed.tga"
 
 recipe() {
   sed -n "/<!-- recipe: $1 -->/,/<!-- end of recipe -->/p" "$source_dir/README.md" |
@@ -56,11 +58,13 @@ pngs() { (cd "$1" && find . -name '*.png' -type f -print0 | sort -z | xargs -0r 
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The reports of one recipe: every picture converted once, nothing failed.
+# The reports of one recipe: every picture converted once, the empty file failed once.
 check_reports() {
-  local converted
+  local converted failed
   converted=$(cat "$REPORTS"/*.jsonl | grep -v '"totals":true' | grep -c '"status":"converted"')
-  [ "$(cat "$REPORTS"/*.jsonl | grep -c '"status":"failed"')" -eq 0 ] || fail "$1: files failed"
+  failed=$(cat "$REPORTS"/*.jsonl | grep '"status":"failed"' || true)
+  [ "$(grep -c . <<<"$failed")" -eq 1 ] && grep -q 'crashed\.tga.*empty file' <<<"$failed" ||
+    fail "$1: not just the empty file failed: $failed"
   [ "$converted" -eq "$pictures" ] || fail "$1: $converted conversions of $pictures pictures"
   # A name that is not UTF-8 is told apart by its exact bytes, in "input_hex".
   dups=$(cat "$REPORTS"/*.jsonl | grep -oE '"input":"[^"]*"(,"input_hex":"[^"]*")?' | sort | uniq -d)
@@ -71,8 +75,9 @@ check_reports() {
 # One run, the trees to compare with: beside the inputs, and into an output folder.
 mkdir -p "$scratch/one-out" "$scratch/reports-one"
 cp -a "$tree" "$scratch/one-beside"
-REPORTS=$scratch/reports-one rondix -q -i "$scratch/one-beside"
-REPORTS=$scratch/reports-one rondix -q -i "$tree" -o "$scratch/one-out"
+# The empty file fails each run (status 1); every picture is written.
+REPORTS=$scratch/reports-one rondix -q -i "$scratch/one-beside" 2> /dev/null && fail "one run: the empty file passed"
+REPORTS=$scratch/reports-one rondix -q -i "$tree" -o "$scratch/one-out" 2> /dev/null && fail "one run: the empty file passed"
 beside=$(pngs "$scratch/one-beside")
 [ "$(wc -l <<<"$beside")" -eq "$pictures" ] || fail "one run wrote $(wc -l <<<"$beside") files"
 
@@ -88,8 +93,9 @@ for name in "parallel pipe" "parallel arguments" "parallel shards"; do
   text=${text//\/shared\/out/@WORK@/out}
   text=${text//@WORK@/$work}
   printf '%s\n' "${text//parallel /parallel --will-cite }" > "$work/recipe.sh"
-  (cd "$work" && bash -eo pipefail recipe.sh) > "$work/lines" 2>&1 ||
-    { cat "$work/lines" >&2; fail "$name: the recipe failed"; }
+  # The job that met the empty file fails, and so the recipe.
+  (cd "$work" && bash -eo pipefail recipe.sh) > "$work/lines" 2>&1 &&
+    { cat "$work/lines" >&2; fail "$name: the recipe hid the failed file"; }
   check_reports "$name"
   if [ "$name" = "parallel shards" ]; then
     expected=$(pngs "$scratch/one-out") got=$(pngs "$work/out")
