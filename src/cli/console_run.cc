@@ -226,6 +226,10 @@ class ConsoleConversion {
     }
     InputGatherer gatherer(ctx_.project, GatherOptions{.followLinks = flags_.followLinks});
     RunProblem listProblem = RunProblem::None;
+    // Among several inputs an empty picture (an export that crashed) fails as a file of the
+    // run, as one found in a folder does, and the others are converted; named alone it ends
+    // the run as it always has.
+    const bool severalInputs = state_.commandLineInputs.size() > 1;
     for (const CommandLineInput& input : state_.commandLineInputs) {
       const std::string& path = input.path;
       const bool folder = IsFolder(path);
@@ -242,8 +246,11 @@ class ConsoleConversion {
       }
       const int32_t foundBefore = gatherer.found();
       RunProblem problem = input.named && !folder ? CheckNamedInputFile(path) : RunProblem::None;
+      const bool takeEmpty =
+          severalInputs && problem == RunProblem::NotAnInputFile && IsEmptyNamedFile(path);
+      if (takeEmpty) problem = RunProblem::None;
       if (problem == RunProblem::None) {
-        gatherer.Add(path);
+        gatherer.Add(path, takeEmpty);
         if (input.named && folder) problem = CheckNamedInputFolder(gatherer.found() - foundBefore);
       }
       if (problem != RunProblem::None) {

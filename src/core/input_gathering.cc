@@ -54,15 +54,15 @@ bool PseudoFileSystem(const std::string& canonical) {
 
 }  // namespace
 
-bool InputGatherer::AddFile(const std::string& key, const std::string& shown) {
+bool InputGatherer::AddFile(const std::string& key, const std::string& shown, bool takeEmptyFile) {
   struct stat st {};
   const bool looked = stat(key.c_str(), &st) == 0;
-  return AddLookedAt(key, shown, "", looked ? &st : nullptr, errno, /*inWalk=*/false);
+  return AddLookedAt(key, shown, "", looked ? &st : nullptr, errno, takeEmptyFile);
 }
 
 bool InputGatherer::AddLookedAt(const std::string& key, const std::string& shown,
                                 const std::string& relativeSubfolder, const struct stat* looked,
-                                int error, bool inWalk) {
+                                int error, bool takeEmptyFile) {
   ++found_;
   if (looked == nullptr) {
     notes_.push_back(shown + ": " + std::strerror(error));
@@ -73,9 +73,9 @@ bool InputGatherer::AddLookedAt(const std::string& key, const std::string& shown
     notes_.push_back(shown + ": skipped: not a regular file");
     return false;
   }
-  // A named empty file is refused here; one found in a walk is an input that fails in the
-  // run, counted and recorded like any other failure.
-  if (st.st_size == 0 && !inWalk) {
+  // A named empty file is refused here unless the caller takes it; one found in a walk is an
+  // input that fails in the run, counted and recorded like any other failure.
+  if (st.st_size == 0 && !takeEmptyFile) {
     notes_.push_back(shown + ": skipped: empty file");
     return false;
   }
@@ -158,7 +158,7 @@ int32_t InputGatherer::AddFolder(const std::string& canonical, std::string shown
         }
       } else if (Accepted(key, project_.state) &&
                  AddLookedAt(key, path, current.relative, looked ? &entry : nullptr, statError,
-                             /*inWalk=*/true)) {
+                             /*takeEmptyFile=*/true)) {
         ++added;
       }
     }
@@ -166,7 +166,7 @@ int32_t InputGatherer::AddFolder(const std::string& canonical, std::string shown
   return added;
 }
 
-int32_t InputGatherer::Add(const std::string& path) {
+int32_t InputGatherer::Add(const std::string& path, bool takeEmptyFile) {
   int error = 0;
   if (IsFolder(path)) {
     const std::optional<std::string> canonical = CanonicalFolder(path, error);
@@ -186,7 +186,7 @@ int32_t InputGatherer::Add(const std::string& path) {
     notes_.push_back(path + ": " + std::strerror(error));
     return 0;
   }
-  return AddFile(*canonical, path) ? 1 : 0;
+  return AddFile(*canonical, path, takeEmptyFile) ? 1 : 0;
 }
 
 }  // namespace rondix

@@ -38,8 +38,9 @@ class InputGatherer {
 
   // A file becomes an entry when Add input file would take it; a folder adds every such
   // file below it, each with its folder relative to `path` ("sub/deeper/"). Returns the
-  // number of new entries.
-  int32_t Add(const std::string& path);
+  // number of new entries. `takeEmptyFile`: a named empty file becomes an entry too, one
+  // that fails in the run, as an empty file found in a walk does.
+  int32_t Add(const std::string& path, bool takeEmptyFile = false);
 
   // Files with an accepted extension met so far, whether added, repeated or skipped: a
   // folder that adds nothing new still finds the files it holds.
@@ -52,12 +53,12 @@ class InputGatherer {
   using FileId = std::pair<dev_t, ino_t>;
 
   // `key` is the canonical path, `shown` the spelled one.
-  bool AddFile(const std::string& key, const std::string& shown);
+  bool AddFile(const std::string& key, const std::string& shown, bool takeEmptyFile);
   // The same for a file already looked at: `st` is its stat, or null when stat failed with
-  // `error`. `inWalk`: met in a folder walk rather than named.
+  // `error`. `takeEmptyFile`: an empty file is an entry (met in a walk, or named among others).
   bool AddLookedAt(const std::string& key, const std::string& shown,
                    const std::string& relativeSubfolder, const struct stat* st, int error,
-                   bool inWalk);
+                   bool takeEmptyFile);
   int32_t AddFolder(const std::string& canonical, std::string shown);
 
   Project& project_;

@@ -1,5 +1,6 @@
 #include "run/run_checks.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +19,12 @@ RunProblem CheckNamedInputFile(const std::string& path) {
   if (!FileExtension(path).empty() && IsNonEmptyFile(path)) return RunProblem::None;
   if (access(path.c_str(), F_OK) == 0) return RunProblem::NotAnInputFile;
   return errno == ENAMETOOLONG ? RunProblem::InputPathTooLong : RunProblem::MissingInputFile;
+}
+
+bool IsEmptyNamedFile(const std::string& path) {
+  struct stat st {};
+  return !FileExtension(path).empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         st.st_size == 0;
 }
 
 RunProblem CheckNamedInputFolder(int32_t filesFound) {

@@ -44,6 +44,8 @@ enum class RunProblem {
 // Inputs. A file named after "-i" must be a non-empty file with an extension; a folder named
 // there must have brought at least one file; and the run must have something to convert.
 RunProblem CheckNamedInputFile(const std::string& path);
+// A named file that exists, has an extension and holds nothing (an export that crashed).
+bool IsEmptyNamedFile(const std::string& path);
 RunProblem CheckNamedInputFolder(int32_t filesFound);
 RunProblem CheckInputFiles(const InputList& inputs);
 

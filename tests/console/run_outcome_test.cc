@@ -1,5 +1,6 @@
 // What a run says of itself at its edges, in its last lines, its report and its exit status:
-// a share with no file, an empty file found in a folder, a report that cannot be written.
+// a share with no file, an empty file found in a folder or named among others, a report that
+// cannot be written.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -100,6 +101,15 @@ TEST_F(RunOutcomeTest, EdgesOfARunShowInItsLinesItsReportAndItsStatus) {
        1,
        {},
        "zero.tga: not a TGA file"},
+      {"the same file named among others",
+       {"-i", "in/sub/zero.tga", "-i", "in/0.tga"},
+       Report::File,
+       1,
+       Lines({"Import complete, new files added: 2", "Converting...", "Conversion complete",
+              "Files converted: 1 of 2"}),
+       "rondix: in/sub/zero.tga: not a valid TGA file: empty file\n",
+       R"({"totals":true,"files":2,"converted":1,"failed":1,"up_to_date":0,"skipped":0})",
+       R"("input":"in/sub/zero.tga","output":"","status":"failed","reason":"not a valid TGA file: empty file")"},
       {"every file written, but not the report",
        {"-i", "in/0.tga", "in/1.tga", "in/2.tga", "in/3.tga", "in/4.tga", "in/5.tga", "in/6.tga",
         "in/7.tga"},
