@@ -1,6 +1,9 @@
-// The command-line options: one constexpr table binds every option to the setting or
-// project field it changes, the kind of its value, its vocabulary and the fixed fields it
-// also sets. The same table serves the "CLI" group of profile files.
+// The command-line options: one constexpr table (cli/option_rows.h) declares each option
+// once. A row binds the option to the setting or project field it changes, the kind of its
+// value, its vocabulary and the fixed fields it also sets, and carries what the reference
+// documentation says about it. The setting's key, type and default are its row in
+// core/settings_table.h, named through SettingName. The same table serves the "CLI" group of
+// profile files.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -59,6 +62,29 @@ struct OptionDef {
   std::string_view profileName = {};  // key in a profile when it differs from `name`
   bool profileStripsQuotes = false;   // profile value loses its surrounding double quotes
   bool joinsQuotedValue = false;      // text value may run over several parameters
+
+  // Reference documentation (cli/option_docs.h). An option without `help` is described
+  // from the tables alone (the bit depths).
+  std::string_view valueName = {};  // "FILE", "1..100"; empty: named after the kind
+  std::string_view words = {};      // keyword options: the words worth offering, "|" between;
+                                    // empty: the whole vocabulary
+  std::string_view help = {};       // sentences; the default is appended where one applies
+
+  constexpr OptionDef Takes(std::string_view value) const {
+    OptionDef def = *this;
+    def.valueName = value;
+    return def;
+  }
+  constexpr OptionDef Offers(std::string_view keywordWords) const {
+    OptionDef def = *this;
+    def.words = keywordWords;
+    return def;
+  }
+  constexpr OptionDef Help(std::string_view text) const {
+    OptionDef def = *this;
+    def.help = text;
+    return def;
+  }
 };
 
 std::span<const OptionDef> OptionTable();
