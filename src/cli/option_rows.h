@@ -9,6 +9,8 @@ namespace rondix::option_rows {
 using K = ValueKind;
 using T = OptionTarget;
 using V = Vocabulary;
+using G = ListingGroup;
+using L = ListingValue;
 
 inline constexpr OptionDef Run(std::string_view name, std::string_view shortName, ValueKind kind,
                                OptionTarget target, bool joins = false) {
@@ -123,24 +125,39 @@ inline constexpr OptionDef kOptions[] = {
               "its numbers show the form of the names only."),
 
     // Input.
-    Word("--DDS-LOAD-AS", V::DdsLoadAs, setting::kDdsLoadAs).Help("Channel order of DDS input."),
+    Word("--DDS-LOAD-AS", V::DdsLoadAs, setting::kDdsLoadAs)
+        .Help("Channel order of DDS input.")
+        .Listed(G::Format, "DDS Load As: "),
     Word("--GIF-FRAME-LOADING", V::FrameLoading, setting::kGifFrameLoading)
-        .Help("Frames read from animated GIF input."),
+        .Help("Frames read from animated GIF input.")
+        .Listed(G::Format, "GIF Frame Loading: "),
     Word("--ICO-FRAME-LOADING", V::FrameLoading, setting::kIcoFrameLoading)
-        .Help("Pictures read from ICO input."),
+        .Help("Pictures read from ICO input.")
+        .Listed(G::Format, "ICO Frame Loading: "),
     Word("--PSD-COLOR-MODE", V::ColorMode, setting::kPsdColorMode)
-        .Help("Colour mode of PSD input."),
+        .Help("Colour mode of PSD input.")
+        .Listed(G::Format, "PSD Color Mode: "),
     Word("--RAW-LOAD-AS", V::RawLoadAs, setting::kRawLoadAs)
-        .Help("Depth camera RAW input is loaded with."),
+        .Help("Depth camera RAW input is loaded with.")
+        .Listed(G::Format, "RAW Load As: "),
     Int("--RAW-HEADER-SIZE", setting::kRawHeaderSize)
         .Takes("BYTES")
-        .Help("Header size of RAW input."),
-    Int("--RAW-WIDTH", setting::kRawImageWidth).Takes("PIXELS").Help("Width of RAW input."),
-    Int("--RAW-HEIGHT", setting::kRawImageHeight).Takes("PIXELS").Help("Height of RAW input."),
+        .Help("Header size of RAW input.")
+        .Listed(G::Format, "RAW Header Size: "),
+    Int("--RAW-WIDTH", setting::kRawImageWidth)
+        .Takes("PIXELS")
+        .Help("Width of RAW input.")
+        .Listed(G::Format, "RAW Image Width: "),
+    Int("--RAW-HEIGHT", setting::kRawImageHeight)
+        .Takes("PIXELS")
+        .Help("Height of RAW input.")
+        .Listed(G::Format, "RAW Image Height: "),
     Word("--RAW-TONE-MAPPING", V::ToneMapping, setting::kRawToneMapping)
-        .Help("Tone mapping of RAW input."),
+        .Help("Tone mapping of RAW input.")
+        .Listed(G::Format, "RAW Tone Mapping: "),
     Word("--TIFF-FRAME-LOADING", V::FrameLoading, setting::kTiffFrameLoading)
-        .Help("Pages read from TIFF input."),
+        .Help("Pages read from TIFF input.")
+        .Listed(G::Format, "TIFF Frame Loading: "),
 
     // Output: one bit-depth option per format, then the save options.
     Int("--BMP-BPP", setting::kBmpBpp),
@@ -168,109 +185,151 @@ inline constexpr OptionDef kOptions[] = {
     Int("--XPM-BPP", setting::kXpmBpp),
     Word("--BMP-COMPRESSION", V::Compression, setting::kBmpCompression)
         .Offers("NONE|RLE")
-        .Help("Compression of BMP output."),
+        .Help("Compression of BMP output.")
+        .Listed(G::Format, "BMP Compression: "),
     Word("--BMP-COLOR-TABLE", V::ColorTable, setting::kBmpColorTable)
-        .Help("Colour table of BMP output."),
+        .Help("Colour table of BMP output.")
+        .Listed(G::Format, "BMP Color Table: "),
     Word("--EXR-COMPRESSION", V::Compression, setting::kExrCompression)
         .Offers("NONE|ZIP|PIZ|PXR24|B44")
-        .Help("Compression of OpenEXR output."),
-    Int("--JPG-QUALITY", setting::kJpgQuality).Takes("1..100").Help("Quality of JPEG output."),
+        .Help("Compression of OpenEXR output.")
+        .Listed(G::Format, "EXR Compression: "),
+    Int("--JPG-QUALITY", setting::kJpgQuality)
+        .Takes("1..100")
+        .Help("Quality of JPEG output.")
+        .Listed(G::Format, "JPG Quality: "),
     Word("--JPG-CHROMA", V::JpgChroma, setting::kJpgChroma)
-        .Help("Chroma subsampling of JPEG output."),
-    Word("--JPG-SAVE-AS", V::JpgSaveAs, setting::kJpgSaveAs).Help("Encoding of JPEG output."),
+        .Help("Chroma subsampling of JPEG output.")
+        .Listed(G::Format, "JPG Chroma Subsampling: "),
+    Word("--JPG-SAVE-AS", V::JpgSaveAs, setting::kJpgSaveAs)
+        .Help("Encoding of JPEG output.")
+        .Listed(G::Format, "JPG Save As: "),
     Word("--PNG-COMPRESSION", V::Compression, setting::kPngCompression)
         .Offers("NONE|ZLIB1|ZLIB6|ZLIB9")
         .Help("Compression of the PNG files: NONE stores the pixels as they are, ZLIB1 is the "
-              "fastest and ZLIB9 the smallest. The pixels are the same at every level."),
-    Flag("--PNG-INTERLACED", setting::kPngInterlaced).Help("Write interlaced (Adam7) PNG files."),
+              "fastest and ZLIB9 the smallest. The pixels are the same at every level.")
+        .Listed(G::Format, "PNG Compression: "),
+    Flag("--PNG-INTERLACED", setting::kPngInterlaced)
+        .Help("Write interlaced (Adam7) PNG files.")
+        .Listed(G::Format, "PNG Interlaced: "),
     Word("--TGA-COMPRESSION", V::Compression, setting::kTgaCompression)
         .Offers("NONE|RLE")
-        .Help("Compression of TGA output."),
+        .Help("Compression of TGA output.")
+        .Listed(G::Format, "TGA Compression: "),
     Word("--TIFF-COMPRESSION", V::Compression, setting::kTiffCompression)
         .Offers("NONE|CCITTFAX3|CCITTFAX4|PACKBITS|DEFLATE|ADOBEDEFLATE|LZW|JPEG|LOGLUV")
-        .Help("Compression of TIFF output."),
+        .Help("Compression of TIFF output.")
+        .Listed(G::Format, "TIFF Compression: "),
     Word("--TIFF-COLOR-MODE", V::ColorMode, setting::kTiffColorMode)
         .Offers("RGB|CMYK")
-        .Help("Colour mode of TIFF output."),
+        .Help("Colour mode of TIFF output.")
+        .Listed(G::Format, "TIFF Color Mode: "),
     Int("--WEBP-QUALITY", setting::kWebpQuality)
         .Takes("1..100")
-        .Help("Quality of WebP output; 100 is lossless."),
+        .Help("Quality of WebP output; 100 is lossless.")
+        .Listed(G::Format, "WEBP Quality: "),
 
     // Transform and adjustment.
     Word("--ROTATION-TYPE", V::RotationType, setting::kImageRotationType)
         .Help(
             "SIMPLE grows the picture so that all of it stays visible, with --rotation-back-color "
-            "in the corners; ADVANCED keeps the size and cuts the corners off."),
+            "in the corners; ADVANCED keeps the size and cuts the corners off.")
+        .Listed(G::Rotation, "Image Rotation Type: "),
     Int("--ROTATION", setting::kImageRotation, kRotationOn)
         .Takes("DEGREES")
-        .Help("Turn the picture by 1 to 359 degrees; other angles leave it as it is."),
+        .Help("Turn the picture by 1 to 359 degrees; other angles leave it as it is.")
+        .Listed(G::Rotation, "Image Rotation: "),
     Text("--ROTATION-BACK-COLOR", setting::kImageRotationBackColor)
         .Takes("RRGGBB")
-        .Help("Colour of the corners a rotation uncovers."),
+        .Help("Colour of the corners a rotation uncovers.")
+        .Listed(G::Rotation, "Image Rotation Back Color: "),
     Int("--WIDTH", setting::kImageWidth, kResizeOn)
         .Takes("N")
         .Help("Resize the picture to this width (see --width-unit). A resize needs both --width "
-              "and --height."),
+              "and --height.")
+        .ListedAs(G::Alone, "Width: ", L::Size, setting::kImageWidthUnit),
     Word("--WIDTH-UNIT", V::SizeUnit, setting::kImageWidthUnit).Help("Unit of --width."),
     Int("--HEIGHT", setting::kImageHeight, kResizeOn)
         .Takes("N")
-        .Help("Resize the picture to this height (see --height-unit)."),
+        .Help("Resize the picture to this height (see --height-unit).")
+        .ListedAs(G::Alone, "Height: ", L::Size, setting::kImageHeightUnit),
     Word("--HEIGHT-UNIT", V::SizeUnit, setting::kImageHeightUnit).Help("Unit of --height."),
     Flag("--KEEP-ASPECT-RATIO", setting::kKeepAspectRatio)
         .Help("Keep the proportions when resizing: the longer side gets its target and the other "
-              "side follows."),
+              "side follows.")
+        .Listed(G::ResizeDetails, "Keep Aspect Ratio: "),
     Word("--RESIZE-TYPE", V::ResizeType, setting::kImageResizeType)
         .Help("ALLIMAGES resizes every picture; LARGEIMAGES leaves pictures alone that are smaller "
-              "than the target both ways."),
+              "than the target both ways.")
+        .Listed(G::ResizeDetails, "Image Resize Type: "),
     Word("--RESIZE-ALGORITHM", V::ResizeAlgorithm, setting::kImageResizeAlgorithm)
-        .Help("Filter used when resizing."),
+        .Help("Filter used when resizing.")
+        .Listed(G::ResizeDetails, "Image Resize Algorithm: "),
     Flag("--FLIP-HORIZONTAL", setting::kDoImageFlipHorizontal)
-        .Help("Mirror the picture left to right."),
+        .Help("Mirror the picture left to right.")
+        .Listed(G::Flip, "Flip Horizontal: "),
     Flag("--FLIP-VERTICAL", setting::kDoImageFlipVertical)
-        .Help("Mirror the picture top to bottom."),
+        .Help("Mirror the picture top to bottom.")
+        .Listed(G::Flip, "Flip Vertical: "),
     Int("--BRIGHTNESS", setting::kImageBrightness, kCorrectionOn)
         .Takes("-100..100")
-        .Help("Make the picture lighter or darker."),
+        .Help("Make the picture lighter or darker.")
+        .Listed(G::Alone, "Brightness: "),
     Int("--CONTRAST", setting::kImageContrast, kCorrectionOn)
         .Takes("-100..100")
-        .Help("Raise or lower the contrast."),
+        .Help("Raise or lower the contrast.")
+        .Listed(G::Alone, "Contrast: "),
     Dec("--GAMMA", setting::kImageGamma, kCorrectionOn)
         .Takes("0.01..9.99")
-        .Help("Gamma correction; 1 changes nothing."),
+        .Help("Gamma correction; 1 changes nothing.")
+        .Listed(G::Alone, "Gamma: "),
     Flag("--INVERT", setting::kImageInvert, 1, kCorrectionOn)
-        .Help("Make a negative of the picture."),
-    Flag("--GREYSCALE", setting::kDoImageGreyscale).Help("Turn the picture grey."),
+        .Help("Make a negative of the picture.")
+        .Listed(G::Alone, "Invert: "),
+    Flag("--GREYSCALE", setting::kDoImageGreyscale)
+        .Help("Turn the picture grey.")
+        .Listed(G::Alone, "Greyscale: "),
     Int("--THRESHOLD", setting::kImageThreshold, kThresholdOn)
         .Takes("0..255")
-        .Help("Turn the picture black and white at this level."),
+        .Help("Turn the picture black and white at this level.")
+        .Listed(G::Alone, "Image Threshold: "),
     Word("--DITHER", V::DitherAlgorithm, setting::kImageDitherAlgorithm, kDitherOn)
-        .Help("Dither the picture to black and white with this method."),
+        .Help("Dither the picture to black and white with this method.")
+        .Listed(G::Alone, "Image Dithering Algorithm: "),
 
     // Frame.
     Int("--FR-SOLID-LEFT", setting::kSolidLeft, kFrameOn)
         .Takes("PIXELS")
-        .Help("Add a solid frame; this is the width of its left side."),
+        .Help("Add a solid frame; this is the width of its left side.")
+        .Listed(G::FrameDetails, "Frame left: "),
     Int("--FR-SOLID-RIGHT", setting::kSolidRight, kFrameOn)
         .Takes("PIXELS")
-        .Help("Width of the frame's right side."),
+        .Help("Width of the frame's right side.")
+        .Listed(G::FrameDetails, "Frame right: "),
     Int("--FR-SOLID-TOP", setting::kSolidTop, kFrameOn)
         .Takes("PIXELS")
-        .Help("Height of the frame's top side."),
+        .Help("Height of the frame's top side.")
+        .Listed(G::FrameDetails, "Frame top: "),
     Int("--FR-SOLID-BOTTOM", setting::kSolidBottom, kFrameOn)
         .Takes("PIXELS")
-        .Help("Height of the frame's bottom side."),
+        .Help("Height of the frame's bottom side.")
+        .Listed(G::FrameDetails, "Frame bottom: "),
     Text("--FR-SOLID-LEFT-COLOR", setting::kSolidLeftColor)
         .Takes("RRGGBB")
-        .Help("Colour of the frame's left side."),
+        .Help("Colour of the frame's left side.")
+        .Listed(G::FrameDetails, "Frame left color: "),
     Text("--FR-SOLID-RIGHT-COLOR", setting::kSolidRightColor)
         .Takes("RRGGBB")
-        .Help("Colour of the frame's right side."),
+        .Help("Colour of the frame's right side.")
+        .Listed(G::FrameDetails, "Frame right color: "),
     Text("--FR-SOLID-TOP-COLOR", setting::kSolidTopColor)
         .Takes("RRGGBB")
-        .Help("Colour of the frame's top side."),
+        .Help("Colour of the frame's top side.")
+        .Listed(G::FrameDetails, "Frame top color: "),
     Text("--FR-SOLID-BOTTOM-COLOR", setting::kSolidBottomColor)
         .Takes("RRGGBB")
-        .Help("Colour of the frame's bottom side."),
+        .Help("Colour of the frame's bottom side.")
+        .Listed(G::FrameDetails, "Frame bottom color: "),
 
     // Profiles have always spelled this key with the watermark prefix.
     OptionDef{.name = "--FR-SOLID-OPACITY",
@@ -278,79 +337,113 @@ inline constexpr OptionDef kOptions[] = {
               .setting = setting::kSolidOpacity,
               .profileName = "--WM-SOLID-OPACITY"}
         .Takes("0..255")
-        .Help("Opacity of the frame; 255 is opaque. In a profile the key is --wm-solid-opacity."),
+        .Help("Opacity of the frame; 255 is opaque. In a profile the key is --wm-solid-opacity.")
+        .Listed(G::FrameDetails, "Frame opacity: "),
 
     // Watermark.
     Text("--WM-TEXT", setting::kWatermarkText, kTextWatermark)
         .Takes("TEXT")
         .Help("Stamp TEXT on the picture. It may hold the tokens of FILE NAME MASK; %eol% starts a "
-              "new line."),
+              "new line.")
+        .Listed(G::TextWatermark, "Watermark text: "),
     Text("--WM-FONT", setting::kFont)
         .Takes("FAMILY")
         .Help("Font family of the text. Arial, Tahoma and Verdana are drawn with Liberation Sans "
-              "and DejaVu Sans when they are not installed; another family must be installed."),
-    Int("--WM-FONT-SIZE", setting::kFontSize).Takes("POINTS").Help("Size of the text."),
+              "and DejaVu Sans when they are not installed; another family must be installed.")
+        .Listed(G::TextWatermark, "Watermark font: "),
+    Int("--WM-FONT-SIZE", setting::kFontSize)
+        .Takes("POINTS")
+        .Help("Size of the text.")
+        .Listed(G::TextWatermark, "Watermark font size: "),
     Int("--WM-FONT-LEADING", setting::kFontLeading)
         .Takes("PIXELS")
-        .Help("Extra space between lines of text."),
-    Text("--WM-FONT-COLOR", setting::kFontColor).Takes("RRGGBB").Help("Colour of the text."),
-    Word("--WM-FONT-STYLE", V::FontStyle, setting::kFontStyle).Help("Style of the text."),
+        .Help("Extra space between lines of text.")
+        .Listed(G::TextWatermark, "Watermark font leading: "),
+    Text("--WM-FONT-COLOR", setting::kFontColor)
+        .Takes("RRGGBB")
+        .Help("Colour of the text.")
+        .Listed(G::TextWatermark, "Watermark font color: "),
+    Word("--WM-FONT-STYLE", V::FontStyle, setting::kFontStyle)
+        .Help("Style of the text.")
+        .Listed(G::TextWatermark, "Watermark font style: "),
     Word("--WM-FONT-EFFECT", V::FontEffect, setting::kFontEffect)
-        .Help("Line drawn through or under the text."),
+        .Help("Line drawn through or under the text.")
+        .Listed(G::TextWatermark, "Watermark font effect: "),
     Flag("--WM-TEXT-ANTIALIASING", setting::kTextAntialiasing)
-        .Help("Draw the text with smooth edges."),
+        .Help("Draw the text with smooth edges.")
+        .Listed(G::TextWatermark, "Watermark text antialiasing: "),
     Word("--WM-TEXT-ALIGNMENT", V::TextAlignment, setting::kTextAlignment)
-        .Help("Alignment of the lines of text."),
+        .Help("Alignment of the lines of text.")
+        .Listed(G::TextWatermark, "Watermark text alignment: "),
     Int("--WM-TEXT-PADDING", setting::kTextPadding)
         .Takes("PIXELS")
-        .Help("Space between the text and the edge of its box."),
+        .Help("Space between the text and the edge of its box.")
+        .Listed(G::TextWatermark, "Watermark text padding: "),
     Int("--WM-TEXT-OPACITY", setting::kTextOpacity)
         .Takes("0..255")
-        .Help("Opacity of the text; 255 is opaque."),
+        .Help("Opacity of the text; 255 is opaque.")
+        .Listed(G::TextWatermark, "Watermark text opacity: "),
     Text("--WM-BACK-COLOR", setting::kBackColor)
         .Takes("RRGGBB")
-        .Help("Colour of the box behind the text."),
+        .Help("Colour of the box behind the text.")
+        .Listed(G::TextWatermark, "Watermark background color: "),
     Int("--WM-BACK-OPACITY", setting::kBackOpacity)
         .Takes("0..255")
-        .Help("Opacity of the box behind the text."),
+        .Help("Opacity of the box behind the text.")
+        .Listed(G::TextWatermark, "Watermark background opacity: "),
     Word("--WM-TEXT-BOUNDARY", V::Boundary, setting::kTextBoundary)
-        .Help("Place the text within the whole picture (IMAGE) or within the frame (FRAME)."),
-    Word("--WM-TEXT-POSITION", V::Position, setting::kTextPosition).Help("Where the text goes."),
+        .Help("Place the text within the whole picture (IMAGE) or within the frame (FRAME).")
+        .Listed(G::TextWatermark, "Watermark boundary: "),
+    Word("--WM-TEXT-POSITION", V::Position, setting::kTextPosition)
+        .Help("Where the text goes.")
+        .Listed(G::TextWatermark, "Watermark position: "),
     Int("--WM-TEXT-X-OFFSET", setting::kTextXOffset)
         .Takes("PIXELS")
-        .Help("Distance of the text from the nearer side edge."),
+        .Help("Distance of the text from the nearer side edge.")
+        .ListedAs(G::TextWatermark, "Watermark offset (x/y): ", L::Offsets, setting::kTextYOffset),
     Int("--WM-TEXT-Y-OFFSET", setting::kTextYOffset)
         .Takes("PIXELS")
         .Help("Distance of the text from the nearer top or bottom edge."),
     Int("--WM-TEXT-ROTATION", setting::kTextRotation)
         .Takes("DEGREES")
-        .Help("Turn the text by 1 to 359 degrees."),
+        .Help("Turn the text by 1 to 359 degrees.")
+        .Listed(G::TextWatermark, "Watermark rotation: "),
     Word("--WM-TEXT-SIZE", V::SizeMode, setting::kTextSize)
-        .Help("The text keeps its natural size."),
+        .Help("The text keeps its natural size.")
+        .Listed(G::TextWatermark, "Watermark size/mode: "),
     Text("--WM-IMAGE", setting::kWatermarkImage, kImageWatermark)
         .Takes("FILE")
-        .Help("Stamp the picture FILE (PNG, BMP or JPEG) on the picture."),
+        .Help("Stamp the picture FILE (PNG, BMP or JPEG) on the picture.")
+        .Listed(G::ImageWatermark, "Watermark image: "),
     Flag("--WM-IMAGE-GREYSCALE", setting::kWatermarkImageGreyscale)
-        .Help("Turn the stamped picture grey."),
+        .Help("Turn the stamped picture grey.")
+        .Listed(G::ImageWatermark, "Watermark greyscale: "),
     Int("--WM-IMAGE-OPACITY", setting::kWatermarkImageOpacity)
         .Takes("0..255")
-        .Help("Opacity of the stamped picture; 255 is opaque."),
+        .Help("Opacity of the stamped picture; 255 is opaque.")
+        .Listed(G::ImageWatermark, "Watermark opacity: "),
     Word("--WM-IMAGE-BOUNDARY", V::Boundary, setting::kWatermarkImageBoundary)
         .Help("Place the stamped picture within the whole picture (IMAGE) or within the frame "
-              "(FRAME)."),
+              "(FRAME).")
+        .Listed(G::ImageWatermark, "Watermark boundary: "),
     Word("--WM-IMAGE-POSITION", V::Position, setting::kWatermarkImagePosition)
-        .Help("Where the stamped picture goes."),
+        .Help("Where the stamped picture goes.")
+        .Listed(G::ImageWatermark, "Watermark position: "),
     Int("--WM-IMAGE-X-OFFSET", setting::kWatermarkImageXOffset)
         .Takes("PIXELS")
-        .Help("Distance of the stamped picture from the nearer side edge."),
+        .Help("Distance of the stamped picture from the nearer side edge.")
+        .ListedAs(G::ImageWatermark, "Watermark offset (x/y): ", L::Offsets,
+                  setting::kWatermarkImageYOffset),
     Int("--WM-IMAGE-Y-OFFSET", setting::kWatermarkImageYOffset)
         .Takes("PIXELS")
         .Help("Distance of the stamped picture from the nearer top or bottom edge."),
     Int("--WM-IMAGE-ROTATION", setting::kWatermarkImageRotation)
         .Takes("DEGREES")
-        .Help("Turn the stamped picture by 1 to 359 degrees."),
+        .Help("Turn the stamped picture by 1 to 359 degrees.")
+        .Listed(G::ImageWatermark, "Watermark rotation: "),
     Word("--WM-IMAGE-SIZE", V::SizeMode, setting::kWatermarkImageSize)
-        .Help("The stamped picture keeps its natural size."),
+        .Help("The stamped picture keeps its natural size.")
+        .Listed(G::ImageWatermark, "Watermark size/mode: "),
 
     // Naming.
     OptionDef{.name = "--FILENAME-MASK",
@@ -360,17 +453,20 @@ inline constexpr OptionDef kOptions[] = {
               .joinsQuotedValue = true}
         .Takes("MASK")
         .Help("Name of each output file, extension included (see FILE NAME MASK). Literal text "
-              "comes out in lower case; a folder in the mask must exist."),
+              "comes out in lower case; a folder in the mask must exist.")
+        .Listed(G::Alone, "Filename Mask: "),
     Word("--FILE-TIMESTAMP", V::FileTimestamp, setting::kFileTimestamp)
         .Help("Date of the written files: the time of writing (CURRENT), the input file's date "
-              "(ORIGINAL) or --file-timestamp-custom (CUSTOM)."),
+              "(ORIGINAL) or --file-timestamp-custom (CUSTOM).")
+        .Listed(G::Alone, "File Timestamp: "),
     Int("--FILE-TIMESTAMP-CUSTOM", setting::kCustomTimestamp)
         .Takes("SECONDS")
-        .Help(
-            "The date for --file-timestamp=custom, in seconds since 1970-01-01 00:00 local time."),
+        .Help("The date for --file-timestamp=custom, in seconds since 1970-01-01 00:00 local time.")
+        .Listed(G::Alone, "Custom Timestamp: "),
     Flag("--NO-SUBFOLDERS", setting::kKeepSubfolders, 0)
         .Help("Write every output file straight into the output folder, instead of into the "
-              "subfolder its input had below a folder named as input."),
+              "subfolder its input had below a folder named as input.")
+        .Listed(G::Alone, "Keep Subfolders: "),
 };
 
 }  // namespace rondix::option_rows

@@ -43,6 +43,30 @@ enum class OptionTarget : uint8_t {
   DryRun,         // everything but writing
 };
 
+// Where the debug listing of a run shows an option's setting (cli/debug_listing.h).
+enum class ListingGroup : uint8_t {
+  None,            // not listed
+  Alone,           // a line of its own, placed by the run (ListingOf)
+  Format,          // with its input or output format: the rows whose key begins with the
+                   // format's name ("PNG Compression"), which stand together in the table
+  Rotation,        // when rotation is on
+  ResizeDetails,   // after width and height, when resizing is on
+  Flip,            //
+  FrameDetails,    // when a frame is on
+  TextWatermark,   // for a text watermark
+  ImageWatermark,  // for a picture watermark
+};
+
+// How a listing line writes its value.
+enum class ListingValue : uint8_t {
+  Number,   // decimal
+  Keyword,  // KeywordName(vocabulary, value)
+  Text,     // as stored
+  Gamma,    // two decimals
+  Size,     // number, blank, SizeUnit keyword of `second`
+  Offsets,  // `setting` + "/" + `second`
+};
+
 // A setting given a fixed value whenever the option is applied ("Do Image Resize" = 1).
 struct FixedSetting {
   SettingName setting;  // empty: none
@@ -70,6 +94,13 @@ struct OptionDef {
                                     // empty: the whole vocabulary
   std::string_view help = {};       // sentences; the default is appended where one applies
 
+  // Debug listing: where the setting is listed, under which label ("Brightness: ") and how
+  // its value is written (from the kind unless given).
+  ListingGroup listed = ListingGroup::None;
+  std::string_view label = {};
+  ListingValue shown = ListingValue::Number;
+  SettingName second = {};  // Size: the unit setting; Offsets: the y setting
+
   constexpr OptionDef Takes(std::string_view value) const {
     OptionDef def = *this;
     def.valueName = value;
@@ -84,6 +115,30 @@ struct OptionDef {
     OptionDef def = *this;
     def.help = text;
     return def;
+  }
+  constexpr OptionDef Listed(ListingGroup group, std::string_view text) const {
+    return ListedAs(group, text, ShownFromKind(), {});
+  }
+  constexpr OptionDef ListedAs(ListingGroup group, std::string_view text, ListingValue value,
+                               SettingName other) const {
+    OptionDef def = *this;
+    def.listed = group;
+    def.label = text;
+    def.shown = value;
+    def.second = other;
+    return def;
+  }
+
+ private:
+  constexpr ListingValue ShownFromKind() const {
+    switch (kind) {
+      case ValueKind::Keyword: return ListingValue::Keyword;
+      case ValueKind::Text: return ListingValue::Text;
+      case ValueKind::Decimal: return ListingValue::Gamma;
+      case ValueKind::Flag:
+      case ValueKind::Integer: break;
+    }
+    return ListingValue::Number;
   }
 };
 
