@@ -51,7 +51,7 @@ enum class ListingGroup : uint8_t {
                    // format's name ("PNG Compression"), which stand together in the table
   Rotation,        // when rotation is on
   ResizeDetails,   // after width and height, when resizing is on
-  Flip,            //
+  Flip,            // always
   FrameDetails,    // when a frame is on
   TextWatermark,   // for a text watermark
   ImageWatermark,  // for a picture watermark
@@ -62,7 +62,7 @@ enum class ListingValue : uint8_t {
   Number,   // decimal
   Keyword,  // KeywordName(vocabulary, value)
   Text,     // as stored
-  Gamma,    // two decimals
+  Gamma,    // two decimals (decimal options)
   Size,     // number, blank, SizeUnit keyword of `second`
   Offsets,  // `setting` + "/" + `second`
 };
@@ -101,6 +101,8 @@ struct OptionDef {
   ListingValue shown = ListingValue::Number;
   SettingName second = {};  // Size: the unit setting; Offsets: the y setting
 
+  // The rows are written as a kind's constructor (cli/option_rows.h) followed by these,
+  // each filling in one more part.
   constexpr OptionDef Takes(std::string_view value) const {
     OptionDef def = *this;
     def.valueName = value;
