@@ -31,11 +31,11 @@ constexpr ListingLine ListingLineOf(const OptionDef& def) {
 // Not constexpr on purpose: reaching it while looking up a listing line stops the build.
 void NoListedOptionSetsThisSetting();
 
-// The line of the listed option that sets `setting`; a setting no listed option sets does
-// not build.
+// The line of the option that sets `setting`, listed alone; any other setting does not
+// build (a grouped line is printed with its group).
 consteval ListingLine ListingOf(SettingName setting) {
   for (const OptionDef& def : option_rows::kOptions) {
-    if (def.listed != ListingGroup::None && def.setting == setting) return ListingLineOf(def);
+    if (def.listed == ListingGroup::Alone && def.setting == setting) return ListingLineOf(def);
   }
   NoListedOptionSetsThisSetting();
   return {};
