@@ -77,27 +77,24 @@ class RunPrinter {
   bool debug_;
 };
 
-constexpr ListingLine kWidth{
-    "Width: ", setting::kImageWidth, ListingValue::Size, {}, setting::kImageWidthUnit};
-constexpr ListingLine kHeight{
-    "Height: ", setting::kImageHeight, ListingValue::Size, {}, setting::kImageHeightUnit};
-constexpr ListingLine kBrightness{"Brightness: ", setting::kImageBrightness};
-constexpr ListingLine kContrast{"Contrast: ", setting::kImageContrast};
-constexpr ListingLine kGamma{"Gamma: ", setting::kImageGamma, ListingValue::Gamma};
-constexpr ListingLine kInvert{"Invert: ", setting::kImageInvert};
-constexpr ListingLine kGreyscale{"Greyscale: ", setting::kDoImageGreyscale};
-constexpr ListingLine kThreshold{"Image Threshold: ", setting::kImageThreshold};
-constexpr ListingLine kDither{"Image Dithering Algorithm: ", setting::kImageDitherAlgorithm,
-                              ListingValue::Keyword, Vocabulary::DitherAlgorithm};
+constexpr ListingLine kWidth = ListingOf(setting::kImageWidth);
+constexpr ListingLine kHeight = ListingOf(setting::kImageHeight);
+constexpr ListingLine kBrightness = ListingOf(setting::kImageBrightness);
+constexpr ListingLine kContrast = ListingOf(setting::kImageContrast);
+constexpr ListingLine kGamma = ListingOf(setting::kImageGamma);
+constexpr ListingLine kInvert = ListingOf(setting::kImageInvert);
+constexpr ListingLine kGreyscale = ListingOf(setting::kDoImageGreyscale);
+constexpr ListingLine kThreshold = ListingOf(setting::kImageThreshold);
+constexpr ListingLine kDither = ListingOf(setting::kImageDitherAlgorithm);
+// No option sets these two alone.
 constexpr ListingLine kFrame{"Frame: ", setting::kDoFrame, ListingValue::Keyword,
                              Vocabulary::FrameType};
 constexpr ListingLine kWatermark{"Watermark: ", setting::kDoWatermark, ListingValue::Keyword,
                                  Vocabulary::WatermarkType};
-constexpr ListingLine kFilenameMask{"Filename Mask: ", setting::kFilenameMask, ListingValue::Text};
-constexpr ListingLine kFileTimestamp{"File Timestamp: ", setting::kFileTimestamp,
-                                     ListingValue::Keyword, Vocabulary::FileTimestamp};
-constexpr ListingLine kCustomTimestamp{"Custom Timestamp: ", setting::kCustomTimestamp};
-constexpr ListingLine kKeepSubfolders{"Keep Subfolders: ", setting::kKeepSubfolders};
+constexpr ListingLine kFilenameMask = ListingOf(setting::kFilenameMask);
+constexpr ListingLine kFileTimestamp = ListingOf(setting::kFileTimestamp);
+constexpr ListingLine kCustomTimestamp = ListingOf(setting::kCustomTimestamp);
+constexpr ListingLine kKeepSubfolders = ListingOf(setting::kKeepSubfolders);
 
 // What each failed check prints: the error line on standard output, quiet or not, and for
 // an input the reason after its path on standard error. Depth and quality lines name the

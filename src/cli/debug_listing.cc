@@ -1,128 +1,92 @@
 #include "cli/debug_listing.h"
 
+#include <array>
 #include <cstdio>
 
 #include "core/keywords.h"
 
 namespace rondix {
+
+// Not constexpr on purpose: a format's lines apart in the option table stop the build.
+void FormatLinesNotTogether();
+
 namespace {
 
 using V = ListingValue;
+using option_rows::kOptions;
 
-using W = Vocabulary;
-
-constexpr ListingLine Num(std::string_view label, SettingName setting) { return {label, setting}; }
-constexpr ListingLine Word(std::string_view label, Vocabulary vocabulary, SettingName setting) {
-  return {label, setting, V::Keyword, vocabulary};
-}
-constexpr ListingLine Txt(std::string_view label, SettingName setting) {
-  return {label, setting, V::Text};
+consteval size_t CountListed(ListingGroup group) {
+  size_t count = 0;
+  for (const OptionDef& def : kOptions) count += def.listed == group ? 1 : 0;
+  return count;
 }
 
-constexpr ListingLine kBmp[] = {Word("BMP Compression: ", W::Compression, setting::kBmpCompression),
-                                Word("BMP Color Table: ", W::ColorTable, setting::kBmpColorTable)};
-constexpr ListingLine kExr[] = {
-    Word("EXR Compression: ", W::Compression, setting::kExrCompression)};
-constexpr ListingLine kJpg[] = {Num("JPG Quality: ", setting::kJpgQuality),
-                                Word("JPG Chroma Subsampling: ", W::JpgChroma, setting::kJpgChroma),
-                                Word("JPG Save As: ", W::JpgSaveAs, setting::kJpgSaveAs)};
-constexpr ListingLine kPng[] = {Word("PNG Compression: ", W::Compression, setting::kPngCompression),
-                                Num("PNG Interlaced: ", setting::kPngInterlaced)};
-constexpr ListingLine kTga[] = {
-    Word("TGA Compression: ", W::Compression, setting::kTgaCompression)};
-constexpr ListingLine kTiff[] = {
-    Word("TIFF Compression: ", W::Compression, setting::kTiffCompression),
-    Word("TIFF Color Mode: ", W::ColorMode, setting::kTiffColorMode)};
-constexpr ListingLine kWebp[] = {Num("WEBP Quality: ", setting::kWebpQuality)};
+// The lines of a group, in the order of the option table.
+template <ListingGroup group>
+constexpr auto kGroup = [] {
+  std::array<ListingLine, CountListed(group)> lines{};
+  size_t next = 0;
+  for (const OptionDef& def : kOptions) {
+    if (def.listed == group) lines[next++] = ListingLineOf(def);
+  }
+  return lines;
+}();
+
+constexpr char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// "PNG Compression" belongs to "png": the key starts with the name in capitals and a blank.
+constexpr bool OfFormat(const ListingLine& line, std::string_view group,
+                        std::string_view extension) {
+  const std::string_view key = line.setting.key();
+  if (line.setting.group() != group || key.size() <= extension.size()) return false;
+  for (size_t i = 0; i < extension.size(); ++i) {
+    if (key[i] != Upper(extension[i])) return false;
+  }
+  return key[extension.size()] == ' ';
+}
+
+// A format's lines: the run of rows of its format among the Format group's lines.
+consteval std::span<const ListingLine> LinesOf(std::string_view group, std::string_view extension) {
+  const auto& all = kGroup<ListingGroup::Format>;
+  size_t first = 0;
+  while (first < all.size() && !OfFormat(all[first], group, extension)) ++first;
+  size_t end = first;
+  while (end < all.size() && OfFormat(all[end], group, extension)) ++end;
+  for (size_t i = end; i < all.size(); ++i) {
+    if (OfFormat(all[i], group, extension)) FormatLinesNotTogether();
+  }
+  return std::span<const ListingLine>(all).subspan(first, end - first);
+}
+
+consteval FormatListing Format(std::string_view extension, SettingName quality = {},
+                               std::string_view qualityError = {}) {
+  return {extension, LinesOf("Output", extension), quality, qualityError};
+}
 
 constexpr FormatListing kFormats[] = {
-    {"bmp", kBmp}, {"dds", {}},
-    {"exr", kExr}, {"gif", {}},
-    {"hdr", {}},   {"ico", {}},
-    {"j2k", {}},   {"jng", {}},
-    {"jp2", {}},   {"jpg", kJpg, setting::kJpgQuality, "Error: Invalid jpg-quality value"},
-    {"jxr", {}},   {"pbm", {}},
-    {"pcx", {}},   {"pfm", {}},
-    {"pgm", {}},   {"png", kPng},
-    {"ppm", {}},   {"psd", {}},
-    {"tga", kTga}, {"tiff", kTiff},
-    {"wbmp", {}},  {"webp", kWebp, setting::kWebpQuality, "Error: Invalid webp-quality value"},
-    {"xpm", {}},
+    Format("bmp"),  Format("dds"),
+    Format("exr"),  Format("gif"),
+    Format("hdr"),  Format("ico"),
+    Format("j2k"),  Format("jng"),
+    Format("jp2"),  Format("jpg", setting::kJpgQuality, "Error: Invalid jpg-quality value"),
+    Format("jxr"),  Format("pbm"),
+    Format("pcx"),  Format("pfm"),
+    Format("pgm"),  Format("png"),
+    Format("ppm"),  Format("psd"),
+    Format("tga"),  Format("tiff"),
+    Format("wbmp"), Format("webp", setting::kWebpQuality, "Error: Invalid webp-quality value"),
+    Format("xpm"),
 };
-
-constexpr ListingLine kDds[] = {Word("DDS Load As: ", W::DdsLoadAs, setting::kDdsLoadAs)};
-constexpr ListingLine kGif[] = {
-    Word("GIF Frame Loading: ", W::FrameLoading, setting::kGifFrameLoading)};
-constexpr ListingLine kIco[] = {
-    Word("ICO Frame Loading: ", W::FrameLoading, setting::kIcoFrameLoading)};
-constexpr ListingLine kPsd[] = {Word("PSD Color Mode: ", W::ColorMode, setting::kPsdColorMode)};
-constexpr ListingLine kRaw[] = {
-    Word("RAW Load As: ", W::RawLoadAs, setting::kRawLoadAs),
-    Num("RAW Header Size: ", setting::kRawHeaderSize),
-    Num("RAW Image Width: ", setting::kRawImageWidth),
-    Num("RAW Image Height: ", setting::kRawImageHeight),
-    Word("RAW Tone Mapping: ", W::ToneMapping, setting::kRawToneMapping)};
-constexpr ListingLine kTiffIn[] = {
-    Word("TIFF Frame Loading: ", W::FrameLoading, setting::kTiffFrameLoading)};
 
 struct FamilyListing {
   std::string_view family;
   std::span<const ListingLine> lines;
 };
-constexpr FamilyListing kFamilies[] = {{"dds", kDds}, {"gif", kGif}, {"ico", kIco},
-                                       {"psd", kPsd}, {"raw", kRaw}, {"tiff", kTiffIn}};
-
-constexpr ListingLine kRotation[] = {
-    Word("Image Rotation Type: ", W::RotationType, setting::kImageRotationType),
-    Num("Image Rotation: ", setting::kImageRotation),
-    Txt("Image Rotation Back Color: ", setting::kImageRotationBackColor)};
-constexpr ListingLine kResizeDetails[] = {
-    Num("Keep Aspect Ratio: ", setting::kKeepAspectRatio),
-    Word("Image Resize Type: ", W::ResizeType, setting::kImageResizeType),
-    Word("Image Resize Algorithm: ", W::ResizeAlgorithm, setting::kImageResizeAlgorithm)};
-constexpr ListingLine kFlip[] = {Num("Flip Horizontal: ", setting::kDoImageFlipHorizontal),
-                                 Num("Flip Vertical: ", setting::kDoImageFlipVertical)};
-constexpr ListingLine kFrameDetails[] = {Num("Frame left: ", setting::kSolidLeft),
-                                         Num("Frame right: ", setting::kSolidRight),
-                                         Num("Frame top: ", setting::kSolidTop),
-                                         Num("Frame bottom: ", setting::kSolidBottom),
-                                         Txt("Frame left color: ", setting::kSolidLeftColor),
-                                         Txt("Frame right color: ", setting::kSolidRightColor),
-                                         Txt("Frame top color: ", setting::kSolidTopColor),
-                                         Txt("Frame bottom color: ", setting::kSolidBottomColor),
-                                         Num("Frame opacity: ", setting::kSolidOpacity)};
-constexpr ListingLine kTextWatermark[] = {
-    Txt("Watermark text: ", setting::kWatermarkText),
-    Txt("Watermark font: ", setting::kFont),
-    Num("Watermark font size: ", setting::kFontSize),
-    Num("Watermark font leading: ", setting::kFontLeading),
-    Txt("Watermark font color: ", setting::kFontColor),
-    Word("Watermark font style: ", W::FontStyle, setting::kFontStyle),
-    Word("Watermark font effect: ", W::FontEffect, setting::kFontEffect),
-    Num("Watermark text antialiasing: ", setting::kTextAntialiasing),
-    Word("Watermark text alignment: ", W::TextAlignment, setting::kTextAlignment),
-    Num("Watermark text padding: ", setting::kTextPadding),
-    Num("Watermark text opacity: ", setting::kTextOpacity),
-    Txt("Watermark background color: ", setting::kBackColor),
-    Num("Watermark background opacity: ", setting::kBackOpacity),
-    Word("Watermark boundary: ", W::Boundary, setting::kTextBoundary),
-    Word("Watermark position: ", W::Position, setting::kTextPosition),
-    {"Watermark offset (x/y): ", setting::kTextXOffset, V::Offsets, {}, setting::kTextYOffset},
-    Num("Watermark rotation: ", setting::kTextRotation),
-    Word("Watermark size/mode: ", W::SizeMode, setting::kTextSize)};
-constexpr ListingLine kImageWatermark[] = {
-    Txt("Watermark image: ", setting::kWatermarkImage),
-    Num("Watermark greyscale: ", setting::kWatermarkImageGreyscale),
-    Num("Watermark opacity: ", setting::kWatermarkImageOpacity),
-    Word("Watermark boundary: ", W::Boundary, setting::kWatermarkImageBoundary),
-    Word("Watermark position: ", W::Position, setting::kWatermarkImagePosition),
-    {"Watermark offset (x/y): ",
-     setting::kWatermarkImageXOffset,
-     V::Offsets,
-     {},
-     setting::kWatermarkImageYOffset},
-    Num("Watermark rotation: ", setting::kWatermarkImageRotation),
-    Word("Watermark size/mode: ", W::SizeMode, setting::kWatermarkImageSize)};
+consteval FamilyListing Family(std::string_view family) {
+  return {family, LinesOf("Input", family)};
+}
+constexpr FamilyListing kFamilies[] = {Family("dds"), Family("gif"), Family("ico"),
+                                       Family("psd"), Family("raw"), Family("tiff")};
 
 }  // namespace
 
@@ -156,6 +120,15 @@ std::string FormatListingLine(const ListingLine& line, const SettingsStore& sett
 // One row for each of the 23 formats that have a depth setting, no more.
 static_assert(std::size(kFormats) == 23);
 
+// Every row listed with its format is found under a format or a family.
+consteval size_t FoundFormatLines() {
+  size_t found = 0;
+  for (const FormatListing& f : kFormats) found += f.lines.size();
+  for (const FamilyListing& f : kFamilies) found += f.lines.size();
+  return found;
+}
+static_assert(FoundFormatLines() == CountListed(ListingGroup::Format));
+
 const FormatListing* FindFormatListing(std::string_view extension) {
   for (const FormatListing& f : kFormats) {
     if (f.extension == extension) return &f;
@@ -170,11 +143,13 @@ std::span<const ListingLine> InputFamilyListing(std::string_view family) {
   return {};
 }
 
-std::span<const ListingLine> RotationListing() { return kRotation; }
-std::span<const ListingLine> ResizeDetailsListing() { return kResizeDetails; }
-std::span<const ListingLine> FlipListing() { return kFlip; }
-std::span<const ListingLine> FrameDetailsListing() { return kFrameDetails; }
-std::span<const ListingLine> TextWatermarkListing() { return kTextWatermark; }
-std::span<const ListingLine> ImageWatermarkListing() { return kImageWatermark; }
+std::span<const ListingLine> RotationListing() { return kGroup<ListingGroup::Rotation>; }
+std::span<const ListingLine> ResizeDetailsListing() { return kGroup<ListingGroup::ResizeDetails>; }
+std::span<const ListingLine> FlipListing() { return kGroup<ListingGroup::Flip>; }
+std::span<const ListingLine> FrameDetailsListing() { return kGroup<ListingGroup::FrameDetails>; }
+std::span<const ListingLine> TextWatermarkListing() { return kGroup<ListingGroup::TextWatermark>; }
+std::span<const ListingLine> ImageWatermarkListing() {
+  return kGroup<ListingGroup::ImageWatermark>;
+}
 
 }  // namespace rondix

@@ -1,26 +1,19 @@
 // The debug listing of the console run: which settings are listed, under which labels and
 // how each value is written. Integers and flags in decimal, enumerations by the name of
 // their value in the vocabulary (nothing when the value has none), texts as stored, the
-// gamma with two decimals, sizes with their unit, offsets as "x/y".
+// gamma with two decimals, sizes with their unit, offsets as "x/y". The lines of options
+// come from their rows (cli/option_rows.h); only settings no option sets are listed by hand.
 #pragma once
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "cli/option_rows.h"
 #include "core/keywords.h"
 #include "core/settings.h"
 
 namespace rondix {
-
-enum class ListingValue : uint8_t {
-  Number,   // decimal
-  Keyword,  // KeywordName(vocabulary, value)
-  Text,     // as stored
-  Gamma,    // two decimals
-  Size,     // number, blank, SizeUnit keyword of `second`
-  Offsets,  // `setting` + "/" + `second`
-};
 
 struct ListingLine {
   std::string_view label;  // "Brightness: "
@@ -29,6 +22,24 @@ struct ListingLine {
   std::optional<Vocabulary> vocabulary = {};  // Keyword lines only
   SettingName second = {};
 };
+
+// The line an option's row declares.
+constexpr ListingLine ListingLineOf(const OptionDef& def) {
+  return {def.label, def.setting, def.shown, def.vocabulary, def.second};
+}
+
+// Not constexpr on purpose: reaching it while looking up a listing line stops the build.
+void NoListedOptionSetsThisSetting();
+
+// The line of the option that sets `setting`, listed alone; any other setting does not
+// build (a grouped line is printed with its group).
+consteval ListingLine ListingOf(SettingName setting) {
+  for (const OptionDef& def : option_rows::kOptions) {
+    if (def.listed == ListingGroup::Alone && def.setting == setting) return ListingLineOf(def);
+  }
+  NoListedOptionSetsThisSetting();
+  return {};
+}
 
 // Label followed by the formatted value.
 std::string FormatListingLine(const ListingLine& line, const SettingsStore& settings);

@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
+#include <vector>
 
+#include "cli/option_table.h"
 #include "core/formats.h"
 #include "run/output_encoding.h"
 
@@ -63,6 +66,64 @@ TEST(DebugListingTest, InputFamilies) {
   EXPECT_TRUE(InputFamilyListing("tga").empty());
   EXPECT_EQ(InputFamilyListing("raw").size(), 5u);
   EXPECT_EQ(InputFamilyListing("dds")[0].label, "DDS Load As: ");
+}
+
+// The groups are gathered from the option rows at compile time: each holds exactly the rows
+// of its group, in the table's order, with their labels.
+TEST(DebugListingTest, GroupsComeFromTheOptionRows) {
+  struct Case {
+    ListingGroup group;
+    std::string_view keyPrefix;  // Format rows: the key's start ("JPG ") and group
+    std::string_view settingGroup;
+    std::span<const ListingLine> lines;
+    std::string_view first;
+  } cases[] = {
+      {ListingGroup::Rotation, "", "", RotationListing(), "Image Rotation Type: "},
+      {ListingGroup::ResizeDetails, "", "", ResizeDetailsListing(), "Keep Aspect Ratio: "},
+      {ListingGroup::Flip, "", "", FlipListing(), "Flip Horizontal: "},
+      {ListingGroup::FrameDetails, "", "", FrameDetailsListing(), "Frame left: "},
+      {ListingGroup::TextWatermark, "", "", TextWatermarkListing(), "Watermark text: "},
+      {ListingGroup::ImageWatermark, "", "", ImageWatermarkListing(), "Watermark image: "},
+      {ListingGroup::Format, "JPG ", "Output", FindFormatListing("jpg")->lines, "JPG Quality: "},
+      {ListingGroup::Format, "TIFF ", "Output", FindFormatListing("tiff")->lines,
+       "TIFF Compression: "},
+      {ListingGroup::Format, "RAW ", "Input", InputFamilyListing("raw"), "RAW Load As: "},
+  };
+  for (const Case& c : cases) {
+    std::vector<const OptionDef*> rows;
+    for (const OptionDef& def : OptionTable()) {
+      if (def.listed == c.group && def.setting.key().starts_with(c.keyPrefix) &&
+          def.setting.group().starts_with(c.settingGroup))
+        rows.push_back(&def);
+    }
+    ASSERT_EQ(c.lines.size(), rows.size()) << c.first;
+    ASSERT_FALSE(c.lines.empty());
+    EXPECT_EQ(c.lines.front().label, c.first);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_EQ(c.lines[i].label, rows[i]->label);
+      EXPECT_EQ(c.lines[i].setting, rows[i]->setting) << rows[i]->label;
+    }
+  }
+  EXPECT_TRUE(FindFormatListing("gif")->lines.empty());
+}
+
+// Lines placed by the run alone are looked up by their setting, with the value's form.
+TEST(DebugListingTest, SingleLinesComeFromTheOptionRows) {
+  SettingsStore s;
+  ResetSettings(s, true);
+  s.SetFloat(setting::kImageGamma, 1.5f);
+  s.SetInt(setting::kImageHeight, 7);
+  s.SetInt(setting::kImageDitherAlgorithm, 1);
+  struct Case {
+    ListingLine line;
+    std::string text;
+  } cases[] = {
+      {ListingOf(setting::kImageGamma), "Gamma: 1.50"},
+      {ListingOf(setting::kImageHeight), "Height: 7 PIXELS"},
+      {ListingOf(setting::kKeepSubfolders), "Keep Subfolders: 1"},
+      {ListingOf(setting::kImageDitherAlgorithm), "Image Dithering Algorithm: BAYER4"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatListingLine(c.line, s), c.text);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // What the reference documentation says about each command-line option: the value it
-// takes, a sentence and its default. Keyword words, defaults and bit depths are looked up in
-// the option, keyword, setting and format tables, so only the sentences are written here and
-// the man page (tools/make_man) cannot drift from the options the program has.
+// takes, its sentences and its default. The sentences are written in the option's row;
+// keyword words, defaults and bit depths are looked up in the keyword, setting and format
+// tables, so the man page (tools/make_man) cannot drift from the options the program has.
 #pragma once
 #include <string>
 #include <string_view>
