@@ -251,12 +251,10 @@ bool RlePackets(Walk& walk) {
   const auto bpp = static_cast<uint64_t>(info.bytesPerPixel);
   RlePacketCursor packets(fileno(walk.file), info.pixelDataOffset, walk.dataLimit, walk.pixels,
                           bpp);
-  while (!packets.done()) {
-    // A packet that overshoots the image makes FreeImage write past its rows.
-    const TgaRefusal refusal = packets.Next();
-    if (refusal != TgaRefusal::None) return Refuse(walk, refusal);
-  }
-  info.pixelDataEnd = packets.pos();
+  // A packet that overshoots the image makes FreeImage write past its rows.
+  const TgaRefusal refusal = packets.Walk([](const RlePacket&) {});
+  if (refusal != TgaRefusal::None) return Refuse(walk, refusal);
+  info.pixelDataEnd = packets.end();
   // FreeImage reads RLE data through a cache of (rest of file / height) bytes and assumes
   // a pixel fits in it; very dense data breaks that.
   if ((info.fileLength - info.pixelDataOffset) / info.height < bpp) {

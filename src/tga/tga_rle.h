@@ -13,54 +13,67 @@
 
 namespace rondix {
 
+struct RlePacket {
+  uint64_t offset;        // of its header byte
+  uint64_t pixelsBefore;  // in the packets before it
+  uint64_t pixels;        // 1 to 128
+};
+
 class RlePacketCursor {
  public:
   // The packets of `pixels` pixels of `pixelBytes` bytes each, from `begin` in the open file
   // `fd` (not taken over), none of them reaching past `end`.
   RlePacketCursor(int fd, uint64_t begin, uint64_t end, uint64_t pixels, uint64_t pixelBytes);
 
-  // Every pixel has been walked.
-  bool done() const { return pixelsDone_ == pixels_; }
+  // Steps over every packet up to the last pixel, calling onPacket(const RlePacket&) for
+  // each. RleEndsEarly when the data ends first (or cannot be read), RlePacketPastLastPixel
+  // when a packet holds more pixels than are left; the packet refused is not passed on.
+  template <typename OnPacket>
+  TgaRefusal Walk(OnPacket&& onPacket);
 
-  // Steps over the next packet. RleEndsEarly when the data ends first (or cannot be read),
-  // RlePacketPastLastPixel when the packet holds more pixels than are left; the cursor then
-  // stays where it was.
-  TgaRefusal Next() {
-    if ((pos_ < bufferAt_ || pos_ >= bufferEnd_) && !Fill()) return TgaRefusal::RleEndsEarly;
-    const uint8_t header = buffer_[pos_ - bufferAt_];
-    const uint64_t count = (header & 0x7Fu) + 1u;
-    if (count > pixels_ - pixelsDone_) return TgaRefusal::RlePacketPastLastPixel;
-    const uint64_t bytes = (header & 0x80u) ? pixelBytes_ : count * pixelBytes_;
-    if (end_ - pos_ - 1 < bytes) return TgaRefusal::RleEndsEarly;
-    packetAt_ = pos_;
-    pixelsBefore_ = pixelsDone_;
-    pos_ += 1 + bytes;
-    pixelsDone_ += count;
-    return TgaRefusal::None;
-  }
-
-  // The packet last stepped over: where it starts, and the pixels before it and up to its end.
-  uint64_t packetAt() const { return packetAt_; }
-  uint64_t pixelsBefore() const { return pixelsBefore_; }
-  uint64_t pixelsDone() const { return pixelsDone_; }
-  // The first byte after it.
-  uint64_t pos() const { return pos_; }
+  // After a whole walk: the first byte after the last packet.
+  uint64_t end() const { return walkedTo_; }
 
  private:
-  // Makes the buffer start at pos_; false at the end or when the file cannot be read.
-  bool Fill();
+  // Reads from `at` into the buffer: how many bytes, 0 at the end or when the file cannot be
+  // read.
+  uint64_t Fill(uint64_t at);
 
   int fd_;
-  uint64_t pos_;
+  uint64_t begin_;
   uint64_t end_;
   uint64_t pixels_;
   uint64_t pixelBytes_;
-  uint64_t pixelsDone_ = 0;
-  uint64_t packetAt_ = 0;
-  uint64_t pixelsBefore_ = 0;
+  uint64_t walkedTo_;
   std::vector<uint8_t> buffer_;
-  uint64_t bufferAt_ = 0;  // file offsets the buffer holds: [bufferAt_, bufferEnd_)
-  uint64_t bufferEnd_ = 0;
 };
+
+// The walk's state stays in locals, out of reach of what onPacket stores: this loop runs once
+// per packet of pictures of any size.
+template <typename OnPacket>
+TgaRefusal RlePacketCursor::Walk(OnPacket&& onPacket) {
+  const uint8_t* const buffer = buffer_.data();
+  uint64_t pos = begin_;
+  uint64_t done = 0;
+  uint64_t bufferAt = 0;  // the buffer holds [bufferAt, bufferAt + buffered)
+  uint64_t buffered = 0;
+  while (done < pixels_) {
+    if (pos < bufferAt || pos >= bufferAt + buffered) [[unlikely]] {
+      buffered = Fill(pos);
+      if (buffered == 0) return TgaRefusal::RleEndsEarly;
+      bufferAt = pos;
+    }
+    const uint8_t header = buffer[pos - bufferAt];
+    const uint64_t count = (header & 0x7Fu) + 1u;
+    if (count > pixels_ - done) return TgaRefusal::RlePacketPastLastPixel;
+    const uint64_t bytes = (header & 0x80u) ? pixelBytes_ : count * pixelBytes_;
+    if (end_ - pos - 1 < bytes) return TgaRefusal::RleEndsEarly;
+    onPacket(RlePacket{pos, done, count});
+    pos += 1 + bytes;
+    done += count;
+  }
+  walkedTo_ = pos;
+  return TgaRefusal::None;
+}
 
 }  // namespace rondix

@@ -35,26 +35,31 @@ class RleCursorTest : public ::testing::Test {
   int fd_ = -1;
 };
 
+// Every packet walked, in order.
+std::vector<RlePacket> WalkAll(RlePacketCursor& cursor, TgaRefusal& refusal) {
+  std::vector<RlePacket> packets;
+  refusal = cursor.Walk([&](const RlePacket& packet) { packets.push_back(packet); });
+  return packets;
+}
+
 // Where each packet starts and which pixels it holds; the end is right after the last one.
 TEST_F(RleCursorTest, StepsOverRunAndRawPackets) {
   // 1-byte pixels: a run of 3, a raw packet of 2, a run of 128.
-  const int fd = Open({0x82, 7, 0x01, 8, 9, 0xFF, 5});
-  RlePacketCursor packets(fd, 2, 9, 133, 1);
-  struct Step {
-    uint64_t at, before, done;
-  };
-  for (const Step step : {Step{2, 0, 3}, Step{4, 3, 5}, Step{7, 5, 133}}) {
-    ASSERT_FALSE(packets.done());
-    ASSERT_EQ(packets.Next(), TgaRefusal::None);
-    EXPECT_EQ(packets.packetAt(), step.at);
-    EXPECT_EQ(packets.pixelsBefore(), step.before);
-    EXPECT_EQ(packets.pixelsDone(), step.done);
+  RlePacketCursor cursor(Open({0x82, 7, 0x01, 8, 9, 0xFF, 5}), 2, 9, 133, 1);
+  TgaRefusal refusal = TgaRefusal::None;
+  const std::vector<RlePacket> packets = WalkAll(cursor, refusal);
+  EXPECT_EQ(refusal, TgaRefusal::None);
+  ASSERT_EQ(packets.size(), 3u);
+  const RlePacket expected[] = {{2, 0, 3}, {4, 3, 2}, {7, 5, 128}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(packets[i].offset, expected[i].offset) << i;
+    EXPECT_EQ(packets[i].pixelsBefore, expected[i].pixelsBefore) << i;
+    EXPECT_EQ(packets[i].pixels, expected[i].pixels) << i;
   }
-  EXPECT_TRUE(packets.done());
-  EXPECT_EQ(packets.pos(), 9u);
+  EXPECT_EQ(cursor.end(), 9u);
 }
 
-// Packets that do not fit their pixels or their bytes are refused, and the cursor stays.
+// Packets that do not fit their pixels or their bytes are refused, and not passed on.
 TEST_F(RleCursorTest, RefusesWhatDoesNotFit) {
   struct Case {
     const char* what;
@@ -62,26 +67,28 @@ TEST_F(RleCursorTest, RefusesWhatDoesNotFit) {
     uint64_t end;  // past the two bytes in front
     uint64_t pixels;
     TgaRefusal refusal;
+    size_t passed;  // packets passed on before the refusal
   };
   const Case cases[] = {
-      {"no packet at all", {}, 0, 1, TgaRefusal::RleEndsEarly},
-      {"a run past the last pixel", {0x86, 1}, 2, 5, TgaRefusal::RlePacketPastLastPixel},
+      {"no packet at all", {}, 0, 1, TgaRefusal::RleEndsEarly, 0},
+      {"a run past the last pixel", {0x86, 1}, 2, 5, TgaRefusal::RlePacketPastLastPixel, 0},
       {"a raw packet past the last pixel",
-       {0x06, 1, 2, 3, 4, 5, 6, 7},
-       8,
+       {0x80, 9, 0x06, 1, 2, 3, 4, 5, 6, 7},
+       10,
        5,
-       TgaRefusal::RlePacketPastLastPixel},
-      {"a run without its pixel", {0x82}, 1, 3, TgaRefusal::RleEndsEarly},
-      {"a raw packet cut short", {0x02, 1, 2}, 3, 3, TgaRefusal::RleEndsEarly},
-      {"a packet past the end given", {0x02, 1, 2, 3}, 3, 3, TgaRefusal::RleEndsEarly},
-      {"an end past the file", {0x02, 1}, 4, 3, TgaRefusal::RleEndsEarly},
+       TgaRefusal::RlePacketPastLastPixel,
+       1},
+      {"a run without its pixel", {0x82}, 1, 3, TgaRefusal::RleEndsEarly, 0},
+      {"a raw packet cut short", {0x80, 9, 0x02, 1, 2}, 5, 4, TgaRefusal::RleEndsEarly, 1},
+      {"a packet past the end given", {0x02, 1, 2, 3}, 3, 3, TgaRefusal::RleEndsEarly, 0},
+      {"an end past the file", {0x02, 1}, 4, 3, TgaRefusal::RleEndsEarly, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RlePacketCursor packets(Open(c.packets), 2, 2 + c.end, c.pixels, 1);
-    EXPECT_EQ(packets.Next(), c.refusal);
-    EXPECT_EQ(packets.pos(), 2u);
-    EXPECT_EQ(packets.pixelsDone(), 0u);
+    RlePacketCursor cursor(Open(c.packets), 2, 2 + c.end, c.pixels, 1);
+    TgaRefusal refusal = TgaRefusal::None;
+    EXPECT_EQ(WalkAll(cursor, refusal).size(), c.passed);
+    EXPECT_EQ(refusal, c.refusal);
     close(fd_);
     fd_ = -1;
   }
@@ -92,13 +99,16 @@ TEST_F(RleCursorTest, WalksPacketsAcrossItsBuffer) {
   constexpr uint64_t kPackets = 100000;  // of one 2-byte pixel: 300000 bytes
   Bytes bytes;
   for (uint64_t i = 0; i < kPackets; ++i) bytes.insert(bytes.end(), {0x00, 1, 2});
-  RlePacketCursor packets(Open(bytes), 2, 2 + bytes.size(), kPackets, 2);
+  RlePacketCursor cursor(Open(bytes), 2, 2 + bytes.size(), kPackets, 2);
+  TgaRefusal refusal = TgaRefusal::None;
+  const std::vector<RlePacket> packets = WalkAll(cursor, refusal);
+  EXPECT_EQ(refusal, TgaRefusal::None);
+  ASSERT_EQ(packets.size(), kPackets);
   for (uint64_t i = 0; i < kPackets; ++i) {
-    ASSERT_EQ(packets.Next(), TgaRefusal::None) << i;
-    ASSERT_EQ(packets.packetAt(), 2 + 3 * i);
+    ASSERT_EQ(packets[i].offset, 2 + 3 * i);
+    ASSERT_EQ(packets[i].pixelsBefore, i);
   }
-  EXPECT_TRUE(packets.done());
-  EXPECT_EQ(packets.pos(), 2 + bytes.size());
+  EXPECT_EQ(cursor.end(), 2 + bytes.size());
 }
 
 }  // namespace

@@ -83,17 +83,15 @@ TgaRefusal TgaRows::IndexRle() {
   starts_.resize(info_.height);
   RlePacketCursor packets(fd_, info_.pixelDataOffset, info_.pixelDataEnd, width * info_.height,
                           static_cast<uint64_t>(info_.bytesPerPixel));
+  const unsigned height = info_.height;
+  RowStart* const starts = starts_.data();
   unsigned row = 0;
-  while (!packets.done()) {
-    const TgaRefusal refusal = packets.Next();
-    if (refusal != TgaRefusal::None) return refusal;
+  return packets.Walk([&](const RlePacket& packet) {
     // Every row whose first pixel lies in this packet starts there.
-    const uint64_t before = packets.pixelsBefore();
-    for (; row < info_.height && row * width < packets.pixelsDone(); ++row) {
-      starts_[row] = {packets.packetAt(), static_cast<uint8_t>(row * width - before)};
+    for (; row < height && row * width < packet.pixelsBefore + packet.pixels; ++row) {
+      starts[row] = {packet.offset, static_cast<uint8_t>(row * width - packet.pixelsBefore)};
     }
-  }
-  return TgaRefusal::None;
+  });
 }
 
 TgaRefusal TgaRows::ScanAlpha() {
