@@ -1,6 +1,7 @@
 // The baseline the benchmarks compare rondix against: FreeImage alone, loading a TGA and
 // saving it as PNG with the flags rondix uses at its defaults. Also makes the test pictures:
-// --make-tga through FreeImage, --make-big-tga row by row for pictures too big to hold.
+// --make-tga (--make-rle-tga: RLE-compressed) through FreeImage, --make-big-tga row by row for
+// pictures too big to hold.
 #include <FreeImage.h>
 
 #include <cmath>
@@ -13,7 +14,7 @@
 namespace {
 
 // A 24-bit picture with smooth gradients and some detail, so PNG has real work to do.
-int MakeTga(const char* path, int size) {
+int MakeTga(const char* path, int size, int flags) {
   FIBITMAP* dib = FreeImage_Allocate(size, size, 24);
   if (dib == nullptr) return 1;
   for (int y = 0; y < size; ++y) {
@@ -25,7 +26,7 @@ int MakeTga(const char* path, int size) {
       line[x * 3 + FI_RGBA_BLUE] = static_cast<BYTE>(127 + 120 * v + ((x ^ y) & 7));
     }
   }
-  bool ok = FreeImage_Save(FIF_TARGA, dib, path, TARGA_DEFAULT);
+  bool ok = FreeImage_Save(FIF_TARGA, dib, path, flags);
   FreeImage_Unload(dib);
   return ok ? 0 : 1;
 }
@@ -77,14 +78,16 @@ int MakeBigTga(const char* path, int width, int height) {
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--make-tga") == 0)
-    return MakeTga(argv[2], std::atoi(argv[3]));
+    return MakeTga(argv[2], std::atoi(argv[3]), TARGA_DEFAULT);
+  if (argc == 4 && std::strcmp(argv[1], "--make-rle-tga") == 0)
+    return MakeTga(argv[2], std::atoi(argv[3]), TARGA_SAVE_RLE);
   if (argc == 5 && std::strcmp(argv[1], "--make-big-tga") == 0) {
     return MakeBigTga(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
   }
   if (argc != 4) {
     std::fprintf(stderr,
                  "usage: bench_bare IN.tga OUT.png FLAGS | --make-tga OUT.tga SIZE |"
-                 " --make-big-tga OUT.tga WIDTH HEIGHT\n");
+                 " --make-rle-tga OUT.tga SIZE | --make-big-tga OUT.tga WIDTH HEIGHT\n");
     return 2;
   }
   FIBITMAP* dib = FreeImage_Load(FIF_TARGA, argv[1], 0);

@@ -1,8 +1,11 @@
 // TGA inspection and both decoders: whatever the bytes, inspection answers without reading
-// out of bounds, and a file it passes decodes (our reader always, FreeImage when inspection
-// hands the file to it) to a bitmap of the header's size or to nothing. Its rows read one
-// at a time straight from the file, as a conversion row by row reads them (bottom to top,
-// then every third), are the rows of the loaded bitmap.
+// out of bounds, with a refusal exactly when it does not pass the file, and the loader fails
+// with that refusal's words. A file it passes decodes (our reader always, FreeImage when
+// inspection hands the file to it) to a bitmap of the header's size or to nothing. Its rows,
+// which walk the RLE packets as the inspection did, open and read on the unchanged file
+// whatever the decoders make of it, one at a time straight from the file as a conversion row
+// by row reads them (bottom to top, then every third), and they are the rows of the loaded
+// bitmap.
 #include <FreeImage.h>
 
 #include <cstdint>
@@ -28,18 +31,29 @@ void CheckSize(const rondix::Bitmap& image, const rondix::TgaInfo& info) {
   FUZZ_CHECK(image.height() == info.height);
 }
 
+void CheckRefusal(const rondix::TgaInfo& info, const rondix::LoadedTarga& loaded) {
+  FUZZ_CHECK(info.ok == (info.refusal == rondix::TgaRefusal::None));
+  FUZZ_CHECK(loaded.inspected == info.ok);
+  if (info.ok || info.refusal == rondix::TgaRefusal::OverPixelLimit) return;
+  FUZZ_CHECK(loaded.reason == rondix::InvalidTgaReason(info.refusal, info.refusalValue));
+}
+
 void CheckRows(std::FILE* stream, const rondix::TgaInfo& info, const rondix::Bitmap& loaded) {
-  std::string reason;
+  rondix::TgaRefusal refusal = rondix::TgaRefusal::None;
   const std::unique_ptr<rondix::TgaRows> rows =
-      rondix::TgaRows::Open(fileno(stream), info, rondix::TgaRowsAs::Loaded, reason);
-  if (!loaded) return;
-  FUZZ_CHECK(rows != nullptr);
-  FUZZ_CHECK(rows->bpp() == loaded.bpp());
+      rondix::TgaRows::Open(fileno(stream), info, rondix::TgaRowsAs::Loaded, refusal);
+  if (!info.ok) {
+    FUZZ_CHECK(rows == nullptr && refusal == info.refusal);
+    return;
+  }
+  FUZZ_CHECK(rows != nullptr && refusal == rondix::TgaRefusal::None);
+  FUZZ_CHECK(!loaded || rows->bpp() == loaded.bpp());
   const std::unique_ptr<rondix::TgaRowReader> reader = rows->NewReader();
   const unsigned height = rows->height();
   const auto check = [&](unsigned y) {
     const uint8_t* line = reader->Line(y);
-    FUZZ_CHECK(line != nullptr);
+    FUZZ_CHECK(line != nullptr && reader->failure() == rondix::TgaRefusal::None);
+    if (!loaded) return;
     const BYTE* expected = FreeImage_GetScanLine(loaded.get(), static_cast<int>(height - 1 - y));
     FUZZ_CHECK(std::memcmp(line, expected, rows->LineBytes()) == 0);
   };
@@ -60,9 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckSize(rondix::ReadTarga(stream, info), info);
   }
   // The loader's own path: inspection again, then the decoder it chose.
-  const rondix::Bitmap loaded = rondix::LoadTarga(file.path(), kMaxPixels);
-  CheckSize(loaded, info);
-  if (info.ok) CheckRows(stream, info, loaded);
+  const rondix::LoadedTarga loaded = rondix::LoadTargaFile(file.path(), kMaxPixels);
+  CheckRefusal(info, loaded);
+  CheckSize(loaded.image, info);
+  CheckRows(stream, info, loaded.image);
   std::fclose(stream);
   return 0;
 }

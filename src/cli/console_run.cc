@@ -15,7 +15,6 @@
 
 #include "cli/debug_listing.h"
 #include "cli/progress_line.h"
-#include "cli/run_record.h"
 #include "core/formats.h"
 #include "core/input_gathering.h"
 #include "core/input_list_file.h"
@@ -33,6 +32,7 @@
 #include "run/pipeline.h"
 #include "run/run_checks.h"
 #include "run/run_context.h"
+#include "run/run_report.h"
 #include "run/settler.h"
 
 namespace rondix {
@@ -386,7 +386,7 @@ class ConsoleConversion {
     run.publishing = &publishing;
     const bool showProgress = !flags_.quiet && total > 1;
     std::vector<std::string> firstFailures;
-    RunRecord record(ctx_.project.inputs, flags_.dryRun);
+    RunReport record(ctx_.project.inputs, flags_.dryRun);
     if (flags_.report == "-") {
       record.Open(stdout);
     } else if (!flags_.report.empty()) {

@@ -59,7 +59,7 @@ constexpr ProblemWarning kWarnings[] = {
 };
 
 // The checks of a desktop run, in order: the first problem, or None.
-RunProblem CheckRun(BatchContext& ctx, WatermarkFontHandle& font) {
+RunProblem CheckRun(Workspace& ctx, WatermarkFontHandle& font) {
   std::string& folder = ctx.project.state.currentOutputFolder;
   if (const RunProblem p = CheckInputFiles(ctx.project.inputs); p != RunProblem::None) return p;
   if (const RunProblem p = CheckOutputFolderGiven(folder); p != RunProblem::None) return p;
@@ -70,7 +70,7 @@ RunProblem CheckRun(BatchContext& ctx, WatermarkFontHandle& font) {
 }
 
 // Every failure says "stopped" in the status bar too, so it does not stay on "Preparing...".
-void Warn(BatchContext& ctx, RunProblem problem) {
+void Warn(Workspace& ctx, RunProblem problem) {
   SetStatus(ctx, Text(ctx, "Msg", "Conversion is not complete"));
   const auto words = std::find_if(std::begin(kWarnings), std::end(kWarnings),
                                   [&](const ProblemWarning& w) { return w.problem == problem; });
@@ -89,7 +89,7 @@ void Warn(BatchContext& ctx, RunProblem problem) {
 
 }  // namespace
 
-void Convert(BatchContext& ctx) {
+void Convert(Workspace& ctx) {
   ProjectState& state = ctx.project.state;
 
   // The run takes the field texts as they are now, so a path typed by hand converts too.

@@ -14,15 +14,15 @@
 #include "desktop/input_choice.h"
 #include "desktop/input_list_model.h"
 #include "desktop/progress_window.h"
-#include "support/batch_form.h"
 #include "support/tga_writer.h"
+#include "support/workspace_form.h"
 #include "support/write_hold.h"
 
 namespace rondix {
 namespace {
 
-using fixture::BatchForm;
 using fixture::ScratchFolder;
+using fixture::WorkspaceForm;
 
 fixture::TgaDescription SmallPicture() {
   fixture::TgaDescription desc;
@@ -48,7 +48,7 @@ struct Shown {
 
 // Runs Convert; `whileRunning` is called with the open progress window on every tick until
 // the window shows its result, then OK is pressed.
-Shown ConvertAndPressOk(BatchForm& f, std::function<void(ProgressWindow&)> whileRunning = {}) {
+Shown ConvertAndPressOk(WorkspaceForm& f, std::function<void(ProgressWindow&)> whileRunning = {}) {
   Shown shown;
   fixture::Repeater driver([&] {
     auto* w = qobject_cast<ProgressWindow*>(QApplication::activeModalWidget());
@@ -166,7 +166,7 @@ TEST(Convert, ChecksInOrderAndStopsAtTheFirstProblem) {
        "Unable to load selected file as a watermark image: " + dir.File("empty.tga"), stopped},
   };
   for (const Case& c : cases) {
-    BatchForm f;
+    WorkspaceForm f;
     f.settings.SetText(setting::kRecentOutFolders, "/kept/");
     if (c.set) c.set(f.settings);
     f.input->setText(QString::fromStdString("  " + c.input + " "));
@@ -189,7 +189,7 @@ TEST(Convert, ChecksInOrderAndStopsAtTheFirstProblem) {
 TEST(Convert, RunsOneFileThroughTheProgressWindow) {
   ScratchFolder dir;
   ASSERT_TRUE(fixture::WriteTga(dir.File("a.tga"), SmallPicture()));
-  BatchForm f;
+  WorkspaceForm f;
   f.settings.SetText(setting::kRecentOutFolders, "/old/");
   f.input->setText(QString::fromStdString(dir.File("a.tga")));
   f.ShowFolder(QString::fromStdString(dir.path()));  // typed without the final "/"
@@ -224,7 +224,7 @@ TEST(Convert, DrawsATextWatermarkWithTheFontItLoaded) {
   desc.height = 60;
   desc.pixels.assign(size_t(desc.width) * size_t(desc.height), fixture::Rgba{0, 0, 0});
   ASSERT_TRUE(fixture::WriteTga(dir.File("dark.tga"), desc));
-  BatchForm f;
+  WorkspaceForm f;
   f.settings.SetInt(setting::kDoWatermark, 1);  // white default text in "Arial"
   f.input->setText(QString::fromStdString(dir.File("dark.tga")));
   f.ShowFolder(QString::fromStdString(dir.path() + "/"));
@@ -242,7 +242,7 @@ TEST(Convert, DrawsATextWatermarkWithTheFontItLoaded) {
 TEST(Convert, ReportsAFileThatCannotBeDecoded) {
   ScratchFolder dir;
   ASSERT_TRUE(fixture::WriteFileBytes(dir.File("bad.tga"), std::vector<uint8_t>(64, 0xEE)));
-  BatchForm f;
+  WorkspaceForm f;
   f.input->setText(QString::fromStdString(dir.File("bad.tga")));
   f.ShowFolder(QString::fromStdString(dir.path() + "/"));
 
@@ -265,7 +265,7 @@ TEST(Convert, EveryFileIsMarkedConvertingWhenItsWorkerStartsIt) {
   paths.push_back(dir.File("bad.tga"));
   ASSERT_TRUE(fixture::WriteFileBytes(paths.back(), std::vector<uint8_t>(64, 0xEE)));
   ASSERT_EQ(mkdir(dir.File("out").c_str(), 0755), 0);
-  BatchForm f;
+  WorkspaceForm f;
   InputListModel list(f.strings);
   f.ctx.form.inputList = &list;
   f.ctx.jobs = 3;
@@ -302,7 +302,7 @@ TEST_P(StopQuestion, AnswersDecideWhetherTheRunStops) {
   const bool stop = GetParam();
   ScratchFolder dir;
   ASSERT_TRUE(fixture::WriteTga(dir.File("a.tga"), SmallPicture()));
-  BatchForm f;
+  WorkspaceForm f;
   f.input->setText(QString::fromStdString(dir.File("a.tga")));
   f.ShowFolder(QString::fromStdString(dir.path() + "/"));
   f.log.answer = stop;

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "desktop/batch_context.h"
+#include "desktop/workspace.h"
 
 namespace rondix {
 

@@ -28,7 +28,7 @@ void Gather(Project& project, const std::vector<std::string>& paths) {
   for (const std::string& path : paths) gatherer.Add(path);
 }
 
-void ShowSummary(BatchContext& ctx) {
+void ShowSummary(Workspace& ctx) {
   QLineEdit* field = ctx.form.inputField;
   if (field == nullptr) return;
   const std::vector<std::string>& paths = ctx.choice.paths;
@@ -45,7 +45,7 @@ void ShowSummary(BatchContext& ctx) {
 // typed; moving the cursor, selecting and copying leave the summary alone.
 class SummaryGuard : public QObject {
  public:
-  SummaryGuard(BatchContext& ctx, QObject* parent) : QObject(parent), ctx_(ctx) {}
+  SummaryGuard(Workspace& ctx, QObject* parent) : QObject(parent), ctx_(ctx) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -67,7 +67,7 @@ class SummaryGuard : public QObject {
     return !text.isEmpty() && text.at(0).isPrint();
   }
 
-  BatchContext& ctx_;
+  Workspace& ctx_;
 };
 
 }  // namespace
@@ -78,9 +78,9 @@ std::string InputSummary(const std::vector<std::string>& paths) {
   return paths.front() + " (+" + std::to_string(paths.size() - 1) + " more)";
 }
 
-bool ShowsInputSummary(const BatchContext& ctx) { return ctx.choice.paths.size() > 1; }
+bool ShowsInputSummary(const Workspace& ctx) { return ctx.choice.paths.size() > 1; }
 
-int ChooseInputs(BatchContext& ctx, const std::vector<std::string>& paths) {
+int ChooseInputs(Workspace& ctx, const std::vector<std::string>& paths) {
   std::vector<std::string> taken;
   for (const std::string& path : paths) {
     if (!IsFolder(path) && !IsAcceptedInputFile(path, ctx.project.state)) continue;
@@ -108,7 +108,7 @@ int ChooseInputs(BatchContext& ctx, const std::vector<std::string>& paths) {
   return static_cast<int>(taken.size());
 }
 
-int AddInputs(BatchContext& ctx, const std::vector<std::string>& paths) {
+int AddInputs(Workspace& ctx, const std::vector<std::string>& paths) {
   std::vector<std::string> all = ctx.choice.paths;
   if (!ShowsInputSummary(ctx) && ctx.form.inputField != nullptr) {
     const std::string typed(TrimBlanks(Utf8(ctx.form.inputField->text())));
@@ -137,20 +137,20 @@ int AddInputs(BatchContext& ctx, const std::vector<std::string>& paths) {
   return added;
 }
 
-void RemoveInputs(BatchContext& ctx, const std::vector<std::string>& keys) {
+void RemoveInputs(Workspace& ctx, const std::vector<std::string>& keys) {
   for (const std::string& key : keys) {
     if (ctx.project.inputs.erase(key) > 0) ctx.choice.removed.insert(key);
   }
   if (ctx.project.inputs.empty()) ClearInputs(ctx);
 }
 
-void ClearInputs(BatchContext& ctx) {
+void ClearInputs(Workspace& ctx) {
   ForgetInputChoice(ctx);
   ctx.project.inputs.clear();
   if (ctx.form.inputField != nullptr) ctx.form.inputField->clear();
 }
 
-void ForgetInputChoice(BatchContext& ctx) {
+void ForgetInputChoice(Workspace& ctx) {
   const bool wasSummary = ShowsInputSummary(ctx);
   ctx.choice.paths.clear();
   ctx.choice.removed.clear();
@@ -161,13 +161,13 @@ void ForgetInputChoice(BatchContext& ctx) {
   field->setToolTip({});
 }
 
-void GuardInputSummary(BatchContext& ctx) {
+void GuardInputSummary(Workspace& ctx) {
   if (ctx.form.inputField != nullptr) {
     ctx.form.inputField->installEventFilter(new SummaryGuard(ctx, ctx.form.inputField));
   }
 }
 
-void RebuildInputList(BatchContext& ctx) {
+void RebuildInputList(Workspace& ctx) {
   ProjectState& state = ctx.project.state;
   ctx.project.inputs.clear();
   if (ShowsInputSummary(ctx)) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/batch_context.h"
+#include "desktop/workspace.h"
 
 namespace rondix {
 
@@ -15,35 +15,35 @@ namespace rondix {
 std::string InputSummary(const std::vector<std::string>& paths);
 
 // True while the field shows a summary of several inputs.
-bool ShowsInputSummary(const BatchContext& ctx);
+bool ShowsInputSummary(const Workspace& ctx);
 
 // Takes `paths` (absolute) as the new input, in their order. Folders are always taken; files
 // only when Add input file would take them, and the others are dropped silently. One file
 // goes through Add input file; otherwise the field shows the folder or the summary, and when
 // the output folder list shows nothing the first input's folder becomes the output folder.
 // Returns how many paths were taken; with none, nothing changes.
-int ChooseInputs(BatchContext& ctx, const std::vector<std::string>& paths);
+int ChooseInputs(Workspace& ctx, const std::vector<std::string>& paths);
 
 // Adds `paths` to the inputs there are (the summary's, or the field's one path when it names
 // a file or folder), as ChooseInputs takes them together; files the user removed stay out
 // unless named again. Returns how many files this added to the InputList.
-int AddInputs(BatchContext& ctx, const std::vector<std::string>& paths);
+int AddInputs(Workspace& ctx, const std::vector<std::string>& paths);
 
 // Takes the files keyed `keys` out of the InputList; they stay out until named again.
-void RemoveInputs(BatchContext& ctx, const std::vector<std::string>& keys);
+void RemoveInputs(Workspace& ctx, const std::vector<std::string>& keys);
 
 // No inputs at all: the field is empty and the InputList too.
-void ClearInputs(BatchContext& ctx);
+void ClearInputs(Workspace& ctx);
 
 // Leaves the summary (the field becomes an editable, empty path field).
-void ForgetInputChoice(BatchContext& ctx);
+void ForgetInputChoice(Workspace& ctx);
 
 // Makes any edit of a summary in the input field start from an empty path field.
-void GuardInputSummary(BatchContext& ctx);
+void GuardInputSummary(Workspace& ctx);
 
 // Convert's rebuild of the InputList: the summary's inputs, or the field's one path (a file
 // as Add input file takes it, or every accepted file below a folder). Sets the current
 // input path to the field's trimmed text, or to the first input of a summary.
-void RebuildInputList(BatchContext& ctx);
+void RebuildInputList(Workspace& ctx);
 
 }  // namespace rondix

@@ -15,14 +15,14 @@
 #include "desktop/convert.h"
 #include "desktop/failed_files.h"
 #include "desktop/progress_window.h"
-#include "support/batch_form.h"
 #include "support/tga_writer.h"
+#include "support/workspace_form.h"
 
 namespace rondix {
 namespace {
 
-using fixture::BatchForm;
 using fixture::ScratchFolder;
+using fixture::WorkspaceForm;
 
 fixture::TgaDescription Pixel() {
   fixture::TgaDescription desc;
@@ -60,7 +60,7 @@ struct Ended {
   bool fixedWithCloseBoxOnly = false;
 };
 
-Ended ConvertToTheEnd(BatchForm& f) {
+Ended ConvertToTheEnd(WorkspaceForm& f) {
   Ended ended;
   fixture::Repeater driver([&] {
     auto* w = qobject_cast<ProgressWindow*>(QApplication::activeModalWidget());
@@ -95,7 +95,7 @@ TEST(ChooseInputs, SeveralFilesShowASummaryOneFileStaysAPath) {
   for (const char* name : {"a.tga", "b.tga", "c.tga"})
     ASSERT_TRUE(fixture::WriteTga(dir.File(name), Pixel()));
   ASSERT_TRUE(fixture::WriteTga(dir.File("d.png"), Pixel()));
-  BatchForm f;
+  WorkspaceForm f;
   f.folders->addItem(QString());  // a fresh start's empty item
 
   // Three picked files (and one the program does not read): a summary, all three listed.
@@ -127,7 +127,7 @@ TEST(ChooseInputs, EditingTheSummaryStartsANewPath) {
   ScratchFolder dir;
   for (const char* name : {"a.tga", "b.tga"})
     ASSERT_TRUE(fixture::WriteTga(dir.File(name), Pixel()));
-  BatchForm f;
+  WorkspaceForm f;
   const auto choose = [&] {
     ASSERT_EQ(ChooseInputs(f.ctx, {dir.File("a.tga"), dir.File("b.tga")}), 2);
     ASSERT_TRUE(ShowsInputSummary(f.ctx));
@@ -168,7 +168,7 @@ TEST(AddInputs, PickersAddRemovedFilesStayOutClearEmpties) {
   ASSERT_EQ(mkdir(dir.File("more").c_str(), 0755), 0);
   for (const char* name : {"a.tga", "b.tga", "more/c.tga", "more/d.tga"})
     ASSERT_TRUE(fixture::WriteTga(dir.File(name), Pixel()));
-  BatchForm f;
+  WorkspaceForm f;
   f.ctx.addToInputs = true;
   f.folders->addItem(QString());
 
@@ -216,7 +216,7 @@ TEST(ChooseInputs, AFolderKeepsItsSubfoldersBelowTheOutputFolder) {
   ASSERT_TRUE(fixture::WriteTga(dir.File("in/top.tga"), Pixel()));
   ASSERT_TRUE(fixture::WriteTga(dir.File("in/sub/low.tga"), Pixel()));
   ASSERT_TRUE(fixture::WriteTga(dir.File("in/sub/skip.txt"), Pixel()));
-  BatchForm f;
+  WorkspaceForm f;
   f.folders->addItem(QString());
 
   f.log.pickedFolder = QString::fromStdString(dir.File("in"));
@@ -256,7 +256,7 @@ TEST(ConvertMany, FailedFilesAreOfferedWithTheirReasons) {
   for (const std::string& name : good) ASSERT_TRUE(fixture::WriteTga(dir.File(name), Noise()));
   ASSERT_TRUE(fixture::WriteFileBytes(dir.File("d.tga"), std::vector<uint8_t>(40, 0xEE)));
   ASSERT_EQ(mkdir(dir.File("out").c_str(), 0755), 0);
-  BatchForm f;
+  WorkspaceForm f;
   // The time so far is 6 s at every look after the start: the time left can only be 6 s
   // per settled file times the files left.
   bool started = false;

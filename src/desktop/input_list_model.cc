@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "desktop/batch_context.h"
+#include "desktop/workspace.h"
 
 namespace rondix {
 namespace {

@@ -22,7 +22,7 @@ std::string DescriptionOf(const std::string& extension) {
   return {};
 }
 
-QString OutputFolderListText(const BatchContext& ctx) {
+QString OutputFolderListText(const Workspace& ctx) {
   return ctx.form.outputFolders != nullptr ? ctx.form.outputFolders->currentText() : QString();
 }
 
@@ -74,7 +74,7 @@ std::string FolderPart(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-void SelectInputFile(BatchContext& ctx) {
+void SelectInputFile(Workspace& ctx) {
   if (!ctx.dialogs.openFiles) return;
   const QStringList chosen = ctx.dialogs.openFiles(
       ctx.form.window, QStr(Text(ctx, "Dialog", "Select Input Files")),
@@ -91,7 +91,7 @@ void SelectInputFile(BatchContext& ctx) {
   }
 }
 
-void SelectInputFolder(BatchContext& ctx) {
+void SelectInputFolder(Workspace& ctx) {
   if (!ctx.dialogs.chooseFolder) return;
   const std::string& current = ctx.project.state.currentInputPath;
   const std::string start = IsFolder(current) ? current : FolderPart(current);
@@ -105,27 +105,27 @@ void SelectInputFolder(BatchContext& ctx) {
   }
 }
 
-void RebuildOutputFolderList(BatchContext& ctx) {
+void RebuildOutputFolderList(Workspace& ctx) {
   if (ctx.form.outputFolders == nullptr) return;
   RebuildOutputFolderList(*ctx.form.outputFolders, ctx.settings,
                           ctx.project.state.currentOutputFolder, ctx.form.folderIcon);
 }
 
-void OfferOutputFolder(BatchContext& ctx, const std::string& folder) {
+void OfferOutputFolder(Workspace& ctx, const std::string& folder) {
   if (!OutputFolderListText(ctx).isEmpty()) return;
   AddRecentOutputFolder(ctx.settings, folder);
   ctx.project.state.currentOutputFolder = folder;
   RebuildOutputFolderList(ctx);
 }
 
-bool AddInputFileShown(BatchContext& ctx, const std::string& path) {
+bool AddInputFileShown(Workspace& ctx, const std::string& path) {
   if (!AddInputFile(ctx.project, path)) return false;
   if (ctx.form.inputField != nullptr) ctx.form.inputField->setText(QStr(path));
   OfferOutputFolder(ctx, FolderPart(path));
   return true;
 }
 
-void SelectOutputFolder(BatchContext& ctx) {
+void SelectOutputFolder(Workspace& ctx) {
   if (!ctx.dialogs.chooseFolder) return;
   const QString listText = OutputFolderListText(ctx);
   const std::string start =

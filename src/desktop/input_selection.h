@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/batch_context.h"
+#include "desktop/workspace.h"
 #include "storage/string_table.h"
 
 namespace rondix {
@@ -29,25 +29,25 @@ std::string FolderPart(const std::string& path);
 
 // The input file picker, for one file or several: one chosen file goes to Add input file,
 // several become the input together (see input_choice.h); refused files are dropped silently.
-void SelectInputFile(BatchContext& ctx);
+void SelectInputFile(Workspace& ctx);
 
 // The input folder picker: the chosen folder, with every accepted file below it, becomes
 // the input.
-void SelectInputFolder(BatchContext& ctx);
+void SelectInputFolder(Workspace& ctx);
 
 // When the output folder list shows nothing, `folder` becomes the output folder (first among
 // the recent ones, selected in the list).
-void OfferOutputFolder(BatchContext& ctx, const std::string& folder);
+void OfferOutputFolder(Workspace& ctx, const std::string& folder);
 
 // Add input file on the desktop: when the file is taken, the input field shows it and the
 // file's folder is offered as the output folder. Returns whether it was taken.
-bool AddInputFileShown(BatchContext& ctx, const std::string& path);
+bool AddInputFileShown(Workspace& ctx, const std::string& path);
 
 // Rebuild output folder list with the current output folder and the "FavFolder" icon.
-void RebuildOutputFolderList(BatchContext& ctx);
+void RebuildOutputFolderList(Workspace& ctx);
 
 // The output folder picker: an existing folder chosen becomes the current output folder and
 // the first recent folder, selected in the list.
-void SelectOutputFolder(BatchContext& ctx);
+void SelectOutputFolder(Workspace& ctx);
 
 }  // namespace rondix

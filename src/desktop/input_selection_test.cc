@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "support/batch_form.h"
 #include "support/tga_writer.h"
+#include "support/workspace_form.h"
 
 namespace rondix {
 namespace {
 
-using fixture::BatchForm;
 using fixture::ScratchFolder;
+using fixture::WorkspaceForm;
 
 fixture::TgaDescription Pixel() {
   fixture::TgaDescription desc;
@@ -42,7 +42,7 @@ TEST(SelectInputFile, FirstFileSetsTheOutputFolderLaterOnesKeepIt) {
   ASSERT_EQ(mkdir(dir.File("other").c_str(), 0755), 0);
   ASSERT_TRUE(fixture::WriteTga(dir.File("img/a.tga"), Pixel()));
   ASSERT_TRUE(fixture::WriteTga(dir.File("other/B.TGA"), Pixel()));
-  BatchForm f;
+  WorkspaceForm f;
   f.settings.SetText(setting::kRecentOutFolders, "/old/");
   f.folders->addItem(QString());  // the empty item of a fresh start
   f.folders->setCurrentIndex(0);
@@ -71,7 +71,7 @@ TEST(SelectInputFile, RefusedOrCancelledPicksChangeNothing) {
   ASSERT_TRUE(fixture::WriteFileBytes(dir.File("empty.tga"), {}));
   ASSERT_TRUE(fixture::WriteTga(dir.File("a.png"), Pixel()));
   ASSERT_EQ(mkdir(dir.File("dir.tga").c_str(), 0755), 0);
-  BatchForm f;
+  WorkspaceForm f;
   f.log.pickedFiles = {QString::fromStdString(dir.File("a.tga"))};
   SelectInputFile(f.ctx);
   const std::string recent = f.settings.Text(setting::kRecentOutFolders);
@@ -90,7 +90,7 @@ TEST(SelectInputFile, RefusedOrCancelledPicksChangeNothing) {
 TEST(SelectOutputFolder, ChosenFolderGoesFirstAndIsSelected) {
   ScratchFolder dir;
   ASSERT_EQ(mkdir(dir.File("out").c_str(), 0755), 0);
-  BatchForm f;
+  WorkspaceForm f;
   f.settings.SetText(setting::kRecentOutFolders, "/a/\t/b/");
   f.project.state.currentOutputFolder = "/state/";
 

@@ -75,7 +75,7 @@ int ProgressWindowWidth(const QFontMetrics& titleFont, const std::vector<QString
   return std::max(kMinWidth, widest + kTitleBarRoom);
 }
 
-ProgressWindow::ProgressWindow(BatchContext& ctx, const WatermarkFont* font)
+ProgressWindow::ProgressWindow(Workspace& ctx, const WatermarkFont* font)
     : QDialog(ctx.form.window, kFixedDialogFlags),
       ctx_(ctx),
       run_{ctx.settings, ctx.project, progress_, font, {}} {

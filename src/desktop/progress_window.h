@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/batch_context.h"
+#include "desktop/workspace.h"
 #include "run/conversion_run.h"
 #include "run/run_context.h"
 
@@ -56,7 +56,7 @@ class ProgressWindow : public QDialog {
   Q_OBJECT
 
  public:
-  ProgressWindow(BatchContext& ctx, const WatermarkFont* font);
+  ProgressWindow(Workspace& ctx, const WatermarkFont* font);
   ~ProgressWindow() override;
 
   // Shows the window, starts the worker and returns when the window has closed.
@@ -90,7 +90,7 @@ class ProgressWindow : public QDialog {
   void ShowFailedFiles();
   void ShowFailedCount();
 
-  BatchContext& ctx_;
+  Workspace& ctx_;
   ConversionProgress progress_;
   RunContext run_;
   ConversionWorker worker_;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "core/text.h"
@@ -35,6 +36,15 @@ std::string PathFields(std::string_view key, std::string_view path) {
     fields += kDigits[byte & 15];
   }
   return fields + "\"";
+}
+
+std::vector<std::string> ShownPaths(const InputList& inputs) {
+  std::vector<std::string> paths;
+  paths.reserve(inputs.size());
+  for (const auto& [path, entry] : inputs) {
+    paths.push_back(entry.ShownPath(path));
+  }
+  return paths;
 }
 
 }  // namespace
@@ -88,6 +98,64 @@ std::string ReportTotals(const RunTally& tally, bool dryRun) {
          ",\"up_to_date\":" + std::to_string(tally.upToDate) +
          ",\"skipped\":" + std::to_string(tally.skipped) +
          (dryRun ? ",\"would_convert\":" + std::to_string(tally.wouldWrite) : std::string()) + "}";
+}
+
+RunReport::RunReport(const InputList& inputs, bool dryRun)
+    : inputs_(ShownPaths(inputs)), dryRun_(dryRun) {
+  last_.total = static_cast<int32_t>(inputs_.size());
+}
+
+void RunReport::Open(std::FILE* stream) { stream_ = stream; }
+
+bool RunReport::Open(const std::string& path) {
+  file_ = std::make_unique<FileReplacement>(path);
+  stream_ = file_->Stream();
+  return stream_ != nullptr;
+}
+
+void RunReport::File(const FileOutcome& file, const RunTally& tally) {
+  if (stream_ == nullptr) return;
+  // Made outside the lock: a line looks at its files' sizes.
+  const std::string line = ReportLine(file);
+  std::lock_guard<std::mutex> guard(mutex_);
+  if (ended_) return;
+  std::fprintf(stream_, "%s\n", line.c_str());
+  ++recorded_;
+  last_ = tally;
+}
+
+bool RunReport::End(const RunTally& tally) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  return Finish(tally);
+}
+
+bool RunReport::Stop() {
+  std::lock_guard<std::mutex> guard(mutex_);
+  if (stream_ == nullptr || ended_) return true;
+  RunTally tally = last_;
+  for (size_t i = recorded_; i < inputs_.size(); ++i) {
+    FileOutcome skipped;
+    skipped.facts.inputPath = inputs_[i];
+    skipped.skipped = true;
+    skipped.reason = "the run was stopped";
+    std::fprintf(stream_, "%s\n", ReportLine(skipped).c_str());
+    ++tally.skipped;
+  }
+  return Finish(tally);
+}
+
+bool RunReport::Finish(RunTally tally) {
+  if (stream_ == nullptr || ended_) return true;
+  ended_ = true;
+  std::fprintf(stream_, "%s\n", ReportTotals(tally, dryRun_).c_str());
+  if (!file_) {
+    // Standard output may be a full disk or a closed pipe as well.
+    errno = 0;
+    if (std::fflush(stream_) == 0 && !std::ferror(stream_)) return true;
+    streamError_ = errno != 0 ? errno : EIO;
+    return false;
+  }
+  return file_->Commit();
 }
 
 }  // namespace rondix

@@ -1,5 +1,8 @@
 // The machine-readable record of a run (--report): JSON Lines, one object per file in input
-// order as it is settled, then one with the totals.
+// order as it is settled, then one with the totals. RunReport writes it record by record; a
+// run that a signal stops still ends its report: every file not settled yet gets a "skipped"
+// record, in the run's order, and the totals follow, so a cluster job that is preempted
+// leaves a list of what is left to do.
 //
 //   {"input":"in/a.tga","output":"/out/a.png","status":"converted","reason":"",
 //    "input_bytes":1234,"output_bytes":567,"width":64,"height":48,"bpp_in":24,"bpp_out":24,
@@ -13,9 +16,15 @@
 // names; bytes that are not UTF-8 become U+FFFD, and such a path gets "input_hex" (or
 // "output_hex") beside it: the name's exact bytes in lower-case hexadecimal.
 #pragma once
+#include <cstdio>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/project.h"
+#include "platform/atomic_file.h"
 #include "run/file_outcome.h"
 
 namespace rondix {
@@ -28,5 +37,44 @@ std::string ReportLine(const FileOutcome& file);
 
 // The last record; a dry run's also counts the files it would have written.
 std::string ReportTotals(const RunTally& tally, bool dryRun = false);
+
+class RunReport {
+ public:
+  // `inputs` are the run's files, in its order. Until Open, every call does nothing.
+  RunReport(const InputList& inputs, bool dryRun);
+
+  // Records into `stream` (standard output).
+  void Open(std::FILE* stream);
+  // Records into the file `path`, replaced when the record ends. False when it cannot be
+  // written, error() telling the system's reason.
+  bool Open(const std::string& path);
+
+  // errno of the report file's failure; 0 when none.
+  int error() const { return file_ ? file_->error() : streamError_; }
+
+  // One settled file, with the run's tally after it. Ignored once the record has ended.
+  void File(const FileOutcome& file, const RunTally& tally);
+
+  // Ends the record after the whole run: the totals. False when the report could not be
+  // written whole or put in place (error() says why).
+  bool End(const RunTally& tally);
+
+  // Ends the record of a run stopped part-way (from the stop signal's thread): the files not
+  // recorded yet are skipped. False as End.
+  bool Stop();
+
+ private:
+  bool Finish(RunTally tally);
+
+  std::mutex mutex_;
+  std::unique_ptr<FileReplacement> file_;
+  std::FILE* stream_ = nullptr;
+  std::vector<std::string> inputs_;  // as shown, in the run's order
+  bool dryRun_ = false;
+  size_t recorded_ = 0;
+  RunTally last_;
+  bool ended_ = false;
+  int streamError_ = 0;  // errno of the stream's failure, when it is not a file of ours
+};
 
 }  // namespace rondix

@@ -81,7 +81,7 @@ class SteppedReader final : public PngScanlineReader {
   const uint8_t* Line(unsigned y) override {
     const uint8_t* line = tga_->Line(y);
     if (line == nullptr) {
-      owner_.Fail(std::string("not a valid TGA file: ") + tga_->failure());
+      owner_.Fail(InvalidTgaReason(tga_->failure()));
       return nullptr;
     }
     if (owner_.untouched) return line;
@@ -148,8 +148,8 @@ StreamPlanPtr Plan(const std::string& inputPath, const StreamingFile& file) {
   if (!plan->file) return nullptr;
   const TgaInfo info = InspectTarga(plan->file.get(), kNoPixelLimit);
   if (!info.ok) return nullptr;
-  std::string reason;
-  plan->rows = TgaRows::Open(fileno(plan->file.get()), info, TgaRowsAs::Loaded, reason);
+  TgaRefusal refusal = TgaRefusal::None;
+  plan->rows = TgaRows::Open(fileno(plan->file.get()), info, TgaRowsAs::Loaded, refusal);
   if (!plan->rows) return nullptr;
   const TgaRows& rows = *plan->rows;
 

@@ -61,7 +61,7 @@ LoadedTarga LoadTargaFile(const std::string& path, uint64_t maxPixels) {
   FileRefusal refusal;
   std::FILE* file = OpenRegularFile(path, &refusal);
   if (!file) {
-    result.reason = "cannot open the file: " + FileRefusalText(refusal);
+    result.reason = TgaRefusalText(TgaRefusal::CannotOpen, FileRefusalText(refusal));
     return result;
   }
   const TgaInfo info = InspectTarga(file, maxPixels);
@@ -74,7 +74,7 @@ LoadedTarga LoadTargaFile(const std::string& path, uint64_t maxPixels) {
     image.reset(FreeImage_LoadFromHandle(FIF_TARGA, &io, static_cast<fi_handle>(file), 0));
   }
   std::fclose(file);
-  if (!info.ok && info.overPixelLimit) {
+  if (info.refusal == TgaRefusal::OverPixelLimit) {
     // A sound file, only too big for a step that needs the whole picture.
     result.reason =
         "too large for a step that needs the whole picture: " + std::to_string(info.width) + "x" +
@@ -83,7 +83,7 @@ LoadedTarga LoadTargaFile(const std::string& path, uint64_t maxPixels) {
     return result;
   }
   if (!info.ok) {
-    result.reason = "not a valid TGA file: " + info.failReason;
+    result.reason = InvalidTgaReason(info.refusal, info.refusalValue);
     return result;
   }
   if (!image) {

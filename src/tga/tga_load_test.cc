@@ -165,7 +165,7 @@ TEST(TgaLoadTest, OwnReaderMatchesFreeImage) {
         std::FILE* file = std::fopen(path.c_str(), "rb");
         ASSERT_NE(file, nullptr);
         const TgaInfo info = InspectTarga(file, kDefaultMaxPixels);
-        ASSERT_TRUE(info.ok) << info.failReason;
+        ASSERT_TRUE(info.ok) << info.failReason();
         Bitmap own(ReadTarga(file, info));
         std::fclose(file);
         if (info.decoder != TgaDecoder::FreeImage) continue;
@@ -255,7 +255,7 @@ TEST(TgaLoadTest, VariantsFreeImageGetsWrong) {
     const std::string path = folder.File(std::to_string(i) + ".tga");
     ASSERT_TRUE(fixture::WriteTga(path, cases[i].desc));
     const TgaInfo info = InspectTarga(path, kDefaultMaxPixels);
-    ASSERT_TRUE(info.ok) << info.failReason;
+    ASSERT_TRUE(info.ok) << info.failReason();
     EXPECT_EQ(info.decoder, TgaDecoder::Own);
     const Loaded loaded = Load(path);
     ASSERT_TRUE(loaded.ok);
@@ -409,7 +409,7 @@ TEST(TgaLoadTest, PacketsCrossingScanLinesDecode) {
       std::FILE* file = std::fopen(path.c_str(), "rb");
       ASSERT_NE(file, nullptr);
       const TgaInfo info = InspectTarga(file, kDefaultMaxPixels);
-      ASSERT_TRUE(info.ok) << info.failReason;
+      ASSERT_TRUE(info.ok) << info.failReason();
       EXPECT_EQ(info.hasFooter, footer);
       Bitmap own(ReadTarga(file, info));
       std::fclose(file);
@@ -442,7 +442,7 @@ TEST(TgaLoadTest, AFileThatCannotBeOpenedSaysWhy) {
   ASSERT_TRUE(fixture::WriteTga(folder.File("a.tga"), desc));
   EXPECT_EQ(LoadTargaFile(folder.File("missing.tga"), kDefaultMaxPixels).reason,
             "cannot open the file: no such file");
-  EXPECT_EQ(InspectTarga(folder.File("missing.tga"), kDefaultMaxPixels).failReason,
+  EXPECT_EQ(InspectTarga(folder.File("missing.tga"), kDefaultMaxPixels).failReason(),
             "cannot open the file: no such file");
   // In a child whose every descriptor is in use.
   const pid_t pid = fork();
@@ -455,7 +455,7 @@ TEST(TgaLoadTest, AFileThatCannotBeOpenedSaysWhy) {
     const std::string expected = "cannot open the file: Too many open files";
     const bool load = LoadTargaFile(folder.File("a.tga"), kDefaultMaxPixels).reason == expected;
     const bool inspect =
-        InspectTarga(folder.File("a.tga"), kDefaultMaxPixels).failReason == expected;
+        InspectTarga(folder.File("a.tga"), kDefaultMaxPixels).failReason() == expected;
     _exit(load && inspect ? 0 : 2);
   }
   int status = 0;

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <iterator>
 #include <string_view>
-#include <vector>
 
 #include "platform/regular_file.h"
+#include "tga/tga_rle.h"
 
 namespace rondix {
 namespace {
@@ -34,43 +34,6 @@ bool ReadAt(std::FILE* file, uint64_t offset, void* out, size_t size) {
   return std::fread(out, 1, size, file) == size;
 }
 
-// Forward-only reading of [pos, end) through a fixed buffer, so walking RLE packets costs
-// the same small amount of memory whatever the image claims.
-class ByteStream {
- public:
-  ByteStream(std::FILE* file, uint64_t pos, uint64_t end) : file_(file), pos_(pos), end_(end) {}
-
-  uint64_t pos() const { return pos_; }
-
-  bool Byte(uint8_t& out) {
-    if (pos_ >= end_) return false;
-    if (pos_ < bufferStart_ || pos_ >= bufferStart_ + bufferLength_) {
-      uint64_t want = std::min<uint64_t>(buffer_.size(), end_ - pos_);
-      if (fseeko(file_, static_cast<off_t>(pos_), SEEK_SET) != 0) return false;
-      bufferLength_ = std::fread(buffer_.data(), 1, want, file_);
-      bufferStart_ = pos_;
-      if (bufferLength_ == 0) return false;
-    }
-    out = buffer_[pos_ - bufferStart_];
-    ++pos_;
-    return true;
-  }
-
-  bool Skip(uint64_t count) {
-    if (end_ - pos_ < count) return false;
-    pos_ += count;
-    return true;
-  }
-
- private:
-  std::FILE* file_;
-  uint64_t pos_;
-  uint64_t end_;
-  std::vector<uint8_t> buffer_ = std::vector<uint8_t>(64 * 1024);
-  uint64_t bufferStart_ = 0;
-  uint64_t bufferLength_ = 0;
-};
-
 void UseOwnReader(TgaInfo& info, const char* reason) {
   if (info.decoder == TgaDecoder::Own) return;  // the first reason is enough
   info.decoder = TgaDecoder::Own;
@@ -84,17 +47,17 @@ struct ImageTypeRow {
   bool colorMapped;
   bool grey;
   bool rle;
-  std::string_view depthName;     // names the depth in the refusal
+  TgaRefusal badDepth;            // the refusal of a depth not listed
   std::array<uint8_t, 4> depths;  // 0: unused slot
 };
 
 constexpr ImageTypeRow kImageTypes[] = {
-    {1, true, false, false, "colour map index depth", {8, 16}},
-    {2, false, false, false, "true-colour depth", {15, 16, 24, 32}},
-    {3, false, true, false, "greyscale depth", {8, 16}},
-    {9, true, false, true, "colour map index depth", {8, 16}},
-    {10, false, false, true, "true-colour depth", {15, 16, 24, 32}},
-    {11, false, true, true, "greyscale depth", {8, 16}},
+    {1, true, false, false, TgaRefusal::ColorMapIndexDepth, {8, 16}},
+    {2, false, false, false, TgaRefusal::TrueColourDepth, {15, 16, 24, 32}},
+    {3, false, true, false, TgaRefusal::GreyscaleDepth, {8, 16}},
+    {9, true, false, true, TgaRefusal::ColorMapIndexDepth, {8, 16}},
+    {10, false, false, true, TgaRefusal::TrueColourDepth, {15, 16, 24, 32}},
+    {11, false, true, true, TgaRefusal::GreyscaleDepth, {8, 16}},
 };
 
 // Colour map entry sizes a colour-mapped image may use.
@@ -131,32 +94,35 @@ struct Walk {
   uint64_t dataLimit = 0;  // where the pixel data must end: the footer, else the file's end
 };
 
-bool Refuse(Walk& walk, std::string reason) {
+bool Refuse(Walk& walk, TgaRefusal refusal, std::string value = {}) {
   walk.info.ok = false;
-  walk.info.failReason = std::move(reason);
+  walk.info.refusal = refusal;
+  walk.info.refusalValue = std::move(value);
   return false;
 }
 
-bool Refuse(Walk& walk, std::string_view what, int value) {
-  return Refuse(walk, std::string(what) + " " + std::to_string(value));
+bool Refuse(Walk& walk, TgaRefusal refusal, int value) {
+  return Refuse(walk, refusal, std::to_string(value));
 }
 
 // Each section reads and checks its part of the file and returns false once the file has
-// been refused (info.failReason says why).
+// been refused (info.refusal says why).
 using Section = bool (*)(Walk&);
 
 bool Header(Walk& walk) {
   TgaInfo& info = walk.info;
   struct stat st {};
   if (fstat(fileno(walk.file), &st) != 0 || !S_ISREG(st.st_mode)) {
-    return Refuse(walk, "not a regular file");
+    return Refuse(walk, TgaRefusal::NotRegularFile);
   }
   info.fileLength = static_cast<uint64_t>(st.st_size);
-  if (info.fileLength == 0) return Refuse(walk, "empty file");
-  if (info.fileLength < kHeaderSize) return Refuse(walk, "shorter than the header");
+  if (info.fileLength == 0) return Refuse(walk, TgaRefusal::EmptyFile);
+  if (info.fileLength < kHeaderSize) return Refuse(walk, TgaRefusal::ShorterThanHeader);
 
   uint8_t header[kHeaderSize];
-  if (!ReadAt(walk.file, 0, header, sizeof header)) return Refuse(walk, "cannot read the header");
+  if (!ReadAt(walk.file, 0, header, sizeof header)) {
+    return Refuse(walk, TgaRefusal::CannotReadHeader);
+  }
   info.idLength = header[0];
   info.colorMapType = header[1];
   info.imageType = header[2];
@@ -175,20 +141,17 @@ bool Header(Walk& walk) {
 
 bool ImageType(Walk& walk) {
   TgaInfo& info = walk.info;
-  if (info.colorMapType > 1) return Refuse(walk, "unknown colour map type");
-  if (info.imageType == 0) return Refuse(walk, "no image data");
+  if (info.colorMapType > 1) return Refuse(walk, TgaRefusal::UnknownColorMapType);
+  if (info.imageType == 0) return Refuse(walk, TgaRefusal::NoImageData);
   const ImageTypeRow* row = FindImageType(info.imageType);
-  if (row == nullptr) return Refuse(walk, "unsupported image type", info.imageType);
+  if (row == nullptr) return Refuse(walk, TgaRefusal::UnsupportedImageType, info.imageType);
   info.colorMapped = row->colorMapped;
   info.grey = row->grey;
   info.rle = row->rle;
-  if (info.width == 0 || info.height == 0) return Refuse(walk, "empty image");
+  if (info.width == 0 || info.height == 0) return Refuse(walk, TgaRefusal::EmptyImage);
   walk.pixels = uint64_t{info.width} * info.height;
-  if (walk.pixels > walk.maxPixels) {
-    walk.info.overPixelLimit = true;
-    return Refuse(walk, "image larger than the pixel limit");
-  }
-  if (!Holds(row->depths, info.pixelDepth)) return Refuse(walk, row->depthName, info.pixelDepth);
+  if (walk.pixels > walk.maxPixels) return Refuse(walk, TgaRefusal::OverPixelLimit);
+  if (!Holds(row->depths, info.pixelDepth)) return Refuse(walk, row->badDepth, info.pixelDepth);
   info.bytesPerPixel = (info.pixelDepth + 7) / 8;
   return true;
 }
@@ -207,13 +170,15 @@ bool ColorMap(Walk& walk) {
   if (info.colorMapType == 1) {
     const int bits = info.colorMapEntryBits;
     if ((info.colorMapped && !Holds(kColorMapEntryBits, bits)) || bits > 32) {
-      return Refuse(walk, "colour map entry size", bits);
+      return Refuse(walk, TgaRefusal::ColorMapEntrySize, bits);
     }
-    if (info.colorMapped && info.colorMapLength == 0) return Refuse(walk, "empty colour map");
+    if (info.colorMapped && info.colorMapLength == 0) {
+      return Refuse(walk, TgaRefusal::EmptyColorMap);
+    }
     info.colorMapEntryBytes = (bits + 7) / 8;
     walk.mapBytes = uint64_t{info.colorMapLength} * static_cast<uint64_t>(info.colorMapEntryBytes);
   } else if (info.colorMapped) {
-    return Refuse(walk, "colour-mapped image without a colour map");
+    return Refuse(walk, TgaRefusal::ColorMappedWithoutMap);
   }
   info.pixelDataOffset = info.colorMapOffset + walk.mapBytes;
   return true;
@@ -226,15 +191,15 @@ bool Footer(Walk& walk) {
   if (info.fileLength == kHeaderSize) return true;
   uint8_t signature[sizeof kSignature];
   if (!ReadAt(walk.file, info.fileLength - sizeof signature, signature, sizeof signature)) {
-    return Refuse(walk, "cannot read the footer");
+    return Refuse(walk, TgaRefusal::CannotReadFooter);
   }
   if (std::memcmp(signature, kSignature, sizeof signature) != 0) return true;
   if (info.fileLength < kHeaderSize + kFooterSize)
-    return Refuse(walk, "footer overlaps the header");
+    return Refuse(walk, TgaRefusal::FooterOverlapsHeader);
   walk.dataLimit = info.fileLength - kFooterSize;
   uint8_t offsets[8];
   if (!ReadAt(walk.file, walk.dataLimit, offsets, sizeof offsets)) {
-    return Refuse(walk, "cannot read the footer");
+    return Refuse(walk, TgaRefusal::CannotReadFooter);
   }
   info.hasFooter = true;
   info.extensionOffset = Le32(offsets);
@@ -248,16 +213,16 @@ bool PostageStamp(Walk& walk, uint64_t stampAt) {
   TgaInfo& info = walk.info;
   if (stampAt == 0) return true;
   if (stampAt >= walk.dataLimit || walk.dataLimit - stampAt < 2) {
-    return Refuse(walk, "postage stamp outside the file's data");
+    return Refuse(walk, TgaRefusal::PostageStampOutside);
   }
   uint8_t size[2];
   if (!ReadAt(walk.file, stampAt, size, sizeof size)) {
-    return Refuse(walk, "cannot read the postage stamp");
+    return Refuse(walk, TgaRefusal::CannotReadPostageStamp);
   }
   if (size[0] == 0 || size[1] == 0) return true;
   const uint64_t stampBytes = uint64_t{size[1]} * ((uint64_t{size[0]} * info.pixelDepth) / 8);
   if (stampBytes > walk.dataLimit - stampAt - 2) {
-    return Refuse(walk, "postage stamp runs past its data");
+    return Refuse(walk, TgaRefusal::PostageStampRunsPast);
   }
   // FreeImage has no 15-bit bitmaps: it would copy 15-bit rows into 8-bit ones.
   if (info.pixelDepth == 15) UseOwnReader(info, "15-bit image with a postage stamp");
@@ -270,11 +235,11 @@ bool ExtensionArea(Walk& walk) {
   // Whoever reads the extension area reads all of it, so it has to be there.
   if (info.extensionOffset < kHeaderSize ||
       info.extensionOffset + kExtensionSize > walk.dataLimit) {
-    return Refuse(walk, "extension area outside the file");
+    return Refuse(walk, TgaRefusal::ExtensionAreaOutside);
   }
   uint8_t extension[kExtensionSize];
   if (!ReadAt(walk.file, info.extensionOffset, extension, sizeof extension)) {
-    return Refuse(walk, "cannot read the extension area");
+    return Refuse(walk, TgaRefusal::CannotReadExtensionArea);
   }
   if (Le16(extension) >= kExtensionSize) info.attributesType = extension[kAttributesTypeAt];
   return PostageStamp(walk, Le32(extension + kPostageStampOffsetAt));
@@ -283,21 +248,13 @@ bool ExtensionArea(Walk& walk) {
 // Walks the RLE packets up to the last pixel; sets where they end.
 bool RlePackets(Walk& walk) {
   TgaInfo& info = walk.info;
-  const uint64_t bpp = static_cast<uint64_t>(info.bytesPerPixel);
-  ByteStream stream(walk.file, info.pixelDataOffset, walk.dataLimit);
-  uint64_t remaining = walk.pixels;
-  while (remaining > 0) {
-    uint8_t packet = 0;
-    if (!stream.Byte(packet)) return Refuse(walk, "RLE data ends before the last pixel");
-    const uint64_t count = (packet & 0x7F) + 1u;
-    // A packet that overshoots the image makes FreeImage write past its rows.
-    if (count > remaining) return Refuse(walk, "RLE packet runs past the last pixel");
-    if (!stream.Skip((packet & 0x80) ? bpp : count * bpp)) {
-      return Refuse(walk, "RLE data ends before the last pixel");
-    }
-    remaining -= count;
-  }
-  info.pixelDataEnd = stream.pos();
+  const auto bpp = static_cast<uint64_t>(info.bytesPerPixel);
+  RlePacketCursor packets(fileno(walk.file), info.pixelDataOffset, walk.dataLimit, walk.pixels,
+                          bpp);
+  // A packet that overshoots the image makes FreeImage write past its rows.
+  const TgaRefusal refusal = packets.Walk([](const RlePacket&) {});
+  if (refusal != TgaRefusal::None) return Refuse(walk, refusal);
+  info.pixelDataEnd = packets.end();
   // FreeImage reads RLE data through a cache of (rest of file / height) bytes and assumes
   // a pixel fits in it; very dense data breaks that.
   if ((info.fileLength - info.pixelDataOffset) / info.height < bpp) {
@@ -309,11 +266,13 @@ bool RlePackets(Walk& walk) {
 bool PixelData(Walk& walk) {
   TgaInfo& info = walk.info;
   if (info.pixelDataOffset > walk.dataLimit) {
-    return Refuse(walk, "colour map runs past the end of the file");
+    return Refuse(walk, TgaRefusal::ColorMapPastEnd);
   }
   if (info.rle) return RlePackets(walk);
   const uint64_t bytes = walk.pixels * static_cast<uint64_t>(info.bytesPerPixel);
-  if (bytes > walk.dataLimit - info.pixelDataOffset) return Refuse(walk, "pixel data truncated");
+  if (bytes > walk.dataLimit - info.pixelDataOffset) {
+    return Refuse(walk, TgaRefusal::PixelDataTruncated);
+  }
   info.pixelDataEnd = info.pixelDataOffset + bytes;
   return true;
 }
@@ -372,7 +331,8 @@ TgaInfo InspectTarga(const std::string& path, uint64_t maxPixels) {
   std::FILE* file = OpenRegularFile(path, &refusal);
   if (!file) {
     TgaInfo refused;
-    refused.failReason = "cannot open the file: " + FileRefusalText(refusal);
+    refused.refusal = TgaRefusal::CannotOpen;
+    refused.refusalValue = FileRefusalText(refusal);
     return refused;
   }
   TgaInfo info = InspectTarga(file, maxPixels);

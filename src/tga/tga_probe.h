@@ -4,14 +4,16 @@
 // from a table), the ID field, the colour map, the TGA 2.0 footer and extension area, and
 // the pixel data (every RLE packet included), each checked against the file's length and
 // the pixel limit. It never allocates the image: RLE packets are walked through a small
-// buffer. A file that fails here fails like any undecodable file; one that passes tells the
-// loader how to decode it and what its fourth byte means.
+// buffer (tga_rle.h). A file that fails here fails like any undecodable file, with the
+// refusal saying why (tga_refusal.h); one that passes tells the loader how to decode it and
+// what its fourth byte means.
 #pragma once
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "image/pixel_limit.h"
+#include "tga/tga_refusal.h"
 
 namespace rondix {
 
@@ -33,8 +35,11 @@ enum class TgaDecoder {
 
 struct TgaInfo {
   bool ok = false;
-  std::string failReason;       // why the file was refused; empty when ok
-  bool overPixelLimit = false;  // refused only for having more pixels than allowed
+  TgaRefusal refusal = TgaRefusal::None;  // why the file was refused; None when ok
+  std::string refusalValue;               // the value the refusal's words take, if any
+
+  // The refusal in words, value included; empty when ok.
+  std::string failReason() const { return TgaRefusalText(refusal, refusalValue); }
 
   // Header fields as stored.
   uint8_t idLength = 0;

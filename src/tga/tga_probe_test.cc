@@ -71,7 +71,7 @@ class TgaInspectTest : public ::testing::Test {
 TEST_F(TgaInspectTest, FixturesPass) {
   for (const TgaDescription& desc : {Colour24(), GreyRle(), Mapped()}) {
     const TgaInfo info = InspectTarga(Write(fixture::EncodeTga(desc)), kDefaultMaxPixels);
-    EXPECT_TRUE(info.ok) << info.failReason;
+    EXPECT_TRUE(info.ok) << info.failReason();
     EXPECT_EQ(info.decoder, TgaDecoder::FreeImage);
   }
   const TgaInfo rle = InspectTarga(Write(fixture::EncodeTga(GreyRle())), kDefaultMaxPixels);
@@ -79,11 +79,13 @@ TEST_F(TgaInspectTest, FixturesPass) {
   EXPECT_EQ(rle.pixelDataEnd, 18u + 2 + 3);
 }
 
-// Broken files: each is refused by the inspection, and LoadTarga gives no image.
+// Broken files: each is refused by the inspection for what is wrong with it, and LoadTarga
+// gives no image.
 TEST_F(TgaInspectTest, MalformedFilesFail) {
   struct Case {
     const char* what;
     Bytes bytes;
+    TgaRefusal refusal;
   };
   std::vector<Case> cases;
   const Bytes colour = fixture::EncodeTga(Colour24());
@@ -94,65 +96,97 @@ TEST_F(TgaInspectTest, MalformedFilesFail) {
     return bytes;
   };
 
-  cases.push_back({"empty file", {}});
-  cases.push_back({"ten bytes", Bytes(colour.begin(), colour.begin() + 10)});
-  cases.push_back({"header only", Bytes(colour.begin(), colour.begin() + 18)});
-  cases.push_back({"one byte short", Bytes(colour.begin(), colour.end() - 1)});
-  cases.push_back({"RLE cut inside a raw packet", Bytes(rle.begin(), rle.end() - 1)});
-  cases.push_back({"RLE cut after a packet header", Bytes(rle.begin(), rle.begin() + 18 + 2 + 1)});
+  cases.push_back({"empty file", {}, TgaRefusal::EmptyFile});
+  cases.push_back(
+      {"ten bytes", Bytes(colour.begin(), colour.begin() + 10), TgaRefusal::ShorterThanHeader});
+  cases.push_back(
+      {"header only", Bytes(colour.begin(), colour.begin() + 18), TgaRefusal::PixelDataTruncated});
+  cases.push_back(
+      {"one byte short", Bytes(colour.begin(), colour.end() - 1), TgaRefusal::PixelDataTruncated});
+  cases.push_back(
+      {"RLE cut inside a raw packet", Bytes(rle.begin(), rle.end() - 1), TgaRefusal::RleEndsEarly});
+  cases.push_back({"RLE cut after a packet header", Bytes(rle.begin(), rle.begin() + 18 + 2 + 1),
+                   TgaRefusal::RleEndsEarly});
   // 5 x 1 at 8 bits has 3 bytes of row padding: a packet 2 pixels too long would still pass
   // FreeImage's own check and write past the bitmap.
-  cases.push_back(
-      {"run packet past the last pixel", with(rle, [](Bytes& b) { b[18] = 0x80 | 6; })});
-  cases.push_back({"raw packet past the last pixel", with(rle, [](Bytes& b) {
-                     b.resize(18);
-                     b.push_back(6);
-                     b.insert(b.end(), 7, 0x11);
-                   })});
+  cases.push_back({"run packet past the last pixel", with(rle, [](Bytes& b) { b[18] = 0x80 | 6; }),
+                   TgaRefusal::RlePacketPastLastPixel});
+  cases.push_back({"raw packet past the last pixel",
+                   with(rle,
+                        [](Bytes& b) {
+                          b.resize(18);
+                          b.push_back(6);
+                          b.insert(b.end(), 7, 0x11);
+                        }),
+                   TgaRefusal::RlePacketPastLastPixel});
   cases.push_back({"colour-mapped without a map",
-                   with(mapped, [](Bytes& b) { b[header::kColorMapType] = 0; })});
+                   with(mapped, [](Bytes& b) { b[header::kColorMapType] = 0; }),
+                   TgaRefusal::ColorMappedWithoutMap});
   cases.push_back({"colour map longer than the file",
-                   with(mapped, [](Bytes& b) { Set16(b, header::kColorMapLength, 200); })});
-  cases.push_back(
-      {"empty colour map", with(mapped, [](Bytes& b) { Set16(b, header::kColorMapLength, 0); })});
+                   with(mapped, [](Bytes& b) { Set16(b, header::kColorMapLength, 200); }),
+                   TgaRefusal::ColorMapPastEnd});
+  cases.push_back({"empty colour map",
+                   with(mapped, [](Bytes& b) { Set16(b, header::kColorMapLength, 0); }),
+                   TgaRefusal::EmptyColorMap});
   cases.push_back({"8-bit colour map entries",
-                   with(mapped, [](Bytes& b) { b[header::kColorMapEntryBits] = 8; })});
-  cases.push_back(
-      {"colour map type 2", with(colour, [](Bytes& b) { b[header::kColorMapType] = 2; })});
-  cases.push_back(
-      {"image type 0 (no data)", with(colour, [](Bytes& b) { b[header::kImageType] = 0; })});
-  cases.push_back({"image type 4", with(colour, [](Bytes& b) { b[header::kImageType] = 4; })});
-  cases.push_back(
-      {"image type 32 (Huffman)", with(colour, [](Bytes& b) { b[header::kImageType] = 32; })});
-  cases.push_back(
-      {"8-bit true colour", with(colour, [](Bytes& b) { b[header::kPixelDepth] = 8; })});
-  cases.push_back({"24-bit grey", with(colour, [](Bytes& b) { b[header::kImageType] = 3; })});
-  cases.push_back({"12-bit pixels", with(colour, [](Bytes& b) { b[header::kPixelDepth] = 12; })});
-  cases.push_back({"24-bit indices", with(mapped, [](Bytes& b) { b[header::kPixelDepth] = 24; })});
-  cases.push_back({"width 0", with(colour, [](Bytes& b) { Set16(b, header::kWidth, 0); })});
-  cases.push_back({"height 0", with(colour, [](Bytes& b) { Set16(b, header::kHeight, 0); })});
-  cases.push_back({"65535 x 65535 in a few bytes", with(colour, [](Bytes& b) {
-                     Set16(b, header::kWidth, 65535);
-                     Set16(b, header::kHeight, 65535);
-                   })});
-  cases.push_back({"ID field past the end", with(Bytes(colour.begin(), colour.begin() + 40),
-                                                 [](Bytes& b) { b[header::kIdLength] = 200; })});
+                   with(mapped, [](Bytes& b) { b[header::kColorMapEntryBits] = 8; }),
+                   TgaRefusal::ColorMapEntrySize});
+  cases.push_back({"colour map type 2",
+                   with(colour, [](Bytes& b) { b[header::kColorMapType] = 2; }),
+                   TgaRefusal::UnknownColorMapType});
+  cases.push_back({"image type 0 (no data)",
+                   with(colour, [](Bytes& b) { b[header::kImageType] = 0; }),
+                   TgaRefusal::NoImageData});
+  cases.push_back({"image type 4", with(colour, [](Bytes& b) { b[header::kImageType] = 4; }),
+                   TgaRefusal::UnsupportedImageType});
+  cases.push_back({"image type 32 (Huffman)",
+                   with(colour, [](Bytes& b) { b[header::kImageType] = 32; }),
+                   TgaRefusal::UnsupportedImageType});
+  cases.push_back({"8-bit true colour", with(colour, [](Bytes& b) { b[header::kPixelDepth] = 8; }),
+                   TgaRefusal::TrueColourDepth});
+  cases.push_back({"24-bit grey", with(colour, [](Bytes& b) { b[header::kImageType] = 3; }),
+                   TgaRefusal::GreyscaleDepth});
+  cases.push_back({"12-bit pixels", with(colour, [](Bytes& b) { b[header::kPixelDepth] = 12; }),
+                   TgaRefusal::TrueColourDepth});
+  cases.push_back({"24-bit indices", with(mapped, [](Bytes& b) { b[header::kPixelDepth] = 24; }),
+                   TgaRefusal::ColorMapIndexDepth});
+  cases.push_back({"width 0", with(colour, [](Bytes& b) { Set16(b, header::kWidth, 0); }),
+                   TgaRefusal::EmptyImage});
+  cases.push_back({"height 0", with(colour, [](Bytes& b) { Set16(b, header::kHeight, 0); }),
+                   TgaRefusal::EmptyImage});
+  cases.push_back({"65535 x 65535 in a few bytes",
+                   with(colour,
+                        [](Bytes& b) {
+                          Set16(b, header::kWidth, 65535);
+                          Set16(b, header::kHeight, 65535);
+                        }),
+                   TgaRefusal::OverPixelLimit});
+  cases.push_back({"ID field past the end",
+                   with(Bytes(colour.begin(), colour.begin() + 40),
+                        [](Bytes& b) { b[header::kIdLength] = 200; }),
+                   TgaRefusal::ColorMapPastEnd});
   TgaDescription tail = Colour24();
   tail.attributesType = 3;
   const Bytes withTail = fixture::EncodeTga(tail);
   const size_t footerAt = withTail.size() - fixture::kTgaFooterSize;
-  cases.push_back(
-      {"extension area past the end", with(withTail, [&](Bytes& b) { b[footerAt + 1] = 0x7F; })});
-  cases.push_back({"extension area inside the header", with(withTail, [&](Bytes& b) {
-                     b[footerAt] = 4;
-                     b[footerAt + 1] = 0;
-                   })});
+  cases.push_back({"extension area past the end",
+                   with(withTail, [&](Bytes& b) { b[footerAt + 1] = 0x7F; }),
+                   TgaRefusal::ExtensionAreaOutside});
+  cases.push_back({"extension area inside the header",
+                   with(withTail,
+                        [&](Bytes& b) {
+                          b[footerAt] = 4;
+                          b[footerAt + 1] = 0;
+                        }),
+                   TgaRefusal::ExtensionAreaOutside});
   cases.push_back({"extension area overlapping the footer",
-                   with(withTail, [&](Bytes& b) { b[footerAt] += 10; })});
+                   with(withTail, [&](Bytes& b) { b[footerAt] += 10; }),
+                   TgaRefusal::ExtensionAreaOutside});
   TgaDescription stamped = Colour24();
   stamped.attributesType = 0;
   stamped.postageStamp = {64, 64, 1, 2, 3};  // claims 64 x 64 x 3 bytes, holds 3
-  cases.push_back({"postage stamp larger than its data", fixture::EncodeTga(stamped)});
+  cases.push_back({"postage stamp larger than its data", fixture::EncodeTga(stamped),
+                   TgaRefusal::PostageStampRunsPast});
   // A stamp offset whose size bytes lie in the footer or past the end: FreeImage reads them
   // anyway (found by fuzzing: it then asked for an allocation of 2^64 - 1 bytes).
   TgaDescription unstamped = Colour24();
@@ -162,29 +196,36 @@ TEST_F(TgaInspectTest, MalformedFilesFail) {
       withArea.size() - fixture::kTgaFooterSize - fixture::kTgaExtensionSize + 486;
   for (uint32_t at : {uint32_t(withArea.size() - fixture::kTgaFooterSize - 1),
                       uint32_t(withArea.size() - 8), uint32_t{100000}}) {
-    cases.push_back({"postage stamp outside the data", with(withArea, [&](Bytes& b) {
-                       for (size_t i = 0; i < 4; ++i)
-                         b[stampOffsetAt + i] = static_cast<uint8_t>(at >> (8 * i));
-                     })});
+    cases.push_back({"postage stamp outside the data",
+                     with(withArea,
+                          [&](Bytes& b) {
+                            for (size_t i = 0; i < 4; ++i)
+                              b[stampOffsetAt + i] = static_cast<uint8_t>(at >> (8 * i));
+                          }),
+                     TgaRefusal::PostageStampOutside});
   }
   Bytes tiny(colour.begin(), colour.begin() + 18);
   const char signature[] = "TRUEVISION-XFILE.";
   tiny.insert(tiny.end(), signature, signature + sizeof signature);
-  cases.push_back({"footer overlapping the header", tiny});
-  cases.push_back(
-      {"PNG signature", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D',
-                         'R',  0,   0,   0,   1,    0,    0,    0,    1, 8, 2, 0,  0,   0}});
+  cases.push_back({"footer overlapping the header", tiny, TgaRefusal::FooterOverlapsHeader});
+  cases.push_back({"PNG signature",
+                   {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D',
+                    'R',  0,   0,   0,   1,    0,    0,    0,    1, 8, 2, 0,  0,   0},
+                   TgaRefusal::UnknownColorMapType});
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string path = Write(c.bytes);
     const TgaInfo info = InspectTarga(path, kDefaultMaxPixels);
     EXPECT_FALSE(info.ok);
-    EXPECT_FALSE(info.failReason.empty());
+    EXPECT_EQ(info.refusal, c.refusal) << info.failReason();
     EXPECT_EQ(LoadTarga(path, kDefaultMaxPixels), nullptr);
   }
-  EXPECT_FALSE(InspectTarga(folder_.path(), kDefaultMaxPixels).ok);
-  EXPECT_FALSE(InspectTarga(folder_.File("missing.tga"), kDefaultMaxPixels).ok);
+  for (const std::string& path : {folder_.path(), folder_.File("missing.tga")}) {
+    const TgaInfo info = InspectTarga(path, kDefaultMaxPixels);
+    EXPECT_FALSE(info.ok);
+    EXPECT_EQ(info.refusal, TgaRefusal::CannotOpen) << info.failReason();
+  }
 }
 
 // Sanitizer builds reserve terabytes of address space for their own books: no cap fits them.

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <string>
 
 #include "tga/tga_rows.h"
 
@@ -12,9 +11,9 @@ namespace rondix {
 namespace {
 
 Bitmap Read(std::FILE* file, const TgaInfo& info) {
-  std::string reason;
+  TgaRefusal refusal = TgaRefusal::None;
   const std::unique_ptr<TgaRows> rows =
-      TgaRows::Open(fileno(file), info, TgaRowsAs::OwnReader, reason);
+      TgaRows::Open(fileno(file), info, TgaRowsAs::OwnReader, refusal);
   if (!rows) return Bitmap();
   Bitmap image = rows->NewBitmap(rows->height());
   if (!image) return image;

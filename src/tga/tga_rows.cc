@@ -1,10 +1,10 @@
 #include "tga/tga_rows.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
+
+#include "tga/read_fully.h"
+#include "tga/tga_rle.h"
 
 namespace rondix {
 namespace {
@@ -13,19 +13,6 @@ namespace {
 // longest row a file can have (65535 pixels of 4 bytes, or RLE packets of 1 pixel).
 constexpr size_t kWindowBytes = size_t{1} << 20;
 constexpr unsigned kMaxPacketPixels = 128;
-
-// Reads [offset, offset + size) completely; false when the file ends before or fails.
-bool ReadFully(int fd, uint64_t offset, uint8_t* out, size_t size) {
-  while (size > 0) {
-    const ssize_t n = pread(fd, out, size, static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    out += n;
-    offset += static_cast<uint64_t>(n);
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
 
 uint8_t Expand5(unsigned v) { return static_cast<uint8_t>((v * 0xFF) / 0x1F); }
 
@@ -62,93 +49,64 @@ TgaRows::TgaRows(int fd, const TgaInfo& info, TgaRowsAs as)
     : fd_(fd), info_(info), as_(as), bpp_(DecodedBpp(info)) {}
 
 std::unique_ptr<TgaRows> TgaRows::Open(int fd, const TgaInfo& info, TgaRowsAs as,
-                                       std::string& reason) {
-  if (!info.ok) {
-    reason = "not a valid TGA file: " + info.failReason;
-    return nullptr;
-  }
+                                       TgaRefusal& refusal) {
+  refusal = info.refusal;
+  if (!info.ok) return nullptr;
   std::unique_ptr<TgaRows> rows(new TgaRows(fd, info, as));
-  if (info.colorMapped && !rows->ReadColorMap(reason)) return nullptr;
-  if (info.rle && !rows->IndexRle(reason)) return nullptr;
-  if (as == TgaRowsAs::Loaded && rows->bpp_ == 32) {
+  if (info.colorMapped) refusal = rows->ReadColorMap();
+  if (refusal == TgaRefusal::None && info.rle) refusal = rows->IndexRle();
+  if (refusal == TgaRefusal::None && as == TgaRowsAs::Loaded && rows->bpp_ == 32) {
     // A channel that is not alpha becomes opaque, as the loader makes it.
     rows->opaque_ = info.alpha == TgaAlpha::Ignore;
-    if (info.alpha == TgaAlpha::Undeclared && !rows->ScanAlpha(reason)) return nullptr;
+    if (info.alpha == TgaAlpha::Undeclared) refusal = rows->ScanAlpha();
   }
+  if (refusal != TgaRefusal::None) return nullptr;
   return rows;
 }
 
-bool TgaRows::ReadColorMap(std::string& reason) {
+TgaRefusal TgaRows::ReadColorMap() {
   const size_t first = info_.colorMapFirst;
   map_.assign(first + info_.colorMapLength, RGBQUAD{0, 0, 0, 0xFF});
   const auto entryBytes = static_cast<size_t>(info_.colorMapEntryBytes);
   std::vector<uint8_t> raw(size_t{info_.colorMapLength} * entryBytes);
   if (!ReadFully(fd_, info_.colorMapOffset, raw.data(), raw.size())) {
-    reason = "cannot read the colour map";
-    return false;
+    return TgaRefusal::CannotReadColorMap;
   }
   for (size_t i = 0; i < info_.colorMapLength; ++i) {
     map_[first + i] = Colour(raw.data() + i * entryBytes, info_.colorMapEntryBits);
   }
-  return true;
+  return TgaRefusal::None;
 }
 
-bool TgaRows::IndexRle(std::string& reason) {
+TgaRefusal TgaRows::IndexRle() {
   const uint64_t width = info_.width;
-  const uint64_t pixels = width * info_.height;
-  const auto pixelBytes = static_cast<uint64_t>(info_.bytesPerPixel);
   starts_.resize(info_.height);
-  std::vector<uint8_t> buffer(64 * 1024);
-  uint64_t bufferAt = 0, bufferEnd = 0;  // file offsets the buffer holds
-  uint64_t pos = info_.pixelDataOffset;
-  uint64_t done = 0;  // pixels before the packet at `pos`
+  RlePacketCursor packets(fd_, info_.pixelDataOffset, info_.pixelDataEnd, width * info_.height,
+                          static_cast<uint64_t>(info_.bytesPerPixel));
+  const unsigned height = info_.height;
+  RowStart* const starts = starts_.data();
   unsigned row = 0;
-  while (done < pixels) {
-    if (pos < bufferAt || pos >= bufferEnd) {
-      const uint64_t want = std::min<uint64_t>(buffer.size(), info_.pixelDataEnd - pos);
-      if (want == 0 || !ReadFully(fd_, pos, buffer.data(), static_cast<size_t>(want))) {
-        reason = "RLE data ends before the last pixel";
-        return false;
-      }
-      bufferAt = pos;
-      bufferEnd = pos + want;
+  return packets.Walk([&](const RlePacket& packet) {
+    // Every row whose first pixel lies in this packet starts there.
+    for (; row < height && row * width < packet.pixelsBefore + packet.pixels; ++row) {
+      starts[row] = {packet.offset, static_cast<uint8_t>(row * width - packet.pixelsBefore)};
     }
-    const uint8_t packet = buffer[pos - bufferAt];
-    const uint64_t count = (packet & 0x7F) + 1u;
-    if (count > pixels - done) {
-      reason = "RLE packet runs past the last pixel";
-      return false;
-    }
-    // Every row whose first pixel lies in this packet starts here.
-    for (; row < info_.height && row * width < done + count; ++row) {
-      starts_[row] = {pos, static_cast<uint8_t>(row * width - done)};
-    }
-    pos += 1 + ((packet & 0x80) ? pixelBytes : count * pixelBytes);
-    if (pos > info_.pixelDataEnd) {
-      reason = "RLE data ends before the last pixel";
-      return false;
-    }
-    done += count;
-  }
-  return true;
+  });
 }
 
-bool TgaRows::ScanAlpha(std::string& reason) {
+TgaRefusal TgaRows::ScanAlpha() {
   TgaRowReader reader(*this);
   for (unsigned r = 0; r < info_.height; ++r) {
     // In file order, so the file is read front to back.
     const uint8_t* line = reader.Line(info_.topToBottom ? r : info_.height - 1 - r);
-    if (line == nullptr) {
-      reason = reader.failure();
-      return false;
-    }
+    if (line == nullptr) return reader.failure();
     for (unsigned x = 0; x < info_.width; ++x) {
-      if (line[4 * x + FI_RGBA_ALPHA] != 0) return true;
+      if (line[4 * x + FI_RGBA_ALPHA] != 0) return TgaRefusal::None;
     }
   }
   // Nothing but zeros: a writer's filler, not a picture that is invisible everywhere.
   opaque_ = true;
-  return true;
+  return TgaRefusal::None;
 }
 
 void TgaRows::RowSpan(unsigned r, uint64_t& begin, uint64_t& end) const {
@@ -233,7 +191,7 @@ const uint8_t* TgaRowReader::Line(unsigned y) {
   uint64_t begin = 0, end = 0;
   rows_.RowSpan(r, begin, end);
   if (!Hold(begin, end, forward, apart)) {
-    failure_ = "pixel data truncated";
+    failure_ = TgaRefusal::PixelDataTruncated;
     return nullptr;
   }
   const uint8_t* stored = window_.data() + (begin - windowBegin_);
@@ -245,7 +203,7 @@ const uint8_t* TgaRowReader::Line(unsigned y) {
                         pixelBits == rows_.bpp_ && rows_.bpp_ != 16;
   if (asStored) return stored;
   if (!Decode(stored, size, r, line_.data())) {
-    failure_ = "RLE data differs from its index";
+    failure_ = TgaRefusal::RleDiffersFromIndex;
     return nullptr;
   }
   return line_.data();

@@ -9,7 +9,8 @@
 // are read ahead in the direction the rows go.
 //
 // Takes a file that passed InspectTarga. A file that no longer reads as inspected (cut
-// short or rewritten meanwhile) fails when the rows are opened or when the row is read.
+// short or rewritten meanwhile) fails when the rows are opened or when the row is read, with
+// the refusal saying why.
 #pragma once
 #include <FreeImage.h>
 
@@ -21,6 +22,7 @@
 
 #include "image/bitmap.h"
 #include "tga/tga_probe.h"
+#include "tga/tga_refusal.h"
 
 namespace rondix {
 
@@ -35,9 +37,9 @@ class TgaRowReader;
 class TgaRows {
  public:
   // The rows of the open file `fd` (not taken over; it must stay open while they are read).
-  // Null, with the reason, when the file no longer reads as inspected.
+  // Null, with the refusal, when the file was refused or no longer reads as inspected.
   static std::unique_ptr<TgaRows> Open(int fd, const TgaInfo& info, TgaRowsAs as,
-                                       std::string& reason);
+                                       TgaRefusal& refusal);
 
   unsigned width() const { return info_.width; }
   unsigned height() const { return info_.height; }
@@ -63,9 +65,9 @@ class TgaRows {
   };
 
   TgaRows(int fd, const TgaInfo& info, TgaRowsAs as);
-  bool IndexRle(std::string& reason);
-  bool ReadColorMap(std::string& reason);
-  bool ScanAlpha(std::string& reason);
+  TgaRefusal IndexRle();
+  TgaRefusal ReadColorMap();
+  TgaRefusal ScanAlpha();
   // The stored bytes of file row r: [begin, end), at most.
   void RowSpan(unsigned r, uint64_t& begin, uint64_t& end) const;
 
@@ -86,7 +88,7 @@ class TgaRowReader {
   // Row y, 0 being the top one, LineBytes() bytes; valid until the next call. Null when the
   // file does not hold it as inspected; failure() then says why.
   const uint8_t* Line(unsigned y);
-  const char* failure() const { return failure_; }
+  TgaRefusal failure() const { return failure_; }
 
  private:
   // Makes the window hold [begin, end), reading ahead in the direction the rows go unless
@@ -101,7 +103,7 @@ class TgaRowReader {
   uint64_t windowEnd_ = 0;
   std::vector<uint8_t> line_;
   long long lastRow_ = -1;  // in file order
-  const char* failure_ = "";
+  TgaRefusal failure_ = TgaRefusal::None;
 };
 
 }  // namespace rondix

@@ -25,14 +25,14 @@ constexpr uint64_t kNoLimit = std::numeric_limits<uint64_t>::max();
 struct OpenRows {
   int fd = -1;
   std::unique_ptr<TgaRows> rows;
-  std::string reason;
+  TgaRefusal refusal = TgaRefusal::None;
 
   explicit OpenRows(const std::string& path, TgaRowsAs as = TgaRowsAs::Loaded) {
     fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     std::FILE* file = fdopen(dup(fd), "rb");
     const TgaInfo info = InspectTarga(file, kNoLimit);
     std::fclose(file);
-    rows = TgaRows::Open(fd, info, as, reason);
+    rows = TgaRows::Open(fd, info, as, refusal);
   }
   ~OpenRows() { close(fd); }
 };
@@ -43,7 +43,7 @@ void ExpectSameAsLoaded(const std::string& path, const std::vector<unsigned>& or
   ASSERT_TRUE(loaded.image) << loaded.reason;
   FIBITMAP* image = loaded.image.get();
   OpenRows open(path);
-  ASSERT_TRUE(open.rows) << open.reason;
+  ASSERT_TRUE(open.rows) << TgaRefusalText(open.refusal);
   const TgaRows& rows = *open.rows;
   ASSERT_EQ(rows.bpp(), FreeImage_GetBPP(image));
   ASSERT_EQ(rows.width(), FreeImage_GetWidth(image));
@@ -146,7 +146,8 @@ TEST(TgaRowsTest, BigPicturesReadTheSameInAnyOrder) {
   }
 }
 
-// A file cut short after it was inspected: its rows fail instead of reading past the end.
+// A file cut short after it was inspected: its rows fail instead of reading past the end, and
+// say so.
 TEST(TgaRowsTest, AFileCutShortFailsItsRows) {
   fixture::ScratchFolder folder;
   for (const bool rle : {false, true}) {
@@ -161,18 +162,19 @@ TEST(TgaRowsTest, AFileCutShortFailsItsRows) {
     const TgaInfo info = InspectTarga(file, kNoLimit);
     std::fclose(file);
     ASSERT_TRUE(info.ok);
-    std::string reason;
-    const auto rows = TgaRows::Open(fd, info, TgaRowsAs::Loaded, reason);
-    ASSERT_TRUE(rows) << reason;
+    TgaRefusal refusal = TgaRefusal::None;
+    const auto rows = TgaRows::Open(fd, info, TgaRowsAs::Loaded, refusal);
+    ASSERT_TRUE(rows) << TgaRefusalText(refusal);
     ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(info.pixelDataEnd / 2)), 0);
     const auto reader = rows->NewReader();
     bool failed = false;
     for (unsigned y = 0; y < 600 && !failed; ++y) failed = reader->Line(y) == nullptr;
     EXPECT_TRUE(failed);
+    EXPECT_EQ(reader->failure(), TgaRefusal::PixelDataTruncated);
     // Opened after the cut, an RLE file fails while its rows are indexed.
     if (rle) {
-      EXPECT_FALSE(TgaRows::Open(fd, info, TgaRowsAs::Loaded, reason));
-      EXPECT_FALSE(reason.empty());
+      EXPECT_FALSE(TgaRows::Open(fd, info, TgaRowsAs::Loaded, refusal));
+      EXPECT_EQ(refusal, TgaRefusal::RleEndsEarly);
     }
     close(fd);
   }

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "core/product.h"
-#include "desktop/batch_context.h"
+#include "desktop/workspace.h"
 #include "ui/about_banner.h"
 
 namespace rondix {

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "core/web_links.h"
-#include "desktop/batch_context.h"
+#include "desktop/workspace.h"
 
 namespace rondix {
 

@@ -159,7 +159,7 @@ TEST_F(DesktopSession, GeometryAndFoldersSurviveARestart) {
   // Third start: maximised again; with the history off the folders are gone at exit.
   Run([&](MainWindow& w) {
     EXPECT_TRUE(w.isMaximized());
-    w.batch().settings.SetInt(setting::kOutFoldersHistory, 0);
+    w.workspace().settings.SetInt(setting::kOutFoldersHistory, 0);
   });
   saved = Saved();
   EXPECT_EQ(saved.Text(setting::kRecentOutFolders), "");
@@ -302,7 +302,7 @@ TEST_F(DesktopSession, FilesOnTheCommandLineBecomeTheInput) {
   Run(
       [&](MainWindow& w) {
         EXPECT_EQ(w.inputField()->text().toStdString(), pictures.File("a.tga") + " (+1 more)");
-        EXPECT_EQ(w.batch().project.inputs.size(), 2u);
+        EXPECT_EQ(w.workspace().project.inputs.size(), 2u);
         EXPECT_EQ(w.outputFolders()->currentText().toStdString(), pictures.path() + "/");
       },
       {pictures.File("a.tga"), pictures.File("missing.tga"), pictures.File("b.tga")});
@@ -350,7 +350,7 @@ TEST_F(DesktopSession, ASecondStartHandsItsFilesToTheWindow) {
     ASSERT_FALSE(taken.isEmpty());
     EXPECT_TRUE(delivered);  // the second start ends with status 0
     EXPECT_EQ(w.inputField()->text().toStdString(), pictures.File("a.tga") + " (+1 more)");
-    EXPECT_EQ(w.batch().project.inputs.size(), 2u);
+    EXPECT_EQ(w.workspace().project.inputs.size(), 2u);
   });
   // Once the window has closed nobody answers there: a later start is refused.
   EXPECT_FALSE(HandOverToRunningInstance(socketPath, {pictures.File("a.tga")}));

@@ -169,7 +169,7 @@ void StoreWindowGeometry(const WindowGeometry& geometry, SettingsStore& settings
 }
 
 MainWindow::MainWindow(DesktopContext& ctx)
-    : ctx_(ctx), batch_{ctx.settings, ctx.project, ctx.strings, ctx.dialogs, {}} {
+    : ctx_(ctx), workspace_{ctx.settings, ctx.project, ctx.strings, ctx.dialogs, {}} {
   setWindowTitle(QStr(TitleText()));
   setMinimumWidth(kMainWindowMinWidth);
   setFixedHeight(kMainWindowHeight);
@@ -184,15 +184,15 @@ MainWindow::MainWindow(DesktopContext& ctx)
   statusField_ = new QLabel(this);
   statusBar()->addWidget(statusField_, 1);
 
-  batch_.form.window = this;
-  batch_.form.inputField = inputField_;
-  batch_.form.outputFolders = outputFolders_;
-  batch_.form.outputFormats = outputFormats_;
-  batch_.form.statusField = statusField_;
-  batch_.form.folderIcon = MenuIconOf("FavFolder");
-  batch_.form.inputList = inputModel_;
-  batch_.addToInputs = true;
-  GuardInputSummary(batch_);
+  workspace_.form.window = this;
+  workspace_.form.inputField = inputField_;
+  workspace_.form.outputFolders = outputFolders_;
+  workspace_.form.outputFormats = outputFormats_;
+  workspace_.form.statusField = statusField_;
+  workspace_.form.folderIcon = MenuIconOf("FavFolder");
+  workspace_.form.inputList = inputModel_;
+  workspace_.addToInputs = true;
+  GuardInputSummary(workspace_);
 
   RegisterShortcuts();
   ApplyStoredGeometry();
@@ -408,7 +408,7 @@ void MainWindow::BuildPanel() {
 
 void MainWindow::RefreshInputList() {
   inputModel_->Refresh(ctx_.project.inputs);
-  const bool shown = ctx_.project.inputs.size() > 1 || ShowsInputSummary(batch_);
+  const bool shown = ctx_.project.inputs.size() > 1 || ShowsInputSummary(workspace_);
   if (shown != inputView_->isVisible() ||
       (shown && height() != kMainWindowHeight + kInputListHeight)) {
     setFixedHeight(kMainWindowHeight + (shown ? kInputListHeight : 0));
@@ -522,15 +522,15 @@ void MainWindow::RunCommand(Command command) {
   switch (command) {
     case Command::New: NewProject(); break;
     case Command::SelectInputFile:
-      SelectInputFile(batch_);
+      SelectInputFile(workspace_);
       RefreshInputList();
       break;
     case Command::SelectInputFolder:
-      SelectInputFolder(batch_);
+      SelectInputFolder(workspace_);
       RefreshInputList();
       break;
     case Command::SelectOutputFolder:
-      SelectOutputFolder(batch_);
+      SelectOutputFolder(workspace_);
       RequestRelayout();
       break;
     case Command::OutputFormatOptions:
@@ -539,23 +539,23 @@ void MainWindow::RunCommand(Command command) {
       break;
     case Command::Exit: close(); break;
     case Command::Convert:
-      Convert(batch_);
+      Convert(workspace_);
       ranOnce_ = true;
       RefreshInputList();
       break;
     case Command::RemoveInputs:
-      RemoveInputs(batch_, SelectedInputKeys());
+      RemoveInputs(workspace_, SelectedInputKeys());
       RefreshInputList();
       break;
     case Command::ClearInputs:
-      ClearInputs(batch_);
+      ClearInputs(workspace_);
       RefreshInputList();
       break;
     case Command::RetryFailed: {
       const std::vector<std::string> failed = inputModel_->FailedKeys();
       if (failed.empty()) break;
-      batch_.runOnly = {failed.begin(), failed.end()};
-      Convert(batch_);
+      workspace_.runOnly = {failed.begin(), failed.end()};
+      Convert(workspace_);
       RefreshInputList();
       break;
     }
@@ -593,12 +593,12 @@ void MainWindow::RunCommand(Command command) {
 
 void MainWindow::NewProject() {
   // The list is refilled first, so the old output folder is still the one selected.
-  RebuildOutputFolderList(batch_);
+  RebuildOutputFolderList(workspace_);
   ResetProject(ctx_.project);
-  ForgetInputChoice(batch_);
+  ForgetInputChoice(workspace_);
   inputField_->clear();
   outputFolders_->setCurrentIndex(-1);
-  SetStatus(batch_, {});  // a new project starts without the last run's word
+  SetStatus(workspace_, {});  // a new project starts without the last run's word
   RefreshInputList();
 }
 
@@ -641,7 +641,7 @@ void MainWindow::TakeReceivedInputs() {
   const std::vector<std::string> paths = std::move(receivedInputs_);
   receivedInputs_.clear();
   if (!paths.empty()) {
-    AddInputs(batch_, paths);
+    AddInputs(workspace_, paths);
     TellRefused(paths);
     RefreshInputList();
   }
@@ -690,7 +690,7 @@ void MainWindow::ShowConvertPicture() {
 
 void MainWindow::UpdateListIcons() {
   const QIcon folder = MenuIconOf("FavFolder");
-  batch_.form.folderIcon = folder;
+  workspace_.form.folderIcon = folder;
   for (int i = 0; i < outputFolders_->count(); ++i) outputFolders_->setItemIcon(i, folder);
   const QIcon format = MenuIconOf("New");
   for (int i = 0; i < outputFormats_->count(); ++i) outputFormats_->setItemIcon(i, format);
@@ -717,7 +717,7 @@ void MainWindow::RefreshAfterPreferences(int formatPosition) {
     outputFormats_->setCurrentIndex(formatPosition);
   }
   if (outputFolders_->count() != ctx_.settings.Int(setting::kOutFoldersNumber)) {
-    RebuildOutputFolderList(batch_);
+    RebuildOutputFolderList(workspace_);
   }
 }
 
@@ -771,7 +771,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
   if (paths.empty()) return;
   event->setDropAction(Qt::CopyAction);
   event->accept();
-  AddInputs(batch_, paths);
+  AddInputs(workspace_, paths);
   TellRefused(paths);
   RefreshInputList();
 }
@@ -788,7 +788,8 @@ void MainWindow::TellRefused(const std::vector<std::string>& paths) {
     named = Substitute(ctx_.strings.GetText("Desktop", "Not taken more"), named,
                        std::to_string(refused.size() - 1), {}, {});
   }
-  SetStatus(batch_, Substitute(ctx_.strings.GetText("Desktop", "Not taken"), named, {}, {}, {}));
+  SetStatus(workspace_,
+            Substitute(ctx_.strings.GetText("Desktop", "Not taken"), named, {}, {}, {}));
 }
 
 }  // namespace rondix

@@ -10,9 +10,9 @@
 
 #include "core/project.h"
 #include "core/settings.h"
-#include "desktop/batch_context.h"
 #include "desktop/dialogs.h"
 #include "desktop/input_list_model.h"
+#include "desktop/workspace.h"
 #include "storage/string_table.h"
 #include "ui/image_sets.h"
 #include "ui/theme_registry.h"
@@ -124,7 +124,7 @@ class MainWindow : public QMainWindow {
   WindowGeometry CurrentGeometry() const;
   void StoreWindowGeometry();
 
-  BatchContext& batch() { return batch_; }
+  Workspace& workspace() { return workspace_; }
   QLineEdit* inputField() const { return inputField_; }
   QComboBox* outputFolders() const { return outputFolders_; }
   QComboBox* outputFormats() const { return outputFormats_; }
@@ -180,7 +180,7 @@ class MainWindow : public QMainWindow {
   void BringToFront();
 
   DesktopContext& ctx_;
-  BatchContext batch_;
+  Workspace workspace_;
   WindowGeometry closedAs_;
   bool closed_ = false;
   int commandDepth_ = 0;  // commands running: their dialogs and runs

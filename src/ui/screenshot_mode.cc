@@ -15,8 +15,8 @@
 #include <cstdlib>
 
 #include "core/product.h"
-#include "desktop/batch_context.h"
 #include "desktop/dialogs.h"
+#include "desktop/workspace.h"
 #include "platform/paths.h"
 #include "storage/string_table.h"
 #include "ui/desktop_start.h"

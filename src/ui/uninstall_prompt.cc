@@ -7,7 +7,7 @@
 #include <QScreen>
 
 #include "core/web_links.h"
-#include "desktop/batch_context.h"
+#include "desktop/workspace.h"
 #include "platform/open_external.h"
 
 namespace rondix {

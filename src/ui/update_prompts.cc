@@ -5,7 +5,7 @@
 
 #include "core/product.h"
 #include "core/web_links.h"
-#include "desktop/batch_context.h"
+#include "desktop/workspace.h"
 #include "update/http_fetch.h"
 #include "update/update_check.h"
 

@@ -1,9 +1,11 @@
-// Damaged and hostile files given to the real program: each fails with "Conversion stopped",
-// nothing crashes, no output or temporary file is left, and an older output stays as it was.
+// Damaged and hostile files given to the real program: each fails with "Conversion stopped"
+// and says what is wrong with it, nothing crashes, no output or temporary file is left, and
+// an older output stays as it was.
 #include <filesystem>
 #include <random>
 
 #include "console/console_fixture.h"
+#include "tga/tga_refusal.h"
 
 namespace rondix::console_test {
 namespace {
@@ -13,6 +15,7 @@ using Bytes = std::vector<uint8_t>;
 struct Damage {
   const char* name;
   Bytes (*make)(const Bytes& good);
+  TgaRefusal refusal;  // None: the file is sound but too big to decode whole
 };
 
 void Put16(Bytes& b, size_t at, uint16_t v) {
@@ -30,15 +33,18 @@ Bytes RleFile() {
 }
 
 const Damage kDamages[] = {
-    {"truncated pixel data", [](const Bytes& g) { return Bytes(g.begin(), g.begin() + 30); }},
-    {"header only", [](const Bytes& g) { return Bytes(g.begin(), g.begin() + 18); }},
+    {"truncated pixel data", [](const Bytes& g) { return Bytes(g.begin(), g.begin() + 30); },
+     TgaRefusal::PixelDataTruncated},
+    {"header only", [](const Bytes& g) { return Bytes(g.begin(), g.begin() + 18); },
+     TgaRefusal::PixelDataTruncated},
     {"claims 65535x65535",
      [](const Bytes& g) {
        Bytes b = g;
        Put16(b, fixture::tga_header::kWidth, 65535);
        Put16(b, fixture::tga_header::kHeight, 65535);
        return b;
-     }},
+     },
+     TgaRefusal::None},
     {"colour map past the end",
      [](const Bytes& g) {
        Bytes b = g;
@@ -48,21 +54,24 @@ const Damage kDamages[] = {
        Put16(b, fixture::tga_header::kColorMapLength, 60000);
        b[fixture::tga_header::kColorMapEntryBits] = 24;
        return b;
-     }},
+     },
+     TgaRefusal::ColorMapPastEnd},
     {"RLE packets run past the end",
      [](const Bytes&) {
        Bytes b = RleFile();
        b.resize(fixture::tga_header::kSize + 6);
        b.push_back(0xFF);  // a repeat packet of 128 pixels with no colour after it
        return b;
-     }},
+     },
+     TgaRefusal::RleEndsEarly},
     {"random bytes",
      [](const Bytes&) {
        std::mt19937 random(7);
        Bytes b(4096);
        for (uint8_t& x : b) x = static_cast<uint8_t>(random());
        return b;
-     }},
+     },
+     TgaRefusal::UnknownColorMapType},
 };
 
 class MalformedTest : public ConsoleTest, public ::testing::WithParamInterface<Damage> {};
@@ -75,6 +84,12 @@ TEST_P(MalformedTest, FailsCleanlyAndKeepsTheOldOutput) {
   ProgramResult r = Run({"-q", "-i", "bad.tga"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.Lines(), std::vector<std::string>{"Conversion stopped"});
+  const TgaRefusal refusal = GetParam().refusal;
+  if (refusal != TgaRefusal::None) {
+    EXPECT_EQ(r.err, "rondix: bad.tga: " + InvalidTgaReason(refusal) + "\n");
+  } else {
+    EXPECT_TRUE(r.err.starts_with("rondix: bad.tga: too large for a step")) << r.err;
+  }
 
   std::ifstream old(File("bad.png"), std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "an older picture");

@@ -11,9 +11,9 @@
 
 #include "core/project.h"
 #include "core/settings.h"
-#include "desktop/batch_context.h"
 #include "desktop/input_choice.h"
 #include "desktop/input_selection.h"
+#include "desktop/workspace.h"
 #include "storage/string_table.h"
 #include "support/qt_app.h"
 
@@ -33,9 +33,9 @@ struct RecordedDialogs {
   std::function<void()> onQuestion;  // runs while the question is "open"
 };
 
-class BatchForm {
+class WorkspaceForm {
  public:
-  BatchForm() {
+  WorkspaceForm() {
     ResetSettings(settings, false);
     ResetProject(project);
     window.resize(400, 200);
@@ -97,7 +97,7 @@ class BatchForm {
   QComboBox* folders;
   QComboBox* formats;
   QLabel* status;
-  BatchContext ctx{settings, project, strings, dialogs, {}};
+  Workspace ctx{settings, project, strings, dialogs, {}};
 };
 
 }  // namespace rondix::fixture

@@ -47,7 +47,8 @@ struct InputChoice {
   std::set<std::string> removed;
 };
 
-struct BatchContext {
+// The main window's workspace: everything the commands above read and change.
+struct Workspace {
   SettingsStore& settings;
   Project& project;
   const StringTable& strings;
@@ -70,9 +71,9 @@ QString QStr(std::string_view text);
 std::string Utf8(const QString& text);
 
 // The string table's text as UTF-8.
-std::string Text(const BatchContext& ctx, std::string_view group, std::string_view key);
+std::string Text(const Workspace& ctx, std::string_view group, std::string_view key);
 
 // Writes the status bar's field.
-void SetStatus(const BatchContext& ctx, const std::string& text);
+void SetStatus(const Workspace& ctx, const std::string& text);
 
 }  // namespace rondix

@@ -1,4 +1,4 @@
-#include "desktop/batch_context.h"
+#include "desktop/workspace.h"
 
 #include <QLabel>
 
@@ -10,11 +10,11 @@ QString QStr(std::string_view text) {
 
 std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
 
-std::string Text(const BatchContext& ctx, std::string_view group, std::string_view key) {
+std::string Text(const Workspace& ctx, std::string_view group, std::string_view key) {
   return std::string(ctx.strings.GetText(group, key));
 }
 
-void SetStatus(const BatchContext& ctx, const std::string& text) {
+void SetStatus(const Workspace& ctx, const std::string& text) {
   if (ctx.form.statusField != nullptr) ctx.form.statusField->setText(QStr(text));
 }
 
