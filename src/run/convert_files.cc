@@ -119,10 +119,8 @@ class FileRun {
   }
 
   void Convert(size_t index, UpToDateCheck& upToDate) {
-    const FileContext file{ctx_.settings,
-                           plan_,
+    const FileContext file{plan_,
                            ctx_.overlays,
-                           ctx_.font,
                            [this] { return EncoderThreads(); },
                            [this, index](FileFacts& facts) {
                              order_.WaitForEarlier(index);

@@ -53,16 +53,20 @@ DitherParams ReadDitherParams(const SettingsStore& settings) {
           DitherMethod(settings.Int(setting::kImageDitherAlgorithm))};
 }
 
-ImageStepParams ReadImageStepParams(const SettingsStore& settings, const ProjectState& run) {
+ImageStepParams ReadImageStepParams(const SettingsStore& settings, const ProjectState& run,
+                                    uint64_t maxPixels) {
   ImageStepParams params;
   params.rotation = ReadRotationParams(settings);
   params.resize = ReadResizeParams(settings);
+  params.resize.maxPixels = maxPixels;
   params.flip = ReadFlipParams(settings);
   params.colorCorrection = ReadColorCorrectionParams(settings);
   params.greyscale = ReadGreyscaleParams(settings);
   params.threshold = ReadThresholdParams(settings);
   params.dither = ReadDitherParams(settings);
   params.drawsOverlays = NeedsOverlaySteps(settings);
+  params.frame = ReadFrameParams(settings);
+  params.watermark = ReadWatermarkParams(settings, maxPixels);
   params.output = PreparedOutputEncoding(run);
   return params;
 }

@@ -8,6 +8,7 @@
 #include "image/resize.h"
 #include "image/rotation.h"
 #include "run/output_encoding.h"
+#include "run/overlay_params.h"
 
 namespace rondix {
 
@@ -20,7 +21,9 @@ struct ImageStepParams {
   ThresholdParams threshold;
   DitherParams dither;
   bool drawsOverlays = false;  // a frame or a watermark is on (NeedsOverlaySteps)
-  OutputEncoding output;       // the depth each file is written at
+  FrameParams frame;
+  WatermarkParams watermark;  // without font and picture: the run plan gives those
+  OutputEncoding output;      // the depth each file is written at
 };
 
 // Group "Transform".
@@ -34,7 +37,9 @@ GreyscaleParams ReadGreyscaleParams(const SettingsStore& settings);
 ThresholdParams ReadThresholdParams(const SettingsStore& settings);
 DitherParams ReadDitherParams(const SettingsStore& settings);
 
-// Every step's parameters; `run` is the run's record as the driver prepared it.
-ImageStepParams ReadImageStepParams(const SettingsStore& settings, const ProjectState& run);
+// Every step's parameters; `run` is the run's record as the driver prepared it, and
+// `maxPixels` the largest picture a step may make.
+ImageStepParams ReadImageStepParams(const SettingsStore& settings, const ProjectState& run,
+                                    uint64_t maxPixels = kDefaultMaxPixels);
 
 }  // namespace rondix

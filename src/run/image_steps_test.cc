@@ -22,26 +22,26 @@ std::string Seen(const char* step, FIBITMAP* image, int width, int height) {
          std::to_string(height);
 }
 
-FIBITMAP* RecordFrame(FIBITMAP* image, int width, int height, const SettingsStore&) {
+FIBITMAP* RecordFrame(FIBITMAP* image, int width, int height, const FrameParams&) {
   seen.push_back(Seen("frame", image, width, height));
   return image;
 }
 
-FIBITMAP* LoseFrame(FIBITMAP* image, int, int, const SettingsStore&) {
+FIBITMAP* LoseFrame(FIBITMAP* image, int, int, const FrameParams&) {
   Bitmap dropped(image);  // the module owns what it is given
   seen.emplace_back("frame lost it");
   return nullptr;
 }
 
-FIBITMAP* RecordWatermark(FIBITMAP* image, int width, int height, const SettingsStore&,
-                          const WatermarkFont*, const FileFacts& file, const OutputEncoding&) {
+FIBITMAP* RecordWatermark(FIBITMAP* image, int width, int height, const WatermarkParams&,
+                          const FileFacts& file, const OutputEncoding&) {
   seen.push_back(Seen("watermark", image, width, height) + " at " +
                  std::to_string(file.finalWidth) + "x" + std::to_string(file.finalHeight));
   return image;
 }
 
-constexpr OverlaySteps kRecording{&RecordFrame, &RecordWatermark, nullptr, nullptr};
-constexpr OverlaySteps kLosing{&LoseFrame, &RecordWatermark, nullptr, nullptr};
+constexpr OverlaySteps kRecording{&RecordFrame, &RecordWatermark, nullptr, nullptr, nullptr};
+constexpr OverlaySteps kLosing{&LoseFrame, &RecordWatermark, nullptr, nullptr, nullptr};
 
 class ImageStepsTest : public ::testing::Test {
  protected:
@@ -54,7 +54,7 @@ class ImageStepsTest : public ::testing::Test {
     facts.loadedBitsPerPixel = 24;
   }
   SteppedImage Run(Bitmap image, const OverlaySteps* overlays) {
-    ImageStepFile file{facts, settings, overlays, nullptr, [] { seen.emplace_back("wait"); }};
+    ImageStepFile file{facts, overlays, [] { seen.emplace_back("wait"); }};
     return RunImageSteps(std::move(image), ReadImageStepParams(settings, run), file);
   }
 

@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "image/bitmap.h"
-#include "image/pixel_limit.h"
 #include "run/file_type.h"
 #include "run/filename_mask.h"
 #include "run/image_steps.h"
@@ -59,7 +58,6 @@ constexpr int kRandomNameTries = 100;
 // value: the file is then drawn again with another one.
 ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx, std::optional<int32_t> random,
                           bool& redraw) {
-  const SettingsStore& settings = ctx.settings;
   const RunPlan& plan = ctx.plan;
   ConvertedFile result;
   FileOutcome& out = result.outcome;
@@ -83,7 +81,7 @@ ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx, std::optio
   const bool addSubfolder = !plan.besideInputs && plan.keepSubfolders;
   const auto name = [&] {
     return folder + (addSubfolder ? job.relativeSubfolder : "") +
-           ExpandFilenameMask(settings, facts, plan.output.extension);
+           ExpandFilenameMask(plan.nameMask, facts, plan.output.extension, plan.clock);
   };
   std::optional<UpToDateCheck> ownCheck;
   const auto upToDate = [&] {
@@ -128,9 +126,8 @@ ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx, std::optio
   };
 
   // A picture that no step needs whole goes from the file to the PNG row by row.
-  const StreamingFile streaming{
-      settings,          plan.imageSteps, facts, out, [&] { return placeOutput(false); },
-      ctx.encoderThreads};
+  const StreamingFile streaming{plan.imageSteps, facts, out, [&] { return placeOutput(false); },
+                                ctx.encoderThreads};
   if (plan.dryRun) {
     if (const StreamPlanPtr rows = PlanStream(job.inputPath, streaming)) {
       out.wouldWrite = ReadStream(*rows, streaming);
@@ -140,7 +137,7 @@ ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx, std::optio
     return result;
   }
 
-  LoadedTarga loaded = LoadTargaFile(job.inputPath, MaxPixelsFromEnvironment());
+  LoadedTarga loaded = LoadTargaFile(job.inputPath, plan.maxPixels);
   out.fileFormat = loaded.inspected ? std::string("TGA") : IdentifyFileType(job.inputPath);
   Bitmap image = std::move(loaded.image);
   facts.loadedBitsPerPixel = static_cast<int32_t>(image.bpp());
@@ -149,7 +146,7 @@ ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx, std::optio
     return result;
   }
 
-  ImageStepFile stepFile{facts, settings, ctx.overlays, ctx.font, {}};
+  ImageStepFile stepFile{facts, ctx.overlays, {}};
   if (plan.watermarkWaits) stepFile.beforeWatermark = awaitEarlier;
   SteppedImage stepped = RunImageSteps(std::move(image), plan.imageSteps, stepFile);
   image = std::move(stepped.image);
@@ -183,16 +180,9 @@ ConvertedFile ConvertOneFile(const FileJob& job, const FileContext& ctx) {
     if (!redraw) return file;
     if (tries + 1 == kRandomNameTries) {
       // Out of luck: written as it is, the settler refuses the name with its reason.
-      return ConvertWith(job,
-                         FileContext{ctx.settings,
-                                     ctx.plan,
-                                     ctx.overlays,
-                                     ctx.font,
-                                     ctx.encoderThreads,
-                                     ctx.awaitEarlier,
-                                     {},
-                                     ctx.upToDate},
-                         random, redraw);
+      FileContext alone = ctx;
+      alone.nameTaken = {};
+      return ConvertWith(job, alone, random, redraw);
     }
     random = RandomProjectValue();
   }

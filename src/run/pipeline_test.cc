@@ -454,14 +454,12 @@ TEST_F(PipelineTest, ARandomNameAlreadyWrittenIsDrawnAgain) {
     std::vector<std::string> asked;
     int waits = 0;
     constexpr OverlaySteps kPassing{
-        [](FIBITMAP* image, int, int, const SettingsStore&) { return image; },
-        [](FIBITMAP* image, int, int, const SettingsStore&, const WatermarkFont*, const FileFacts&,
+        [](FIBITMAP* image, int, int, const FrameParams&) { return image; },
+        [](FIBITMAP* image, int, int, const WatermarkParams&, const FileFacts&,
            const OutputEncoding&) { return image; },
-        nullptr, nullptr};
-    const FileContext file{settings,
-                           plan,
+        nullptr, nullptr, nullptr};
+    const FileContext file{plan,
                            &kPassing,
-                           nullptr,
                            {},
                            [&](FileFacts& facts) {
                              ++waits;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/text.h"
+#include "image/pixel_limit.h"
 
 namespace rondix {
 
@@ -41,7 +42,16 @@ RunPlan PlanRun(const RunContext& ctx, size_t files) {
                               holdsRandom(settings.Text(setting::kWatermarkText));
   plan.firstCounter = state.fileCounter;
   plan.firstRandomValue = state.randomValue;
-  plan.imageSteps = ReadImageStepParams(settings, state);
+  plan.nameMask = settings.Text(setting::kFilenameMask);
+  plan.clock = settings.environment.now;
+  plan.fileDate = {settings.Int(setting::kFileTimestamp), settings.Int(setting::kCustomTimestamp)};
+  plan.maxPixels = MaxPixelsFromEnvironment();
+  plan.imageSteps = ReadImageStepParams(settings, state, plan.maxPixels);
+  WatermarkParams& watermark = plan.imageSteps.watermark;
+  watermark.font = ctx.font;
+  if (watermark.kind == 2 && ctx.overlays != nullptr) {
+    watermark.picture = Bitmap(ctx.overlays->loadPicture(watermark));
+  }
   return plan;
 }
 

@@ -8,11 +8,19 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "run/image_step_params.h"
 #include "run/output_encoding.h"
 #include "run/run_context.h"
 
 namespace rondix {
+
+// How a written file is dated: "File Timestamp" 0 keeps the time of writing, 1 takes the
+// input's, 2 "Custom Timestamp".
+struct FileDate {
+  int32_t rule = 0;
+  int32_t custom = 0;  // seconds since 1970-01-01
+};
 
 struct RunPlan {
   std::string outputFolder;  // ends with "/"; unused when besideInputs
@@ -36,11 +44,17 @@ struct RunPlan {
   // What "%n%" and "%rnd%" give until the first file is written.
   int32_t firstCounter = 1;
   int32_t firstRandomValue = 1;
-  // What the image steps take (ReadImageStepParams); `output` is also its output depth.
+  std::string nameMask;  // "Filename Mask" as written
+  LocalClock clock;      // what the date tokens of names read; empty: the real clock
+  FileDate fileDate;
+  uint64_t maxPixels = kDefaultMaxPixels;  // the largest picture a file may decode to
+  // What the image steps take (ReadImageStepParams), with the watermark's font and its
+  // picture, decoded once for every file; `output` is also its output depth.
   ImageStepParams imageSteps;
 };
 
-// The plan of a run over `files` files.
+// The plan of a run over `files` files. A picture watermark's picture is loaded here, once,
+// before the first file: one that cannot be loaded leaves every file without it.
 RunPlan PlanRun(const RunContext& ctx, size_t files);
 
 // True when a text holds a token whose value depends on the files before ("%n%", "%rnd%").

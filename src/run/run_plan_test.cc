@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "core/settings_test_util.h"
 #include "image/bitmap_test_util.h"
+#include "run/filename_mask.h"
 
 namespace rondix {
 namespace {
@@ -45,6 +48,50 @@ TEST_F(PlanFixture, TakesTheRecordsAndTheDriversChoices) {
   EXPECT_TRUE(plan.createSubfolders);
   EXPECT_EQ(plan.firstCounter, 7);
   EXPECT_EQ(plan.firstRandomValue, 42);
+}
+
+// A stand-in drawing module that counts the loads of the watermark picture.
+int pictureLoads = 0;
+FIBITMAP* LoadPicture(const WatermarkParams&) {
+  ++pictureLoads;
+  return testing::MakeImage(3, 2, 32).release();
+}
+constexpr OverlaySteps kLoading{nullptr, nullptr, nullptr, nullptr, &LoadPicture};
+
+// What every file reads is read here, once: files never see the settings.
+TEST_F(PlanFixture, ReadsTheRunConstantsOnce) {
+  settings.SetText(setting::kFilenameMask, "%dd%.%mm%.%yyyy%");
+  settings.environment.now = [] { return int64_t{1709647629}; };  // 5 March 2024, 14:07:09
+  settings.SetInt(setting::kFileTimestamp, 2);
+  settings.SetInt(setting::kCustomTimestamp, 1500000000);
+  settings.SetInt(setting::kDoFrame, 1);
+  settings.SetInt(setting::kSolidLeft, 6);
+  settings.SetText(setting::kSolidTopColor, "FF0000");
+  settings.SetInt(setting::kDoWatermark, 2);
+  settings.SetText(setting::kWatermarkImage, "/pictures/mark.png");
+  settings.SetInt(setting::kWatermarkImageXOffset, 4);
+  setenv("RONDIX_MAX_PIXELS", "5000", 1);
+  RunContext ctx = Context();
+  ctx.overlays = &kLoading;
+  pictureLoads = 0;
+  const RunPlan plan = PlanRun(ctx, 12);
+  unsetenv("RONDIX_MAX_PIXELS");
+
+  EXPECT_EQ(ExpandFilenameMask(plan.nameMask, FileFacts{}, "png", plan.clock), "05.03.2024");
+  EXPECT_EQ(plan.fileDate.rule, 2);
+  EXPECT_EQ(plan.fileDate.custom, 1500000000);
+  EXPECT_EQ(plan.maxPixels, 5000u);
+  EXPECT_EQ(plan.imageSteps.resize.maxPixels, 5000u);
+  EXPECT_EQ(plan.imageSteps.frame.left, 6);
+  EXPECT_EQ(plan.imageSteps.frame.topColor.rgbRed, 255);
+  const WatermarkParams& watermark = plan.imageSteps.watermark;
+  EXPECT_EQ(watermark.picturePath, "/pictures/mark.png");
+  EXPECT_EQ(watermark.placement.xOffset, 4);
+  EXPECT_EQ(watermark.maxPixels, 5000u);
+  // The picture is made once for the run's twelve files.
+  EXPECT_EQ(pictureLoads, 1);
+  ASSERT_TRUE(watermark.picture);
+  EXPECT_EQ(watermark.picture.width(), 3u);
 }
 
 TEST_F(PlanFixture, WorkersAreAtLeastOneAndNoMoreThanFiles) {

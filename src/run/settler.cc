@@ -49,7 +49,7 @@ void Settler::Publish(ConvertedFile& file) {
                                     : std::string("[ERROR] Unable to convert the file!"));
   }
   Count(out);
-  if (out.written) ApplyFileDate(ctx_.settings, out.facts.inputPath, out.facts.outputPath);
+  if (out.written) ApplyFileDate(plan_.fileDate, out.facts.inputPath, out.facts.outputPath);
   if (ctx_.onSettled) ctx_.onSettled(out, tally_);
 }
 
@@ -157,13 +157,13 @@ void Settler::Record(ProjectState& state) const {
   }
 }
 
-bool ApplyFileDate(const SettingsStore& settings, const std::string& inputPath,
+bool ApplyFileDate(const FileDate& date, const std::string& inputPath,
                    const std::string& outputPath) {
-  switch (settings.Int(setting::kFileTimestamp)) {
+  switch (date.rule) {
     case 1:  // ORIGINAL
       return CopyFileModifiedTime(inputPath, outputPath);
     case 2:  // CUSTOM
-      return SetFileModifiedTime(outputPath, settings.Int(setting::kCustomTimestamp));
+      return SetFileModifiedTime(outputPath, date.custom);
     default:  // CURRENT: the time of writing
       return true;
   }

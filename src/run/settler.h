@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "core/project.h"
-#include "core/settings.h"
 #include "run/file_facts.h"
 #include "run/file_outcome.h"
 #include "run/pipeline.h"
@@ -29,7 +28,7 @@ inline constexpr std::string_view kWouldSaveAs = "[DRY RUN] Would Save As: ";
 
 class Settler {
  public:
-  // `ctx` gives the settings, the debug line printer and the driver's onSettled.
+  // `ctx` gives the debug line printer, the publishing lock and the driver's onSettled.
   Settler(const RunContext& ctx, const RunPlan& plan, int32_t total);
 
   // Decides for one converted file. Called in input order, one file at a time.
@@ -89,9 +88,9 @@ class Settler {
   FileFacts last_;
 };
 
-// Stamps the output's modification time by "File Timestamp": 0 keeps the time of writing,
-// 1 takes the input's, 2 "Custom Timestamp". False when the time could not be set.
-bool ApplyFileDate(const SettingsStore& settings, const std::string& inputPath,
+// Stamps the output's modification time by the run's rule. False when the time could not
+// be set.
+bool ApplyFileDate(const FileDate& date, const std::string& inputPath,
                    const std::string& outputPath);
 
 }  // namespace rondix

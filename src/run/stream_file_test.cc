@@ -81,7 +81,7 @@ class StreamFileTest : public ::testing::Test {
     RunContext run{settings, project, progress, nullptr, {}};
     run.workingFolder = scratch.path();
     const RunPlan plan = PlanRun(run, 1);
-    const FileContext ctx{settings, plan, nullptr, nullptr, [threads] { return threads; }, {}, {}};
+    const FileContext ctx{plan, nullptr, [threads] { return threads; }, {}, {}};
     ConvertedFile file = ConvertOneFile({input, ""}, ctx);
     std::string error;
     if (!file.output || !file.output.Commit(error)) return {};
@@ -94,7 +94,7 @@ class StreamFileTest : public ::testing::Test {
     FileOutcome out;
     FileFacts& facts = out.facts;
     const ImageStepParams steps = ReadImageStepParams(settings, run);
-    const StreamingFile file{settings, steps, facts, out, [] { return true; }, {}};
+    const StreamingFile file{steps, facts, out, [] { return true; }, {}};
     return PlanStream(input, file) != nullptr;
   }
 
@@ -206,8 +206,7 @@ TEST_F(StreamFileTest, AFileCutShortWhileItIsWrittenOrReadFailsAndLeavesNothing)
       FileOutcome out;
       FileFacts& facts = out.facts;
       const ImageStepParams steps = ReadImageStepParams(settings, run);
-      const StreamingFile file{settings,
-                               steps,
+      const StreamingFile file{steps,
                                facts,
                                out,
                                [&] {
