@@ -124,7 +124,6 @@ void Convert(BatchContext& ctx) {
     return;
   }
 
-  PrepareOutputFormat(state.outputExtension, ctx.settings, state);
   AddRecentOutputFolder(ctx.settings, state.currentOutputFolder);
   RebuildOutputFolderList(ctx);
 

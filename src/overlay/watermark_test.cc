@@ -521,7 +521,7 @@ TEST_F(WatermarkTest, FrameAndWatermarkReachTheWrittenFile) {
   ASSERT_TRUE(fixture::WriteTga(input, desc));
   project.inputs[input] = InputEntry{""};
   project.state.currentOutputFolder = scratch.path() + "/";
-  PrepareOutputFormat("png", settings, project.state);
+  project.state.outputExtension = "png";
 
   settings.SetInt(setting::kDoImageResize, 1);
   settings.SetInt(setting::kImageWidth, 120);
@@ -585,12 +585,12 @@ class PictureRunTest : public WatermarkTest {
     }
     std::filesystem::create_directories(scratch.File("out"));
     project.state.currentOutputFolder = scratch.File("out") + "/";
-    PrepareOutputFormat("png", settings, project.state);
+    project.state.outputExtension = "png";
   }
   RunTally Convert(const std::function<void(const std::string&)>& onStarted = {}) {
     RunContext ctx = Run();
     ctx.overlays = &steps;
-    ctx.jobs = 3;
+    ctx.choices.jobs = 3;
     ctx.onStarted = onStarted;
     return RunConversion(ctx);
   }

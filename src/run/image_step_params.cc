@@ -53,7 +53,7 @@ DitherParams ReadDitherParams(const SettingsStore& settings) {
           DitherMethod(settings.Int(setting::kImageDitherAlgorithm))};
 }
 
-ImageStepParams ReadImageStepParams(const SettingsStore& settings, const ProjectState& run,
+ImageStepParams ReadImageStepParams(const SettingsStore& settings, const std::string& extension,
                                     uint64_t maxPixels) {
   ImageStepParams params;
   params.rotation = ReadRotationParams(settings);
@@ -67,7 +67,7 @@ ImageStepParams ReadImageStepParams(const SettingsStore& settings, const Project
   params.drawsOverlays = NeedsOverlaySteps(settings);
   params.frame = ReadFrameParams(settings);
   params.watermark = ReadWatermarkParams(settings, maxPixels);
-  params.output = PreparedOutputEncoding(run);
+  params.output = PrepareOutputFormat(extension, settings);
   return params;
 }
 

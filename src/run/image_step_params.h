@@ -1,7 +1,8 @@
 // What the image steps of a run take, read once per run from the settings and the output
-// format the driver prepared; each image operation sees only its own part.
+// format the driver chose; each image operation sees only its own part.
 #pragma once
-#include "core/project.h"
+#include <string>
+
 #include "core/settings.h"
 #include "image/color_adjust.h"
 #include "image/flip.h"
@@ -37,9 +38,9 @@ GreyscaleParams ReadGreyscaleParams(const SettingsStore& settings);
 ThresholdParams ReadThresholdParams(const SettingsStore& settings);
 DitherParams ReadDitherParams(const SettingsStore& settings);
 
-// Every step's parameters; `run` is the run's record as the driver prepared it, and
-// `maxPixels` the largest picture a step may make.
-ImageStepParams ReadImageStepParams(const SettingsStore& settings, const ProjectState& run,
+// Every step's parameters for a run that writes `extension`; `maxPixels` is the largest
+// picture a step may make.
+ImageStepParams ReadImageStepParams(const SettingsStore& settings, const std::string& extension,
                                     uint64_t maxPixels = kDefaultMaxPixels);
 
 }  // namespace rondix

@@ -48,18 +48,16 @@ class ImageStepsTest : public ::testing::Test {
   void SetUp() override {
     seen.clear();
     settings = testing::DefaultSettings();
-    run.outputExtension = "png";
-    run.targetBitsPerPixel = 24;
+    settings.SetInt(setting::kPngBpp, 24);
     facts.targetBitsPerPixel = 24;
     facts.loadedBitsPerPixel = 24;
   }
   SteppedImage Run(Bitmap image, const OverlaySteps* overlays) {
     ImageStepFile file{facts, overlays, [] { seen.emplace_back("wait"); }};
-    return RunImageSteps(std::move(image), ReadImageStepParams(settings, run), file);
+    return RunImageSteps(std::move(image), ReadImageStepParams(settings, "png"), file);
   }
 
   SettingsStore settings;
-  ProjectState run;
   FileFacts facts;
 };
 
@@ -138,7 +136,7 @@ TEST_F(ImageStepsTest, TheReasonNamesTheFirstStepThatLostTheImage) {
     settings.SetInt(setting::kImageWidth, c.resizeWidth);
     settings.SetInt(setting::kImageHeight, 1);
     settings.SetInt(setting::kKeepAspectRatio, 0);
-    run.targetBitsPerPixel = c.depth;
+    settings.SetInt(setting::kPngBpp, c.depth);
     const SteppedImage done = Run(testing::MakeImage(5, 4, 24), c.overlays);
     EXPECT_FALSE(done.image) << c.why;
     EXPECT_EQ(done.reason, c.reason) << c.why;

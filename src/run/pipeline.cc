@@ -68,7 +68,7 @@ ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx, std::optio
   facts.relativeSubfolder = job.relativeSubfolder;
   facts.counter = plan.firstCounter;
   facts.randomValue = plan.firstRandomValue;
-  facts.targetBitsPerPixel = plan.output.targetBitsPerPixel;
+  facts.targetBitsPerPixel = plan.output().targetBitsPerPixel;
   bool waited = false;
   const auto awaitEarlier = [&] {
     if (!waited && ctx.awaitEarlier) ctx.awaitEarlier(facts);
@@ -76,24 +76,25 @@ ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx, std::optio
     waited = true;
   };
 
-  const std::string folder =
-      plan.besideInputs ? InputFileFolder(job.inputPath, plan.workingFolder) : plan.outputFolder;
-  const bool addSubfolder = !plan.besideInputs && plan.keepSubfolders;
+  const std::string folder = plan.choices.besideInputs
+                                 ? InputFileFolder(job.inputPath, plan.choices.workingFolder)
+                                 : plan.outputFolder;
+  const bool addSubfolder = !plan.choices.besideInputs && plan.keepSubfolders;
   const auto name = [&] {
     return folder + (addSubfolder ? job.relativeSubfolder : "") +
-           ExpandFilenameMask(plan.nameMask, facts, plan.output.extension, plan.clock);
+           ExpandFilenameMask(plan.nameMask, facts, plan.output().extension, plan.clock);
   };
   std::optional<UpToDateCheck> ownCheck;
   const auto upToDate = [&] {
     if (ctx.upToDate != nullptr) {
       return (*ctx.upToDate)(job.inputPath, job.inputModified, facts.outputPath);
     }
-    if (!ownCheck) ownCheck.emplace(!plan.dryRun);
+    if (!ownCheck) ownCheck.emplace(!plan.choices.dryRun);
     return (*ownCheck)(job.inputPath, job.inputModified, facts.outputPath);
   };
   // A name that does not show the picture is known before decoding: an up-to-date file
   // costs a look at its output (and at its input, unless the gathering saw it).
-  if (plan.skipUpToDate && !plan.nameNeedsImage) {
+  if (plan.choices.skipUpToDate && !plan.nameNeedsImage) {
     facts.outputPath = name();
     if (upToDate()) {
       out.upToDate = true;
@@ -106,7 +107,7 @@ ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx, std::optio
   const auto placeOutput = [&](bool whole) {
     if (plan.nameWaits) awaitEarlier();
     facts.outputPath = name();
-    if (plan.skipUpToDate && plan.nameNeedsImage && upToDate()) {
+    if (plan.choices.skipUpToDate && plan.nameNeedsImage && upToDate()) {
       out.upToDate = true;
       return false;
     }
@@ -121,14 +122,14 @@ ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx, std::optio
       }
     }
     // A dry run makes no folder.
-    return plan.dryRun || !(addSubfolder && plan.createSubfolders) ||
+    return plan.choices.dryRun || !(addSubfolder && plan.choices.createSubfolders) ||
            MakeSubfolders(folder, job.relativeSubfolder, result.madeFolders, out.reason);
   };
 
   // A picture that no step needs whole goes from the file to the PNG row by row.
   const StreamingFile streaming{plan.imageSteps, facts, out, [&] { return placeOutput(false); },
                                 ctx.encoderThreads};
-  if (plan.dryRun) {
+  if (plan.choices.dryRun) {
     if (const StreamPlanPtr rows = PlanStream(job.inputPath, streaming)) {
       out.wouldWrite = ReadStream(*rows, streaming);
       return result;
@@ -158,14 +159,15 @@ ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx, std::optio
     return result;
   }
   if (!placeOutput(true)) return result;
-  if (plan.dryRun) {
+  if (plan.choices.dryRun) {
     out.wouldWrite = true;
     return result;
   }
   std::string error;
   const int threads = ctx.encoderThreads ? ctx.encoderThreads() : 1;
-  result.output = WriteOutputFile(image.get(), plan.output.formatId, facts.outputPath,
-                                  plan.output.saveFlags, threads, error);
+  const OutputEncoding& output = plan.output();
+  result.output = WriteOutputFile(image.get(), output.formatId, facts.outputPath, output.saveFlags,
+                                  threads, error);
   if (!result.output) out.reason = "cannot write " + facts.outputPath + ": " + error;
   return result;
 }

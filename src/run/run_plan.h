@@ -1,7 +1,7 @@
 // The plan of a run: what every file of it reads, fixed once before the first file starts,
 // from the settings, the records the driver prepared (ProjectState) and the driver's own
-// choices (RunContext). Files read the plan and never the records, so nothing a file needs
-// grows with the number of files.
+// choices (RunContext). Files read the plan and never the settings or the records, so
+// nothing a file needs grows with the number of files.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -23,17 +23,12 @@ struct FileDate {
 };
 
 struct RunPlan {
-  std::string outputFolder;  // ends with "/"; unused when besideInputs
-  OutputEncoding output;
-  bool besideInputs = false;      // each output goes to its own input's folder
-  std::string workingFolder;      // what relative inputs are relative to, with besideInputs
-  bool keepSubfolders = false;    // outputs go below the output folder in the input's subfolder
-  bool createSubfolders = false;  // and that subfolder is made as needed
-  bool skipUpToDate = false;      // a file whose output is not older than it is left alone
-  bool dryRun = false;            // files are read, stepped and named, never written
-  bool nameNeedsImage = false;    // the name shows the picture's size or depth
-  size_t workers = 1;             // files converted side by side, at least one
-  bool debugLines = false;        // the console's lines for every file
+  const RunChoices& choices;    // the driver's, in the run context, which outlives the plan
+  std::string outputFolder;     // ends with "/"; unused when choices.besideInputs
+  bool keepSubfolders = false;  // outputs go below the output folder in the input's subfolder
+  bool nameNeedsImage = false;  // the name shows the picture's size or depth
+  size_t workers = 1;           // files converted side by side, at least one
+  bool debugLines = false;      // the console's lines for every file
   // A file waits until the files before it are settled before the step whose text holds a
   // token that depends on them ("%n%", "%rnd%").
   bool watermarkWaits = false;
@@ -51,6 +46,9 @@ struct RunPlan {
   // What the image steps take (ReadImageStepParams), with the watermark's font and its
   // picture, decoded once for every file; `output` is also its output depth.
   ImageStepParams imageSteps;
+
+  // How every file is written.
+  const OutputEncoding& output() const { return imageSteps.output; }
 };
 
 // The plan of a run over `files` files. A picture watermark's picture is loaded here, once,

@@ -17,7 +17,7 @@ struct PlanFixture : ::testing::Test {
     s.currentOutputFolder = "/out/";
     s.fileCounter = 7;
     s.randomValue = 42;
-    PrepareOutputFormat("png", settings, s);
+    s.outputExtension = "png";
   }
   RunContext Context() { return RunContext{settings, project, progress, nullptr, {}}; }
 
@@ -28,24 +28,25 @@ struct PlanFixture : ::testing::Test {
 
 TEST_F(PlanFixture, TakesTheRecordsAndTheDriversChoices) {
   RunContext ctx = Context();
-  ctx.besideInputs = true;
-  ctx.workingFolder = "/work/";
-  ctx.createSubfolders = true;
+  ctx.choices.besideInputs = true;
+  ctx.choices.workingFolder = "/work/";
+  ctx.choices.createSubfolders = true;
   settings.SetInt(setting::kKeepSubfolders, 1);
   settings.SetInt(setting::kPngBpp, 32);
-  PrepareOutputFormat("png", settings, project.state);
 
   const RunPlan plan = PlanRun(ctx, 3);
   EXPECT_EQ(plan.outputFolder, "/out/");
-  EXPECT_EQ(plan.output.extension, "png");
-  EXPECT_EQ(plan.output.formatId, FIF_PNG);
-  EXPECT_EQ(plan.output.targetBitsPerPixel, 32);
-  EXPECT_FALSE(plan.output.automaticDepth);
-  EXPECT_EQ(plan.output.saveFlags, project.state.saveFlags);
-  EXPECT_TRUE(plan.besideInputs);
-  EXPECT_EQ(plan.workingFolder, "/work/");
+  // One encoding, read from the chosen format's settings.
+  EXPECT_EQ(&plan.output(), &plan.imageSteps.output);
+  EXPECT_EQ(plan.output().extension, "png");
+  EXPECT_EQ(plan.output().formatId, FIF_PNG);
+  EXPECT_EQ(plan.output().targetBitsPerPixel, 32);
+  EXPECT_FALSE(plan.output().automaticDepth);
+  EXPECT_EQ(plan.output().saveFlags, SaveFlags("png", settings));
+  // The driver's choices are read where the driver left them, not copied.
+  EXPECT_EQ(&plan.choices, &ctx.choices);
+  EXPECT_TRUE(plan.choices.besideInputs);
   EXPECT_TRUE(plan.keepSubfolders);
-  EXPECT_TRUE(plan.createSubfolders);
   EXPECT_EQ(plan.firstCounter, 7);
   EXPECT_EQ(plan.firstRandomValue, 42);
 }
@@ -102,7 +103,7 @@ TEST_F(PlanFixture, WorkersAreAtLeastOneAndNoMoreThanFiles) {
   } cases[] = {{0, 5, 1}, {-3, 5, 1}, {4, 5, 4}, {8, 5, 5}, {8, 0, 1}, {1, 1000, 1}};
   for (const auto& c : cases) {
     RunContext ctx = Context();
-    ctx.jobs = c.jobs;
+    ctx.choices.jobs = c.jobs;
     EXPECT_EQ(PlanRun(ctx, c.files).workers, c.workers) << c.jobs << " jobs, " << c.files;
   }
 }
@@ -148,7 +149,8 @@ TEST_F(PlanFixture, StepsWaitOnlyForTokensOfEarlierFiles) {
     settings.SetText(setting::kFilenameMask, c.mask);
     settings.SetInt(setting::kDoWatermark, c.watermark);
     settings.SetText(setting::kWatermarkText, c.text);
-    const RunPlan plan = PlanRun(Context(), 1);
+    const RunContext ctx = Context();
+    const RunPlan plan = PlanRun(ctx, 1);
     EXPECT_EQ(plan.nameWaits, c.nameWaits) << c.mask;
     EXPECT_EQ(plan.watermarkWaits, c.watermarkWaits) << c.text;
   }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -59,8 +60,8 @@ class Settler {
   void FlushFolders(const std::vector<std::string>& alsoFolders);
 
   // What the run leaves in the project's records once it has ended: the counter and the
-  // random value the next run goes on from, and the last settled file's facts (its size and
-  // depth from the last file that got that far).
+  // random value the next run goes on from, and the last settled file's input (where the
+  // desktop's file dialogs start).
   void Record(ProjectState& state) const;
 
  private:
@@ -72,7 +73,6 @@ class Settler {
   // Commits the file's output, taking `gate` right before the rename.
   void PutInPlace(ConvertedFile& file, std::unique_lock<std::mutex>& gate);
   void Count(const FileOutcome& out);
-  void Remember(const FileFacts& facts);
 
   const RunContext& ctx_;
   const RunPlan& plan_;
@@ -84,8 +84,7 @@ class Settler {
   std::map<std::string, std::string> writtenBy_;  // canonical output path -> input, this run
   // On the publisher's thread:
   std::set<std::string> foldersToFlush_;
-  bool settledAny_ = false;
-  FileFacts last_;
+  std::optional<std::string> lastInput_;  // of the last file put in place or failed
 };
 
 // Stamps the output's modification time by the run's rule. False when the time could not

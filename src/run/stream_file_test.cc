@@ -68,7 +68,7 @@ class StreamFileTest : public ::testing::Test {
     ProjectState run;
     run.consoleRun = 1;
     run.currentOutputFolder = outputFolder;
-    PrepareOutputFormat("png", settings, run);
+    run.outputExtension = "png";
     return run;
   }
 
@@ -79,7 +79,7 @@ class StreamFileTest : public ::testing::Test {
     project.state = Run(outputFolder);
     ConversionProgress progress;
     RunContext run{settings, project, progress, nullptr, {}};
-    run.workingFolder = scratch.path();
+    run.choices.workingFolder = scratch.path();
     const RunPlan plan = PlanRun(run, 1);
     const FileContext ctx{plan, nullptr, [threads] { return threads; }, {}, {}};
     ConvertedFile file = ConvertOneFile({input, ""}, ctx);
@@ -93,7 +93,7 @@ class StreamFileTest : public ::testing::Test {
     const ProjectState run = Run(scratch.path() + "/");
     FileOutcome out;
     FileFacts& facts = out.facts;
-    const ImageStepParams steps = ReadImageStepParams(settings, run);
+    const ImageStepParams steps = ReadImageStepParams(settings, run.outputExtension);
     const StreamingFile file{steps, facts, out, [] { return true; }, {}};
     return PlanStream(input, file) != nullptr;
   }
@@ -205,7 +205,7 @@ TEST_F(StreamFileTest, AFileCutShortWhileItIsWrittenOrReadFailsAndLeavesNothing)
       const ProjectState run = Run(folder);
       FileOutcome out;
       FileFacts& facts = out.facts;
-      const ImageStepParams steps = ReadImageStepParams(settings, run);
+      const ImageStepParams steps = ReadImageStepParams(settings, run.outputExtension);
       const StreamingFile file{steps,
                                facts,
                                out,
