@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/settings.h"
 #include "run/file_facts.h"
 #include "run/filename_mask.h"
 
@@ -16,10 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input =
       zero == std::string_view::npos ? "photo.tga" : std::string(bytes.substr(zero + 1));
 
-  rondix::SettingsStore settings;
-  rondix::ResetSettings(settings, true);
-  settings.SetText(rondix::setting::kFilenameMask, mask);
-  settings.SetText(rondix::setting::kWatermarkText, mask);
   rondix::FileFacts file;
   file.inputPath = input;
   file.finalWidth = static_cast<int32_t>(size);
@@ -28,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const rondix::LocalClock clock = [size] {
     return static_cast<int64_t>(size) * 86399 - 86400 * 400;
   };
-  (void)rondix::ExpandFilenameMask(settings, file, "png", clock);
-  (void)rondix::ExpandWatermarkText(settings, file, "png", clock);
+  (void)rondix::ExpandFilenameMask(mask, file, "png", clock);
+  (void)rondix::ExpandWatermarkText(mask, file, "png", clock);
   (void)rondix::BaseName(input);
   return 0;
 }

@@ -155,8 +155,6 @@ class ConsoleConversion {
       }
     }
     ListNaming();
-    const std::string format = state_.outputExtension;
-    PrepareOutputFormat(format, settings_, state_);
     return Convert();
   }
 
@@ -375,12 +373,12 @@ class ConsoleConversion {
                      progressLine.Clear();
                      ctx_.console.printLine(line);
                    }};
-    run.jobs = flags_.jobs > 0 ? flags_.jobs : OnlineProcessors(kMaxJobs);
-    run.besideInputs = besideInputs_;
-    run.workingFolder = workingFolder_;
-    run.createSubfolders = true;
-    run.skipUpToDate = flags_.update;
-    run.dryRun = flags_.dryRun;
+    run.choices.jobs = flags_.jobs > 0 ? flags_.jobs : OnlineProcessors(kMaxJobs);
+    run.choices.besideInputs = besideInputs_;
+    run.choices.workingFolder = workingFolder_;
+    run.choices.createSubfolders = true;
+    run.choices.skipUpToDate = flags_.update;
+    run.choices.dryRun = flags_.dryRun;
     run.overlays = overlays_;
     std::mutex publishing;
     run.publishing = &publishing;

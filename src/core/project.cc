@@ -23,8 +23,6 @@ void ResetProject(Project& project) {
   fresh.randomValue = RandomProjectValue();
   fresh.acceptedExtensions = AcceptedExtensions();
   fresh.modeMarker = std::move(s.modeMarker);
-  fresh.finalWidth = s.finalWidth;
-  fresh.finalHeight = s.finalHeight;
   fresh.searchFrom = std::move(s.searchFrom);
   fresh.searchTo = std::move(s.searchTo);
   s = std::move(fresh);

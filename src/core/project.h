@@ -41,17 +41,11 @@ struct ProjectState {
   std::string programFolder;  // ends with "/"
   std::string currentInputPath;
   std::vector<CommandLineInput> commandLineInputs;  // in command-line order
-  std::string currentOutputPath;
   std::string currentOutputFolder;
   int32_t randomValue = 1;  // 1..99999
   int32_t fileCounter = 1;
   std::string inputFormat;
-  int32_t loadedBitsPerPixel = 0;
-  int32_t outputFormatId = 0;
-  std::string outputExtension;
-  int32_t targetBitsPerPixel = 0;
-  int32_t saveFlags = 0;
-  int32_t automaticDepth = 0;
+  std::string outputExtension;   // the chosen output format; the run plan encodes it
   int32_t uiRefreshRequest = 0;  // 1 theme changed, 2 icon size changed
   int32_t consoleRun = 0;
   int32_t preferencesStartPage = 0;
@@ -59,8 +53,6 @@ struct ProjectState {
 
   // Kept across a reset.
   std::string modeMarker;  // "T" in screenshot mode, "DEBUG" in console debug mode
-  int32_t finalWidth = 0;
-  int32_t finalHeight = 0;
   std::string searchFrom;
   std::string searchTo;
 };

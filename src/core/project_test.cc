@@ -82,10 +82,7 @@ TEST_F(ProjectTest, ResetGivesStartValuesAndKeepsTheLastingFields) {
   s.currentOutputFolder = "/out/";
   s.consoleRun = 1;
   s.outputExtension = "png";
-  s.saveFlags = 3;
   s.modeMarker = "DEBUG";
-  s.finalWidth = 640;
-  s.finalHeight = 480;
   s.searchFrom = "tga";
   s.searchTo = "png";
 
@@ -97,14 +94,11 @@ TEST_F(ProjectTest, ResetGivesStartValuesAndKeepsTheLastingFields) {
   EXPECT_EQ(s.currentOutputFolder, "");
   EXPECT_EQ(s.consoleRun, 0);
   EXPECT_EQ(s.outputExtension, "");
-  EXPECT_EQ(s.saveFlags, 0);
   EXPECT_EQ(s.programFolder, ProgramFolder());
   EXPECT_EQ(s.programFolder.back(), '/');
   EXPECT_EQ(std::set<std::string>(s.acceptedExtensions.begin(), s.acceptedExtensions.end()),
             (std::set<std::string>{"tga", "targa"}));
   EXPECT_EQ(s.modeMarker, "DEBUG");
-  EXPECT_EQ(s.finalWidth, 640);
-  EXPECT_EQ(s.finalHeight, 480);
   EXPECT_EQ(s.searchFrom, "tga");
   EXPECT_EQ(s.searchTo, "png");
 }

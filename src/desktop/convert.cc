@@ -124,7 +124,6 @@ void Convert(Workspace& ctx) {
     return;
   }
 
-  PrepareOutputFormat(state.outputExtension, ctx.settings, state);
   AddRecentOutputFolder(ctx.settings, state.currentOutputFolder);
   RebuildOutputFolderList(ctx);
 

@@ -80,9 +80,10 @@ ProgressWindow::ProgressWindow(Workspace& ctx, const WatermarkFont* font)
       ctx_(ctx),
       run_{ctx.settings, ctx.project, progress_, font, {}} {
   run_.overlays = &LinkedOverlaySteps();
-  run_.jobs = ctx.jobs > 0 ? ctx.jobs : OnlineProcessors(kDesktopJobLimit);
-  run_.createSubfolders = true;  // inputs from a folder keep their subfolders below the output
-  run_.skipUpToDate = ctx.settings.skipUpToDate;
+  run_.choices.jobs = ctx.jobs > 0 ? ctx.jobs : OnlineProcessors(kDesktopJobLimit);
+  // Inputs from a folder keep their subfolders below the output.
+  run_.choices.createSubfolders = true;
+  run_.choices.skipUpToDate = ctx.settings.skipUpToDate;
   run_.onSettled = [this](const FileOutcome& file, const RunTally& tally) {
     if (!file.written && !file.upToDate) {
       std::lock_guard<std::mutex> guard(failuresLock_);

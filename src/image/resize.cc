@@ -5,8 +5,6 @@
 #include <iterator>
 #include <limits>
 
-#include "image/pixel_limit.h"
-
 namespace rondix {
 namespace {
 
@@ -27,9 +25,9 @@ int32_t ProportionalSide(int32_t target, float ratio) {
 // obeys the pixel limit of the input, and each side a limit on FreeImage's filter tables.
 constexpr int64_t kMaxResizeSide = int64_t{1} << 24;
 
-bool WithinLimits(int32_t width, int32_t height) {
+bool WithinLimits(int32_t width, int32_t height, uint64_t maxPixels) {
   return width <= kMaxResizeSide && height <= kMaxResizeSide &&
-         static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= MaxPixelsFromEnvironment();
+         static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= maxPixels;
 }
 
 }  // namespace
@@ -83,7 +81,7 @@ Bitmap Resize(Bitmap image, const ResizeParams& params) {
       resultWidth = ProportionalSide(newHeight, ratio);
     }
   }
-  if (!WithinLimits(resultWidth, resultHeight)) return Bitmap();
+  if (!WithinLimits(resultWidth, resultHeight, params.maxPixels)) return Bitmap();
   image.reset(FreeImage_Rescale(image.get(), resultWidth, resultHeight, params.filter));
   return image;
 }

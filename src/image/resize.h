@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "image/bitmap.h"
+#include "image/pixel_limit.h"
 
 namespace rondix {
 
@@ -19,6 +20,7 @@ struct ResizeParams {
   bool skipSmaller = false;  // "Image Resize Type" 1: only images reaching the target
                              // in some direction
   FREE_IMAGE_FILTER filter = FILTER_BICUBIC;  // "Image Resize Algorithm" (ResizeFilter)
+  uint64_t maxPixels = kDefaultMaxPixels;     // the run's pixel limit
 };
 
 // Pixels: value. Percent: value / 100 * size, halves rounded to the even neighbour.
@@ -30,7 +32,7 @@ FREE_IMAGE_FILTER ResizeFilter(int32_t algorithm);
 
 // The image to continue with: the same bitmap when the size stays, else a new one. Empty
 // (the file fails) when FreeImage cannot rescale, or when the result would exceed the pixel
-// limit of inputs (MaxPixelsFromEnvironment) or 2^24 pixels on a side.
+// limit (params.maxPixels) or 2^24 pixels on a side.
 Bitmap Resize(Bitmap image, const ResizeParams& params);
 
 }  // namespace rondix

@@ -110,25 +110,24 @@ TEST(Resize, DoesNothingWhenOff) {
 TEST(Resize, ATargetBeyondTheLimitsFailsInsteadOfExhaustingMemory) {
   const struct {
     int targetWidth, targetHeight;
-    const char* maxPixels;  // RONDIX_MAX_PIXELS, or null for the default
+    uint64_t maxPixels;
     bool fails;
   } cases[] = {
-      {2000000000, 1, nullptr, true},  // FreeImage crashed on such a row
-      {1, 2000000000, nullptr, true},
-      {100000, 100000, nullptr, true},           // 10^10 pixels
-      {(1 << 24) + 1, 1, "100000000000", true},  // side limit, whatever the pixel limit
-      {100, 100, "10000", false},
-      {101, 100, "10000", true},
+      {2000000000, 1, kDefaultMaxPixels, true},  // FreeImage crashed on such a row
+      {1, 2000000000, kDefaultMaxPixels, true},
+      {100000, 100000, kDefaultMaxPixels, true},  // 10^10 pixels
+      {(1 << 24) + 1, 1, 100000000000, true},     // side limit, whatever the pixel limit
+      {100, 100, 10000, false},
+      {101, 100, 10000, true},
   };
   for (const auto& c : cases) {
-    if (c.maxPixels) setenv("RONDIX_MAX_PIXELS", c.maxPixels, 1);
     ResizeParams params;
     params.on = true;
     params.width = c.targetWidth;
     params.height = c.targetHeight;
     params.keepAspect = false;
+    params.maxPixels = c.maxPixels;
     const Bitmap out = Resize(MakeImage(20, 20, 24), params);
-    unsetenv("RONDIX_MAX_PIXELS");
     EXPECT_EQ(out.get() == nullptr, c.fails) << c.targetWidth << "x" << c.targetHeight;
   }
 }

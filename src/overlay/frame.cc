@@ -9,7 +9,6 @@
 #include "draw/canvas.h"
 #include "draw/freeimage_layer.h"
 #include "draw/svg_path.h"
-#include "image/color_parse.h"
 #include "overlay/layer_composite.h"
 
 namespace rondix {
@@ -53,10 +52,7 @@ struct SideColours {
   }
 };
 
-Rgba ColourSetting(const SettingsStore& settings, SettingName name) {
-  const RGBQUAD c = ParseColorAlpha(settings.Text(name), 255);
-  return {c.rgbRed, c.rgbGreen, c.rgbBlue, c.rgbReserved};
-}
+Rgba ToRgba(RGBQUAD c) { return {c.rgbRed, c.rgbGreen, c.rgbBlue, c.rgbReserved}; }
 
 struct Box {
   int x = 0;
@@ -138,9 +134,9 @@ std::string FrameBandPath(FrameSide side, int64_t width, int64_t height, const F
   return {};
 }
 
-Bitmap DrawFrame(Bitmap image, int width, int height, const SettingsStore& settings) {
+Bitmap DrawFrame(Bitmap image, int width, int height, const FrameParams& frame) {
   if (!image) return image;
-  const int kind = settings.Int(setting::kDoFrame);
+  const int kind = frame.kind;
   if (kind == 0) return image;
   if (image.bpp() != 24) {
     image = To24Bits(std::move(image));
@@ -148,16 +144,14 @@ Bitmap DrawFrame(Bitmap image, int width, int height, const SettingsStore& setti
   }
   if (kind != 1) return image;
 
-  const auto width_of = [&](SettingName name) {
-    return std::clamp<int64_t>(settings.Int(name), -kWidthLimit, kWidthLimit);
+  const auto width_of = [](int32_t value) {
+    return std::clamp<int64_t>(value, -kWidthLimit, kWidthLimit);
   };
-  const FrameWidths w{width_of(setting::kSolidLeft), width_of(setting::kSolidRight),
-                      width_of(setting::kSolidTop), width_of(setting::kSolidBottom)};
-  const SideColours colours{ColourSetting(settings, setting::kSolidTopColor),
-                            ColourSetting(settings, setting::kSolidRightColor),
-                            ColourSetting(settings, setting::kSolidBottomColor),
-                            ColourSetting(settings, setting::kSolidLeftColor)};
-  const int opacity = settings.Int(setting::kSolidOpacity);
+  const FrameWidths w{width_of(frame.left), width_of(frame.right), width_of(frame.top),
+                      width_of(frame.bottom)};
+  const SideColours colours{ToRgba(frame.topColor), ToRgba(frame.rightColor),
+                            ToRgba(frame.bottomColor), ToRgba(frame.leftColor)};
+  const int opacity = frame.opacity;
 
   std::array<PathFigures, 4> bands;
   for (FrameSide side : {FrameSide::Top, FrameSide::Right, FrameSide::Bottom, FrameSide::Left}) {

@@ -1,14 +1,14 @@
 // The solid frame: four bands along the edges, each with its own width and colour, joined
 // by mitred seams from each image corner to the inner corner of the frame, and blended over
-// the picture with one opacity. Settings: group "Frame".
+// the picture with one opacity, as the run's FrameParams say.
 #pragma once
 #include <FreeImage.h>
 
 #include <cstdint>
 #include <string>
 
-#include "core/settings.h"
 #include "image/bitmap.h"
+#include "run/overlay_params.h"
 
 namespace rondix {
 
@@ -26,9 +26,9 @@ enum class FrameSide : uint8_t { Top, Right, Bottom, Left };
 // 100x80 image with every width 10). A negative difference gives two minus signs in a row.
 std::string FrameBandPath(FrameSide side, int64_t width, int64_t height, const FrameWidths& w);
 
-// "Do Frame" 0: the image unchanged. Any other value: the image brought to 24 bits, and for
-// 1 ("SOLID") the frame composited over it. A frame that cannot be drawn leaves the 24-bit
+// Kind 0: the image unchanged. Any other kind: the image brought to 24 bits, and for 1
+// ("SOLID") the frame composited over it. A frame that cannot be drawn leaves the 24-bit
 // image without it; no image only when there was none or compositing fails.
-Bitmap DrawFrame(Bitmap image, int width, int height, const SettingsStore& settings);
+Bitmap DrawFrame(Bitmap image, int width, int height, const FrameParams& frame);
 
 }  // namespace rondix

@@ -37,7 +37,7 @@ class FrameTest : public ::testing::Test {
   Bitmap Draw(Bitmap image) {
     const int w = static_cast<int>(image.width());
     const int h = static_cast<int>(image.height());
-    return DrawFrame(std::move(image), w, h, settings_);
+    return DrawFrame(std::move(image), w, h, ReadFrameParams(settings_));
   }
 
   SettingsStore settings_;
@@ -196,7 +196,9 @@ TEST_F(FrameTest, NegativeWidthDrawsNoBandOnThatSide) {
   EXPECT_TRUE(SameRgb(GetRgb(framed.get(), 95, 40), Rgb(255, 0, 0)));
 }
 
-TEST_F(FrameTest, NoImageGivesNone) { EXPECT_EQ(DrawFrame(Bitmap(), 10, 10, settings_), nullptr); }
+TEST_F(FrameTest, NoImageGivesNone) {
+  EXPECT_EQ(DrawFrame(Bitmap(), 10, 10, ReadFrameParams(settings_)), nullptr);
+}
 
 }  // namespace
 }  // namespace rondix

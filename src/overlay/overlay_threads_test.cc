@@ -1,6 +1,6 @@
 // The frame and watermark steps on several threads at once, as the workers of a run use
-// them: one font and one settings store shared by all, every result the same as when drawn
-// alone. Run under ThreadSanitizer too (see the README).
+// them: one font, one watermark picture and one set of parameters shared by all, every
+// result the same as when drawn alone. Run under ThreadSanitizer too (see the README).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,6 +13,7 @@
 
 #include "core/settings_test_util.h"
 #include "image/bitmap_test_util.h"
+#include "image/pixel_limit.h"
 #include "overlay/frame.h"
 #include "overlay/watermark.h"
 #include "support/tga_writer.h"
@@ -31,16 +32,29 @@ struct FontDeleter {
   void operator()(WatermarkFont* f) const { FreeWatermarkFont(f); }
 };
 
+// What a run's workers share: the parameters, with the font and the picture made once.
+struct Drawing {
+  FrameParams frame;
+  WatermarkParams watermark;
+};
+Drawing Prepare(const SettingsStore& settings, const WatermarkFont* font) {
+  Drawing drawing{ReadFrameParams(settings), ReadWatermarkParams(settings, kDefaultMaxPixels)};
+  drawing.watermark.font = font;
+  if (drawing.watermark.kind == 2) drawing.watermark.picture = BuildImageOverlay(drawing.watermark);
+  return drawing;
+}
+
 // The frame, then the watermark, on a fresh image of the given width.
-Bitmap Steps(const SettingsStore& settings, const WatermarkFont* font, int width) {
+Bitmap Steps(const Drawing& drawing, int width) {
   const int height = 48;
   const FileFacts file;
   OutputEncoding output;
   output.extension = "png";
   output.targetBitsPerPixel = 24;
-  Bitmap image = DrawFrame(MakeImage(width, height, 24, Rgb(30, 90, 150)), width, height, settings);
+  Bitmap image =
+      DrawFrame(MakeImage(width, height, 24, Rgb(30, 90, 150)), width, height, drawing.frame);
   return DrawWatermark(std::move(image), width, height,
-                       WatermarkContext{settings, font, file, output});
+                       WatermarkContext{drawing.watermark, file, output});
 }
 
 std::string Bytes(FIBITMAP* image) {
@@ -58,9 +72,11 @@ std::string Bytes(FIBITMAP* image) {
 // threads released together, kRounds times each, and reports the results that differ.
 void ExpectSameSideBySide(const SettingsStore& settings, const WatermarkFont* aloneFont,
                           const WatermarkFont* font, const std::string& what) {
+  const Drawing aloneDrawing = Prepare(settings, aloneFont);
+  const Drawing shared = Prepare(settings, font);
   std::vector<std::string> alone;
   for (int i = 0; i < kSizes; ++i) {
-    alone.push_back(Bytes(Steps(settings, aloneFont, 150 + 7 * i).get()));
+    alone.push_back(Bytes(Steps(aloneDrawing, 150 + 7 * i).get()));
   }
   ASSERT_NE(alone[0], Bytes(nullptr)) << what;
 
@@ -72,7 +88,7 @@ void ExpectSameSideBySide(const SettingsStore& settings, const WatermarkFont* al
       start.arrive_and_wait();
       for (int round = 0; round < kRounds; ++round) {
         const int i = (round + t) % kSizes;
-        if (Bytes(Steps(settings, font, 150 + 7 * i).get()) != alone[static_cast<size_t>(i)]) {
+        if (Bytes(Steps(shared, 150 + 7 * i).get()) != alone[static_cast<size_t>(i)]) {
           ++differing[static_cast<size_t>(t)];
         }
       }
@@ -129,9 +145,12 @@ TEST_F(OverlayThreads, PictureWatermarkIsTheSameAsDrawnAlone) {
   ASSERT_TRUE(FreeImage_Save(FIF_PNG, picture.get(), path.c_str(), 0));
   settings.SetInt(setting::kDoWatermark, 2);
   settings.SetText(setting::kWatermarkImage, path);
-  settings.SetInt(setting::kWatermarkImageRotation, 30);
   settings.SetInt(setting::kWatermarkImageOpacity, 128);
-  ExpectSameSideBySide(settings, nullptr, nullptr, "picture");
+  // Turned, each file draws its own copy; upright, the shared picture itself.
+  settings.SetInt(setting::kWatermarkImageRotation, 30);
+  ExpectSameSideBySide(settings, nullptr, nullptr, "picture turned");
+  settings.SetInt(setting::kWatermarkImageRotation, 0);
+  ExpectSameSideBySide(settings, nullptr, nullptr, "picture upright");
 }
 
 }  // namespace

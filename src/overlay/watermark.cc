@@ -8,8 +8,6 @@
 #include "core/text.h"
 #include "draw/freeimage_layer.h"
 #include "draw/rgba_image.h"
-#include "image/color_parse.h"
-#include "image/pixel_limit.h"
 #include "overlay/layer_composite.h"
 #include "overlay/picture_file.h"
 #include "run/filename_mask.h"
@@ -20,22 +18,6 @@ namespace {
 
 constexpr std::string_view kLineBreak = "%eol%";
 constexpr int kMinimumMeasure = 10;
-
-// The settings each kind of watermark reads for the shared steps.
-struct WatermarkKeys {
-  SettingName rotation;
-  SettingName xOffset;
-  SettingName yOffset;
-  SettingName boundary;
-  SettingName position;
-};
-constexpr WatermarkKeys kTextKeys = {setting::kTextRotation, setting::kTextXOffset,
-                                     setting::kTextYOffset, setting::kTextBoundary,
-                                     setting::kTextPosition};
-constexpr WatermarkKeys kImageKeys = {
-    setting::kWatermarkImageRotation, setting::kWatermarkImageXOffset,
-    setting::kWatermarkImageYOffset, setting::kWatermarkImageBoundary,
-    setting::kWatermarkImagePosition};
 
 enum class Anchor : uint8_t { Near, Centre, Far };
 struct PositionRule {
@@ -77,18 +59,19 @@ TextExtent MeasureOr10(const WatermarkFont& font, std::string_view text) {
 }
 
 // Too large a box would only exhaust memory; it is treated like one that cannot be made.
-bool BoxAllowed(int width, int height) {
+bool BoxAllowed(int width, int height, uint64_t maxPixels) {
   return width > 0 && height > 0 &&
-         static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= MaxPixelsFromEnvironment();
+         static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= maxPixels;
 }
 
-std::optional<RgbaImage> DrawTextBox(const WatermarkFont& font, const TextBoxLayout& box,
-                                     const SettingsStore& settings, bool antialiased) {
-  if (!BoxAllowed(box.width, box.height)) return std::nullopt;
-  const Rgba text = ToRgba(ParseColorAlpha(settings.Text(setting::kFontColor), 255));
-  const Rgba back = ToRgba(ParseColorAlpha(settings.Text(setting::kBackColor), 255));
-  const int textOpacity = settings.Int(setting::kTextOpacity);
-  const int backOpacity = settings.Int(setting::kBackOpacity);
+std::optional<RgbaImage> DrawTextBox(const TextBoxLayout& box, const WatermarkParams& watermark) {
+  if (!BoxAllowed(box.width, box.height, watermark.maxPixels)) return std::nullopt;
+  const WatermarkFont& font = *watermark.font;
+  const bool antialiased = watermark.antialiased;
+  const Rgba text = ToRgba(watermark.fontColor);
+  const Rgba back = ToRgba(watermark.backColor);
+  const int textOpacity = watermark.textOpacity;
+  const int backOpacity = watermark.backOpacity;
 
   std::optional<Canvas> canvas = Canvas::Create(0, 0, box.width, box.height);
   if (!canvas) return std::nullopt;
@@ -114,12 +97,6 @@ std::optional<RgbaImage> DrawTextBox(const WatermarkFont& font, const TextBoxLay
   DrawAtAlpha(*result, *backing, 0, 0, backOpacity);
   DrawAtAlpha(*result, *drawn, 0, 0, textOpacity);
   return result;
-}
-
-Bitmap BuildOverlay(int kind, const WatermarkContext& ctx, int width, int height) {
-  if (kind == 1) return BuildTextOverlay(ctx, width, height);
-  if (kind == 2) return BuildImageOverlay(ctx.settings);
-  return Bitmap();
 }
 
 // The logical measure can leave a glyph outside the box (smooth text measured hinted, a last
@@ -228,32 +205,32 @@ TextBoxLayout LayOutTextBox(const WatermarkFont& font, const std::string& text,
 }
 
 Bitmap BuildTextOverlay(const WatermarkContext& ctx, int width, int height) {
-  if (!ctx.font) return Bitmap();
-  const SettingsStore& settings = ctx.settings;
+  const WatermarkParams& watermark = ctx.watermark;
+  if (!watermark.font) return Bitmap();
   // The text shows this file's final size and output depth, not the previous file's.
   FileFacts file = ctx.file;
   file.finalWidth = width;
   file.finalHeight = height;
   file.targetBitsPerPixel = TargetBitsPerPixel(ctx.output, file.loadedBitsPerPixel);
-  const std::string text = ExpandWatermarkText(settings, file, ctx.output.extension);
+  const std::string text =
+      ExpandWatermarkText(watermark.text, file, ctx.output.extension, watermark.clock);
 
   TextBoxStyle style;
-  style.leading = settings.Int(setting::kFontLeading);
-  style.padding = settings.Int(setting::kTextPadding);
-  style.alignment = settings.Int(setting::kTextAlignment);
-  style.antialiased = settings.Int(setting::kTextAntialiasing) != 0;
-  const TextBoxLayout box = LayOutTextBox(*ctx.font, text, style);
-  const std::optional<RgbaImage> pixels = DrawTextBox(*ctx.font, box, settings, style.antialiased);
+  style.leading = watermark.leading;
+  style.padding = watermark.padding;
+  style.alignment = watermark.alignment;
+  style.antialiased = watermark.antialiased;
+  const TextBoxLayout box = LayOutTextBox(*watermark.font, text, style);
+  const std::optional<RgbaImage> pixels = DrawTextBox(box, watermark);
   return pixels ? ToFreeImage(*pixels) : Bitmap();
 }
 
-Bitmap BuildImageOverlay(const SettingsStore& settings) {
-  std::optional<Picture> picture =
-      ReadPicture(settings.Text(setting::kWatermarkImage), MaxPixelsFromEnvironment());
+Bitmap BuildImageOverlay(const WatermarkParams& watermark) {
+  std::optional<Picture> picture = ReadPicture(watermark.picturePath, watermark.maxPixels);
   if (!picture) return Bitmap();
-  const int opacity = settings.Int(setting::kWatermarkImageOpacity);
+  const int opacity = watermark.pictureOpacity;
   const uint8_t plainAlpha = ClampByte(opacity);
-  const bool grey = settings.Int(setting::kWatermarkImageGreyscale) != 0;
+  const bool grey = watermark.pictureGrey;
   for (Rgba& p : picture->pixels.pixels) {
     p.alpha = picture->hasAlpha ? ScaleAlpha(p.alpha, opacity) : plainAlpha;
     if (grey) {
@@ -266,21 +243,25 @@ Bitmap BuildImageOverlay(const SettingsStore& settings) {
 
 Bitmap DrawWatermark(Bitmap image, int width, int height, const WatermarkContext& ctx) {
   if (!image) return image;
-  const SettingsStore& settings = ctx.settings;
-  const int kind = settings.Int(setting::kDoWatermark);
+  const WatermarkParams& watermark = ctx.watermark;
+  const int kind = watermark.kind;
   if (kind == 0) return image;
   if (image.bpp() != 24) {
     image = To24Bits(std::move(image));
     if (!image) return image;
   }
-  Bitmap overlay = BuildOverlay(kind, ctx, width, height);
-  if (!overlay) return image;
-  const WatermarkKeys& keys = kind == 1 ? kTextKeys : kImageKeys;
+  // The text is made for this file; the picture is the run's, only read here, and a
+  // turned or cut copy of it is this file's own.
+  Bitmap made = kind == 1 ? BuildTextOverlay(ctx, width, height) : Bitmap();
+  FIBITMAP* overlay = kind == 1 ? made.get() : kind == 2 ? watermark.picture.get() : nullptr;
+  if (overlay == nullptr) return image;
+  const WatermarkPlacement& place = watermark.placement;
 
-  const int angle = settings.Int(keys.rotation);
+  const int angle = place.rotation;
   if (angle > 0 && angle < 360) {
     // No background colour: the uncovered corners stay transparent.
-    overlay.reset(FreeImage_Rotate(overlay.get(), angle, nullptr));
+    made.reset(FreeImage_Rotate(overlay, angle, nullptr));
+    overlay = made.get();
     if (!overlay) return image;
   }
 
@@ -288,18 +269,18 @@ Bitmap DrawWatermark(Bitmap image, int width, int height, const WatermarkContext
   int64_t areaHeight = height;
   int64_t originX = 0;
   int64_t originY = 0;
-  if (settings.Int(setting::kDoFrame) != 0 && settings.Int(keys.boundary) == 1) {
-    originX = settings.Int(setting::kSolidLeft);
-    originY = settings.Int(setting::kSolidTop);
-    areaWidth = width - originX - settings.Int(setting::kSolidRight);
-    areaHeight = height - originY - settings.Int(setting::kSolidBottom);
+  if (place.insideFrame) {
+    originX = place.frameLeft;
+    originY = place.frameTop;
+    areaWidth = width - originX - place.frameRight;
+    areaHeight = height - originY - place.frameBottom;
   }
 
   // Cut the overlay so that it ends at the far edge of the area, measured from its offset.
-  const int xOffset = settings.Int(keys.xOffset);
-  const int yOffset = settings.Int(keys.yOffset);
-  int64_t ow = overlay.width();
-  int64_t oh = overlay.height();
+  const int xOffset = place.xOffset;
+  const int yOffset = place.yOffset;
+  int64_t ow = FreeImage_GetWidth(overlay);
+  int64_t oh = FreeImage_GetHeight(overlay);
   const int64_t fitWidth = std::min(ow, areaWidth - xOffset);
   const int64_t fitHeight = std::min(oh, areaHeight - yOffset);
   if (fitWidth <= 0 || fitHeight <= 0) {
@@ -307,8 +288,9 @@ Bitmap DrawWatermark(Bitmap image, int width, int height, const WatermarkContext
     return image;
   }
   if (fitWidth != ow || fitHeight != oh) {
-    overlay.reset(FreeImage_Copy(overlay.get(), 0, 0, static_cast<int>(fitWidth),
-                                 static_cast<int>(fitHeight)));
+    made.reset(
+        FreeImage_Copy(overlay, 0, 0, static_cast<int>(fitWidth), static_cast<int>(fitHeight)));
+    overlay = made.get();
     if (!overlay) return image;
     ow = fitWidth;
     oh = fitHeight;
@@ -318,8 +300,8 @@ Bitmap DrawWatermark(Bitmap image, int width, int height, const WatermarkContext
     return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
   };
   const OverlayPosition at =
-      PlaceOverlay(settings.Int(keys.position), clampInt(areaWidth), clampInt(areaHeight),
-                   static_cast<int>(ow), static_cast<int>(oh), xOffset, yOffset);
+      PlaceOverlay(place.position, clampInt(areaWidth), clampInt(areaHeight), static_cast<int>(ow),
+                   static_cast<int>(oh), xOffset, yOffset);
   const int64_t x = at.x + originX;
   const int64_t y = at.y + originY;
 
@@ -328,8 +310,7 @@ Bitmap DrawWatermark(Bitmap image, int width, int height, const WatermarkContext
   const int64_t canvasWidth = std::min<int64_t>(width, image.width());
   const int64_t canvasHeight = std::min<int64_t>(height, image.height());
   if (x >= 0 && y >= 0 && x + ow <= canvasWidth && y + oh <= canvasHeight) {
-    composited =
-        CompositeLayerAt(image.get(), overlay.get(), static_cast<int>(x), static_cast<int>(y));
+    composited = CompositeLayerAt(image.get(), overlay, static_cast<int>(x), static_cast<int>(y));
   }
   if (!composited) return Bitmap();
   return image;

@@ -1,6 +1,6 @@
 // The watermark: a text on its background box, or a picture, stamped onto the image.
-// Settings: group "Watermark" ("Do Watermark" 0 none, 1 text, 2 image), and the frame
-// widths of group "Frame" when the watermark is placed inside the frame.
+// What it draws is the run's WatermarkParams (kind 0 none, 1 text, 2 image), read once per
+// run with the frame's widths for a watermark placed inside the frame.
 //
 // The overlay is built at its natural size, rotated, cut so that it fits the available area
 // from its offsets, placed by the position table, and composited over the image. Only the
@@ -12,25 +12,24 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
 #include "draw/canvas.h"
 #include "image/bitmap.h"
 #include "run/file_facts.h"
 #include "run/output_encoding.h"
+#include "run/overlay_params.h"
 
 namespace rondix {
+
+// What a watermark needs of its run and of the file it is drawn on.
+struct WatermarkContext {
+  const WatermarkParams& watermark;  // the run's: text and layout, font, picture, placement
+  const FileFacts& file;             // the file's own facts for the text's tokens
+  const OutputEncoding& output;      // how the run writes it: "%ext%", and "%bpp%" when automatic
+};
 
 // Top-left of an overlay of ow x oh inside an available area of areaWidth x areaHeight,
 // by "Text Position"/"Image Position" (Vocabulary::Position) and the kind's offsets, measured from
 // the nearer edge; centred directions ignore their offset. Unknown positions give (0, 0).
-// What a watermark needs of its run and of the file it is drawn on.
-struct WatermarkContext {
-  const SettingsStore& settings;
-  const WatermarkFont* font;     // loaded by the driver when a text watermark is on
-  const FileFacts& file;         // the file's own facts for the text's tokens
-  const OutputEncoding& output;  // how the run writes it: "%ext%", and "%bpp%" when automatic
-};
-
 struct OverlayPosition {
   int x = 0;
   int y = 0;
@@ -71,13 +70,14 @@ Bitmap BuildTextOverlay(const WatermarkContext& ctx, int width, int height);
 
 // The picture overlay (32-bit with alpha): "Image" with "Image Opacity" applied to its
 // alpha and, with "Image Greyscale", (77R + 150G + 29B) / 256 as grey. None when the
-// picture cannot be read.
-Bitmap BuildImageOverlay(const SettingsStore& settings);
+// picture cannot be read. Made once per run (WatermarkParams::picture).
+Bitmap BuildImageOverlay(const WatermarkParams& watermark);
 
-// "Do Watermark" 0: the image unchanged. Any other value: the image brought to 24 bits,
+// Kind 0: the image unchanged. Any other kind: the image brought to 24 bits,
 // with the text (1) or picture (2) watermark composited when there is one. No overlay, an
 // overlay cut to nothing or one placed partly outside the image leave the 24-bit image
-// without watermark; no image only when there was none or compositing fails.
+// without watermark; no image only when there was none or compositing fails. The run's
+// picture is only read, so files may be drawn side by side.
 Bitmap DrawWatermark(Bitmap image, int width, int height, const WatermarkContext& ctx);
 
 }  // namespace rondix

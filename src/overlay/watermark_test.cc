@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -11,6 +13,7 @@
 
 #include "core/settings_test_util.h"
 #include "image/bitmap_test_util.h"
+#include "image/pixel_limit.h"
 #include "overlay/linked_steps.h"
 #include "run/conversion_run.h"
 #include "run/output_encoding.h"
@@ -71,7 +74,13 @@ class WatermarkTest : public ::testing::Test {
     output.extension = "png";
     output.targetBitsPerPixel = 24;
   }
-  WatermarkContext Context() { return WatermarkContext{settings, font.get(), file, output}; }
+  // The run's watermark as the current settings make it, the picture loaded once.
+  WatermarkContext Context() {
+    watermark = ReadWatermarkParams(settings, kDefaultMaxPixels);
+    watermark.font = font.get();
+    if (watermark.kind == 2) watermark.picture = BuildImageOverlay(watermark);
+    return WatermarkContext{watermark, file, output};
+  }
   RunContext Run() {
     RunContext run{settings, project, progress, font.get(), {}};
     run.overlays = &LinkedOverlaySteps();
@@ -116,6 +125,7 @@ class WatermarkTest : public ::testing::Test {
   }
 
   SettingsStore settings;
+  WatermarkParams watermark;
   FileFacts file;
   OutputEncoding output;
   Project project;
@@ -333,7 +343,7 @@ TEST_F(WatermarkTest, RasterTextIsWrittenNotBlended) {
   // Text opacity is the text pixels' own alpha, written over the box's.
   settings.SetInt(setting::kTextOpacity, 100);
   settings.SetInt(setting::kBackOpacity, 30);
-  Bitmap faded(BuildTextOverlay(ctx, 100, 100));
+  Bitmap faded(BuildTextOverlay(Context(), 100, 100));
   std::set<int> alphas;
   for (unsigned y = 0; y < FreeImage_GetHeight(faded.get()); ++y) {
     for (unsigned x = 0; x < FreeImage_GetWidth(faded.get()); ++x) {
@@ -511,7 +521,7 @@ TEST_F(WatermarkTest, FrameAndWatermarkReachTheWrittenFile) {
   ASSERT_TRUE(fixture::WriteTga(input, desc));
   project.inputs[input] = InputEntry{""};
   project.state.currentOutputFolder = scratch.path() + "/";
-  PrepareOutputFormat("png", settings, project.state);
+  project.state.outputExtension = "png";
 
   settings.SetInt(setting::kDoImageResize, 1);
   settings.SetInt(setting::kImageWidth, 120);
@@ -542,6 +552,83 @@ TEST_F(WatermarkTest, FrameAndWatermarkReachTheWrittenFile) {
   EXPECT_EQ(out.at(114, 74), (fixture::Rgba{0, 0, 255}));
   EXPECT_EQ(out.at(104, 65), (fixture::Rgba{255, 255, 255}));
   EXPECT_EQ(out.at(114, 75), (fixture::Rgba{255, 0, 0}));
+}
+
+// The drawing steps of the build, counting the loads of the watermark picture.
+std::atomic<int> pictureLoads{0};
+FIBITMAP* CountedLoad(const WatermarkParams& watermark) {
+  ++pictureLoads;
+  return LinkedOverlaySteps().loadPicture(watermark);
+}
+OverlaySteps CountingSteps() {
+  OverlaySteps steps = LinkedOverlaySteps();
+  steps.loadPicture = &CountedLoad;
+  return steps;
+}
+
+// A run of several files on several workers with a picture watermark: the picture is read
+// once, before the first file, so what happens to it during the run cannot reach the files.
+class PictureRunTest : public WatermarkTest {
+ protected:
+  static constexpr int kFiles = 6;
+  void SetUp() override {
+    WatermarkTest::SetUp();
+    pictureLoads = 0;
+    fixture::TgaDescription desc;
+    desc.width = 40;
+    desc.height = 30;
+    desc.pixels.assign(40 * 30, fixture::Rgba{255, 255, 255});
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string input = scratch.File("in" + std::to_string(i) + ".tga");
+      ASSERT_TRUE(fixture::WriteTga(input, desc));
+      project.inputs[input] = InputEntry{""};
+    }
+    std::filesystem::create_directories(scratch.File("out"));
+    project.state.currentOutputFolder = scratch.File("out") + "/";
+    project.state.outputExtension = "png";
+  }
+  RunTally Convert(const std::function<void(const std::string&)>& onStarted = {}) {
+    RunContext ctx = Run();
+    ctx.overlays = &steps;
+    ctx.choices.jobs = 3;
+    ctx.onStarted = onStarted;
+    return RunConversion(ctx);
+  }
+  // The top-left pixel of every output: blue where the watermark is drawn.
+  std::vector<fixture::Rgba> Corners() {
+    std::vector<fixture::Rgba> corners;
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string name = scratch.File("out/in" + std::to_string(i) + ".png");
+      corners.push_back(fixture::ReadRgba(name).at(0, 0));
+    }
+    return corners;
+  }
+
+  const OverlaySteps steps = CountingSteps();
+};
+
+TEST_F(PictureRunTest, APictureGoneAfterTheFirstFileStillMarksEveryFile) {
+  const std::string picture = SavePicture(MakeImage(10, 10, 24, Rgb(0, 0, 255)), "blue.png");
+  PictureWatermark(picture);
+  std::atomic<int> started{0};
+  const RunTally tally = Convert([&](const std::string&) {
+    if (++started == 2) std::filesystem::remove(picture);
+  });
+  EXPECT_EQ(tally.written, kFiles);
+  EXPECT_EQ(pictureLoads.load(), 1);
+  EXPECT_EQ(Corners(), std::vector<fixture::Rgba>(kFiles, fixture::Rgba{0, 0, 255}));
+}
+
+// Named and not empty, so the run's check lets it through, but not a picture: every file is
+// written as one file alone would be, without the watermark.
+TEST_F(PictureRunTest, APictureThatCannotBeLoadedLeavesEveryFileWithout) {
+  const std::string picture = scratch.File("broken.png");
+  std::ofstream(picture) << "not a picture";
+  PictureWatermark(picture);
+  const RunTally tally = Convert();
+  EXPECT_EQ(tally.written, kFiles);
+  EXPECT_EQ(pictureLoads.load(), 1);
+  EXPECT_EQ(Corners(), std::vector<fixture::Rgba>(kFiles, fixture::Rgba{255, 255, 255}));
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ struct FileWindows {
 FileWindows WindowsFor(const RunPlan& plan) {
   const size_t workers = plan.workers;
   // An --update worker keeps the folders of its last file open.
-  const size_t checks = plan.skipUpToDate ? workers * UpToDateCheck::kDescriptors : 0;
+  const size_t checks = plan.choices.skipUpToDate ? workers * UpToDateCheck::kDescriptors : 0;
   const size_t left = DescriptorsLeft();
   const size_t files = DescriptorWindow(left - std::min(left, checks));
   const size_t order = std::min(4 * workers, std::max<size_t>(1, files / 2));
@@ -69,7 +69,8 @@ class FileRun {
   RunTally Run() {
     // Given an output folder, a run clears it of what killed runs left even when it writes
     // nothing there; a dry run changes nothing.
-    if (!plan_.besideInputs && !plan_.dryRun) RemoveStaleTemporariesOnce(plan_.outputFolder);
+    if (!plan_.choices.besideInputs && !plan_.choices.dryRun)
+      RemoveStaleTemporariesOnce(plan_.outputFolder);
     std::vector<std::thread> helpers;
     for (size_t i = 1; i < plan_.workers; ++i) helpers.emplace_back([this] { Work(); });
     Work();
@@ -86,7 +87,7 @@ class FileRun {
 
  private:
   void Work() {
-    UpToDateCheck upToDate(!plan_.dryRun);
+    UpToDateCheck upToDate(!plan_.choices.dryRun);
     while (ctx_.progress.running.load() != 0) {
       const size_t index = next_.fetch_add(1);
       if (index >= jobs_.size()) break;
@@ -119,10 +120,8 @@ class FileRun {
   }
 
   void Convert(size_t index, UpToDateCheck& upToDate) {
-    const FileContext file{ctx_.settings,
-                           plan_,
+    const FileContext file{plan_,
                            ctx_.overlays,
-                           ctx_.font,
                            [this] { return EncoderThreads(); },
                            [this, index](FileFacts& facts) {
                              order_.WaitForEarlier(index);

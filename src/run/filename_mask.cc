@@ -122,10 +122,6 @@ std::string TokenValue(MaskValue value, const FileFacts& file, std::string_view 
   return {};
 }
 
-const LocalClock& ClockFor(const SettingsStore& settings, const LocalClock& now) {
-  return now ? now : settings.environment.now;
-}
-
 }  // namespace
 
 std::string BaseName(std::string_view path) {
@@ -156,10 +152,9 @@ std::string ReplaceMaskToken(std::string_view text, std::string_view token, cons
   return out;
 }
 
-std::string ExpandFilenameMask(const SettingsStore& settings, const FileFacts& file,
-                               std::string_view extension, const LocalClock& now) {
-  const LocalClock& clock = ClockFor(settings, now);
-  std::string name = Lower(settings.Text(setting::kFilenameMask));
+std::string ExpandFilenameMask(std::string_view mask, const FileFacts& file,
+                               std::string_view extension, const LocalClock& clock) {
+  std::string name = Lower(mask);
   if (name.empty()) name = kDefaultFilenameMask;
   for (const MaskToken& t : kMaskTokens) {
     // Exact match: the mask is lower case, but values brought in keep their own case.
@@ -170,13 +165,11 @@ std::string ExpandFilenameMask(const SettingsStore& settings, const FileFacts& f
   return name;
 }
 
-std::string ExpandWatermarkText(const SettingsStore& settings, const FileFacts& file,
-                                std::string_view extension, const LocalClock& now) {
-  const std::string& text = settings.Text(setting::kWatermarkText);
+std::string ExpandWatermarkText(std::string_view text, const FileFacts& file,
+                                std::string_view extension, const LocalClock& clock) {
   const std::string lower = AsciiLower(text);
-  if (std::count(lower.begin(), lower.end(), '%') < 2) return text;
-  const LocalClock& clock = ClockFor(settings, now);
-  std::string out = text;
+  if (std::count(lower.begin(), lower.end(), '%') < 2) return std::string(text);
+  std::string out(text);
   for (const MaskToken& t : kMaskTokens) {
     if (lower.find(t.token) != std::string::npos) {
       out = ReplaceMaskToken(out, t.token, file, extension, clock);

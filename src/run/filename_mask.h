@@ -3,15 +3,13 @@
 // Tokens are replaced in the fixed order of kMaskTokens; values are read from the file's
 // facts and the run's output extension when the token is replaced. Date tokens read `now`
 // (local seconds since 1970-01-01) once per replacement. An empty clock means the real one;
-// the two Expand functions first fall back to the store's environment clock, so a test can
-// fix the date either way.
+// the run passes the settings' environment clock, so a test can fix the date.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
-#include "core/settings.h"
 #include "platform/clock.h"
 #include "run/file_facts.h"
 
@@ -76,14 +74,14 @@ std::string BaseName(std::string_view path);
 std::string ReplaceMaskToken(std::string_view text, std::string_view token, const FileFacts& file,
                              std::string_view extension, const LocalClock& now = {});
 
-// Output file name of `file`, written with `extension`: the lower-cased mask with every
-// token replaced.
-std::string ExpandFilenameMask(const SettingsStore& settings, const FileFacts& file,
+// Output file name of `file`, written with `extension`: the lower-cased "Filename Mask"
+// `mask` (the default one when empty) with every token replaced.
+std::string ExpandFilenameMask(std::string_view mask, const FileFacts& file,
                                std::string_view extension, const LocalClock& now = {});
 
-// Watermark text of `file`: literal text keeps its case; tokens are replaced only when the
-// text as written holds them; fewer than two "%" leave the text as it is.
-std::string ExpandWatermarkText(const SettingsStore& settings, const FileFacts& file,
+// Watermark text of `file` from the "Text" as written: literal text keeps its case; tokens
+// are replaced only when the text holds them; fewer than two "%" leave the text as it is.
+std::string ExpandWatermarkText(std::string_view text, const FileFacts& file,
                                 std::string_view extension, const LocalClock& now = {});
 
 }  // namespace rondix

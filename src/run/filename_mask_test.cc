@@ -4,6 +4,8 @@
 
 #include <ctime>
 
+#include "core/settings.h"
+
 namespace rondix {
 namespace {
 
@@ -103,24 +105,22 @@ TEST_F(MaskFixture, ExpandsMasks) {
     file.inputPath = c.input;
     file.counter = c.counter;
     file.randomValue = c.random;
-    EXPECT_EQ(ExpandFilenameMask(settings, file, extension, kFixedClock), c.expected)
+    EXPECT_EQ(
+        ExpandFilenameMask(settings.Text(setting::kFilenameMask), file, extension, kFixedClock),
+        c.expected)
         << c.mask << " / " << c.input;
   }
-}
-
-TEST_F(MaskFixture, DateTokensUseTheStoreClockWhenNoneIsGiven) {
-  settings.environment.now = [] { return static_cast<int32_t>(FixedLocalSeconds()); };
-  settings.SetText(setting::kFilenameMask, "%dd%.%mm%.%yyyy%");
-  EXPECT_EQ(ExpandFilenameMask(settings, file, extension), "05.03.2024");
 }
 
 TEST_F(MaskFixture, DateTokensReadTheClockPerToken) {
   int64_t seconds = FixedLocalSeconds();
   const LocalClock ticking = [&seconds] { return seconds++; };
   settings.SetText(setting::kFilenameMask, "%ss%-%ss%-%ss%");
-  EXPECT_EQ(ExpandFilenameMask(settings, file, extension, ticking), "09-09-09");
+  EXPECT_EQ(ExpandFilenameMask(settings.Text(setting::kFilenameMask), file, extension, ticking),
+            "09-09-09");
   settings.SetText(setting::kFilenameMask, "%ii%-%ss%");
-  EXPECT_EQ(ExpandFilenameMask(settings, file, extension, ticking), "07-11");
+  EXPECT_EQ(ExpandFilenameMask(settings.Text(setting::kFilenameMask), file, extension, ticking),
+            "07-11");
 }
 
 TEST_F(MaskFixture, ReplaceMaskTokenIgnoresCaseAndUnknownTokens) {
@@ -154,7 +154,10 @@ TEST_F(MaskFixture, ExpandsWatermarkText) {
   for (const Case& c : cases) {
     settings.SetText(setting::kWatermarkText, c.text);
     file.inputPath = c.input;
-    EXPECT_EQ(ExpandWatermarkText(settings, file, extension, kFixedClock), c.expected) << c.text;
+    EXPECT_EQ(
+        ExpandWatermarkText(settings.Text(setting::kWatermarkText), file, extension, kFixedClock),
+        c.expected)
+        << c.text;
   }
 }
 

@@ -53,17 +53,21 @@ DitherParams ReadDitherParams(const SettingsStore& settings) {
           DitherMethod(settings.Int(setting::kImageDitherAlgorithm))};
 }
 
-ImageStepParams ReadImageStepParams(const SettingsStore& settings, const ProjectState& run) {
+ImageStepParams ReadImageStepParams(const SettingsStore& settings, const std::string& extension,
+                                    uint64_t maxPixels) {
   ImageStepParams params;
   params.rotation = ReadRotationParams(settings);
   params.resize = ReadResizeParams(settings);
+  params.resize.maxPixels = maxPixels;
   params.flip = ReadFlipParams(settings);
   params.colorCorrection = ReadColorCorrectionParams(settings);
   params.greyscale = ReadGreyscaleParams(settings);
   params.threshold = ReadThresholdParams(settings);
   params.dither = ReadDitherParams(settings);
   params.drawsOverlays = NeedsOverlaySteps(settings);
-  params.output = PreparedOutputEncoding(run);
+  params.frame = ReadFrameParams(settings);
+  params.watermark = ReadWatermarkParams(settings, maxPixels);
+  params.output = PrepareOutputFormat(extension, settings);
   return params;
 }
 

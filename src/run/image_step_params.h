@@ -1,13 +1,15 @@
 // What the image steps of a run take, read once per run from the settings and the output
-// format the driver prepared; each image operation sees only its own part.
+// format the driver chose; each image operation sees only its own part.
 #pragma once
-#include "core/project.h"
+#include <string>
+
 #include "core/settings.h"
 #include "image/color_adjust.h"
 #include "image/flip.h"
 #include "image/resize.h"
 #include "image/rotation.h"
 #include "run/output_encoding.h"
+#include "run/overlay_params.h"
 
 namespace rondix {
 
@@ -20,7 +22,9 @@ struct ImageStepParams {
   ThresholdParams threshold;
   DitherParams dither;
   bool drawsOverlays = false;  // a frame or a watermark is on (NeedsOverlaySteps)
-  OutputEncoding output;       // the depth each file is written at
+  FrameParams frame;
+  WatermarkParams watermark;  // without font and picture: the run plan gives those
+  OutputEncoding output;      // the depth each file is written at
 };
 
 // Group "Transform".
@@ -34,7 +38,9 @@ GreyscaleParams ReadGreyscaleParams(const SettingsStore& settings);
 ThresholdParams ReadThresholdParams(const SettingsStore& settings);
 DitherParams ReadDitherParams(const SettingsStore& settings);
 
-// Every step's parameters; `run` is the run's record as the driver prepared it.
-ImageStepParams ReadImageStepParams(const SettingsStore& settings, const ProjectState& run);
+// Every step's parameters for a run that writes `extension`; `maxPixels` is the largest
+// picture a step may make.
+ImageStepParams ReadImageStepParams(const SettingsStore& settings, const std::string& extension,
+                                    uint64_t maxPixels = kDefaultMaxPixels);
 
 }  // namespace rondix

@@ -12,9 +12,7 @@ namespace {
 
 using testing::DefaultSettings;
 
-ImageStepParams Read(const SettingsStore& settings) {
-  return ReadImageStepParams(settings, ProjectState{});
-}
+ImageStepParams Read(const SettingsStore& settings) { return ReadImageStepParams(settings, ""); }
 
 TEST(ReadImageStepParams, EveryStepIsOffAsTheSettingsStart) {
   const ImageStepParams p = Read(DefaultSettings());
@@ -124,17 +122,14 @@ TEST(ReadImageStepParams, RotationBackColourComesFromItsText) {
   }
 }
 
-TEST(ReadImageStepParams, OutputDepthIsTheRunsPreparedFormat) {
+TEST(ReadImageStepParams, OutputDepthIsTheRunsFormat) {
   SettingsStore settings = DefaultSettings();
-  ProjectState run;
-  PrepareOutputFormat("png", settings, run);
-  OutputEncoding depth = ReadImageStepParams(settings, run).output;
+  OutputEncoding depth = ReadImageStepParams(settings, "png").output;
   EXPECT_EQ(depth.extension, "png");
   EXPECT_TRUE(depth.automaticDepth);
 
   settings.SetInt(setting::kJpgBpp, 8);
-  PrepareOutputFormat("jpg", settings, run);
-  depth = ReadImageStepParams(settings, run).output;
+  depth = ReadImageStepParams(settings, "jpg").output;
   EXPECT_EQ(depth.extension, "jpg");
   EXPECT_EQ(depth.targetBitsPerPixel, 8);
   EXPECT_FALSE(depth.automaticDepth);

@@ -40,11 +40,11 @@ Bitmap ThroughOverlays(Bitmap image, Draw draw) {
   return Bitmap(draw(image.release()));
 }
 
-Bitmap FrameStep(Bitmap image, const ImageStepParams&, ImageStepFile& file) {
+Bitmap FrameStep(Bitmap image, const ImageStepParams& params, ImageStepFile& file) {
   if (file.overlays == nullptr) return image;
-  return ThroughOverlays(std::move(image), [&file](FIBITMAP* raw) {
+  return ThroughOverlays(std::move(image), [&file, &params](FIBITMAP* raw) {
     return file.overlays->drawFrame(raw, file.facts.finalWidth, file.facts.finalHeight,
-                                    file.settings);
+                                    params.frame);
   });
 }
 
@@ -53,7 +53,7 @@ Bitmap WatermarkStep(Bitmap image, const ImageStepParams& params, ImageStepFile&
   if (file.beforeWatermark) file.beforeWatermark();
   return ThroughOverlays(std::move(image), [&file, &params](FIBITMAP* raw) {
     return file.overlays->drawWatermark(raw, file.facts.finalWidth, file.facts.finalHeight,
-                                        file.settings, file.font, file.facts, params.output);
+                                        params.watermark, file.facts, params.output);
   });
 }
 

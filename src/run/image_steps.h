@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/settings.h"
 #include "image/bitmap.h"
 #include "run/file_facts.h"
 #include "run/image_step_params.h"
@@ -24,9 +23,7 @@ struct ImageStepFile {
   // text's tokens; resizing leaves finalWidth and finalHeight, the output depth
   // targetBitsPerPixel.
   FileFacts& facts;
-  const SettingsStore& settings;           // the frame and watermark read their own
   const OverlaySteps* overlays = nullptr;  // frame and watermark; null when not loaded
-  const WatermarkFont* font = nullptr;
   // Runs before the watermark is drawn (waiting for the earlier files when its text needs
   // them); may be empty.
   std::function<void()> beforeWatermark;

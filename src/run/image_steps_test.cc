@@ -22,44 +22,42 @@ std::string Seen(const char* step, FIBITMAP* image, int width, int height) {
          std::to_string(height);
 }
 
-FIBITMAP* RecordFrame(FIBITMAP* image, int width, int height, const SettingsStore&) {
+FIBITMAP* RecordFrame(FIBITMAP* image, int width, int height, const FrameParams&) {
   seen.push_back(Seen("frame", image, width, height));
   return image;
 }
 
-FIBITMAP* LoseFrame(FIBITMAP* image, int, int, const SettingsStore&) {
+FIBITMAP* LoseFrame(FIBITMAP* image, int, int, const FrameParams&) {
   Bitmap dropped(image);  // the module owns what it is given
   seen.emplace_back("frame lost it");
   return nullptr;
 }
 
-FIBITMAP* RecordWatermark(FIBITMAP* image, int width, int height, const SettingsStore&,
-                          const WatermarkFont*, const FileFacts& file, const OutputEncoding&) {
+FIBITMAP* RecordWatermark(FIBITMAP* image, int width, int height, const WatermarkParams&,
+                          const FileFacts& file, const OutputEncoding&) {
   seen.push_back(Seen("watermark", image, width, height) + " at " +
                  std::to_string(file.finalWidth) + "x" + std::to_string(file.finalHeight));
   return image;
 }
 
-constexpr OverlaySteps kRecording{&RecordFrame, &RecordWatermark, nullptr, nullptr};
-constexpr OverlaySteps kLosing{&LoseFrame, &RecordWatermark, nullptr, nullptr};
+constexpr OverlaySteps kRecording{&RecordFrame, &RecordWatermark, nullptr, nullptr, nullptr};
+constexpr OverlaySteps kLosing{&LoseFrame, &RecordWatermark, nullptr, nullptr, nullptr};
 
 class ImageStepsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     seen.clear();
     settings = testing::DefaultSettings();
-    run.outputExtension = "png";
-    run.targetBitsPerPixel = 24;
+    settings.SetInt(setting::kPngBpp, 24);
     facts.targetBitsPerPixel = 24;
     facts.loadedBitsPerPixel = 24;
   }
   SteppedImage Run(Bitmap image, const OverlaySteps* overlays) {
-    ImageStepFile file{facts, settings, overlays, nullptr, [] { seen.emplace_back("wait"); }};
-    return RunImageSteps(std::move(image), ReadImageStepParams(settings, run), file);
+    ImageStepFile file{facts, overlays, [] { seen.emplace_back("wait"); }};
+    return RunImageSteps(std::move(image), ReadImageStepParams(settings, "png"), file);
   }
 
   SettingsStore settings;
-  ProjectState run;
   FileFacts facts;
 };
 
@@ -138,7 +136,7 @@ TEST_F(ImageStepsTest, TheReasonNamesTheFirstStepThatLostTheImage) {
     settings.SetInt(setting::kImageWidth, c.resizeWidth);
     settings.SetInt(setting::kImageHeight, 1);
     settings.SetInt(setting::kKeepAspectRatio, 0);
-    run.targetBitsPerPixel = c.depth;
+    settings.SetInt(setting::kPngBpp, c.depth);
     const SteppedImage done = Run(testing::MakeImage(5, 4, 24), c.overlays);
     EXPECT_FALSE(done.image) << c.why;
     EXPECT_EQ(done.reason, c.reason) << c.why;

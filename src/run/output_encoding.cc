@@ -110,19 +110,15 @@ SettingName BitDepthKey(std::string_view extension) {
   return {};
 }
 
-void PrepareOutputFormat(const std::string& extension, const SettingsStore& settings,
-                         ProjectState& state) {
+OutputEncoding PrepareOutputFormat(const std::string& extension, const SettingsStore& settings) {
   const OutputFormat* format = FindOutputFormat(extension);
-  state.outputExtension = extension;
-  state.outputFormatId = format ? format->freeImageFormat : FIF_UNKNOWN;
-  state.targetBitsPerPixel = settings.Int(BitDepthKey(extension));
-  state.saveFlags = SaveFlags(extension, settings);
-  state.automaticDepth = state.targetBitsPerPixel == 0 ? 1 : 0;
-}
-
-OutputEncoding PreparedOutputEncoding(const ProjectState& state) {
-  return {state.outputExtension, state.outputFormatId, state.saveFlags, state.targetBitsPerPixel,
-          state.automaticDepth == 1};
+  OutputEncoding output;
+  output.extension = extension;
+  output.formatId = format ? format->freeImageFormat : FIF_UNKNOWN;
+  output.targetBitsPerPixel = settings.Int(BitDepthKey(extension));
+  output.saveFlags = SaveFlags(extension, settings);
+  output.automaticDepth = output.targetBitsPerPixel == 0;
+  return output;
 }
 
 int32_t SaveFlags(const std::string& extension, const SettingsStore& settings) {

@@ -1,8 +1,8 @@
 // The output side of a conversion: which FreeImage format writes the file, with which save
 // flags, and at which bit depth.
 //
-// PrepareOutputFormat runs once per run in the driver; the run plan takes the encoding from
-// there, and ConvertForOutput is the last pixel step of every file. Depth 0 in a format's
+// PrepareOutputFormat runs once per run, for its plan, and ConvertForOutput is the last
+// pixel step of every file. Depth 0 in a format's
 // "XXX BPP" setting means automatic: the depth is then chosen per file from the depth the
 // input had when it was decoded.
 #pragma once
@@ -13,7 +13,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/project.h"
 #include "core/settings.h"
 #include "image/bitmap.h"
 
@@ -41,13 +40,9 @@ struct OutputEncoding {
   bool automaticDepth = false;     // the depth follows each file's decoded depth instead
 };
 
-// Fills outputExtension, outputFormatId (FIF_UNKNOWN without an OutputFormat record),
-// targetBitsPerPixel, saveFlags and automaticDepth of `state` for the chosen extension.
-void PrepareOutputFormat(const std::string& extension, const SettingsStore& settings,
-                         ProjectState& state);
-
-// The encoding PrepareOutputFormat left in `state`.
-OutputEncoding PreparedOutputEncoding(const ProjectState& state);
+// The encoding of the chosen extension: its FreeImage format (FIF_UNKNOWN without an
+// OutputFormat record), its depth setting and its save flags.
+OutputEncoding PrepareOutputFormat(const std::string& extension, const SettingsStore& settings);
 
 // FreeImage save flags for the extension from its "Output" settings; 0 for any extension
 // without flags (compared exactly, lower case).

@@ -87,25 +87,23 @@ TEST(BitDepthKey, NamesAnOutputSettingForEveryExtension) {
   EXPECT_TRUE(BitDepthKey("gif2").empty());
 }
 
-TEST(PrepareOutputFormat, FillsTheEncodingFields) {
+TEST(PrepareOutputFormat, GivesTheEncoding) {
   SettingsStore settings = DefaultSettings();
-  ProjectState state;
-  PrepareOutputFormat("png", settings, state);
-  EXPECT_EQ(state.outputExtension, "png");
-  EXPECT_EQ(state.outputFormatId, FIF_PNG);
-  EXPECT_EQ(state.targetBitsPerPixel, 0);
-  EXPECT_EQ(state.automaticDepth, 1);
-  EXPECT_EQ(state.saveFlags, 0x100);
+  OutputEncoding output = PrepareOutputFormat("png", settings);
+  EXPECT_EQ(output.extension, "png");
+  EXPECT_EQ(output.formatId, FIF_PNG);
+  EXPECT_EQ(output.targetBitsPerPixel, 0);
+  EXPECT_TRUE(output.automaticDepth);
+  EXPECT_EQ(output.saveFlags, 0x100);
 
   settings.SetInt(setting::kJpgBpp, 8);
-  PrepareOutputFormat("jpg", settings, state);
-  EXPECT_EQ(state.outputFormatId, FIF_JPEG);
-  EXPECT_EQ(state.targetBitsPerPixel, 8);
-  EXPECT_EQ(state.automaticDepth, 0);
-  EXPECT_EQ(state.saveFlags, 95 | 0x10000);
+  output = PrepareOutputFormat("jpg", settings);
+  EXPECT_EQ(output.formatId, FIF_JPEG);
+  EXPECT_EQ(output.targetBitsPerPixel, 8);
+  EXPECT_FALSE(output.automaticDepth);
+  EXPECT_EQ(output.saveFlags, 95 | 0x10000);
 
-  PrepareOutputFormat("psd", settings, state);
-  EXPECT_EQ(state.outputFormatId, FIF_UNKNOWN);
+  EXPECT_EQ(PrepareOutputFormat("psd", settings).formatId, FIF_UNKNOWN);
 }
 
 TEST(ConvertForOutput, KeepsAnImageAlreadyAtTheTargetDepth) {

@@ -10,23 +10,28 @@
 #include "core/settings.h"
 #include "run/file_facts.h"
 #include "run/output_encoding.h"
+#include "run/overlay_params.h"
 
 namespace rondix {
 
 struct WatermarkFont;  // draw/watermark_font.h
 
 // Each draw step owns the bitmap it is given and returns the one to go on with, null when
-// the file fails.
+// the file fails. The draw steps read the run's parameters only; the loaders run once per
+// run, before the first file.
 struct OverlaySteps {
-  FIBITMAP* (*drawFrame)(FIBITMAP* image, int width, int height, const SettingsStore& settings);
+  FIBITMAP* (*drawFrame)(FIBITMAP* image, int width, int height, const FrameParams& frame);
   // `file` and `output` give the text's tokens their values.
-  FIBITMAP* (*drawWatermark)(FIBITMAP* image, int width, int height, const SettingsStore& settings,
-                             const WatermarkFont* font, const FileFacts& file,
+  FIBITMAP* (*drawWatermark)(FIBITMAP* image, int width, int height,
+                             const WatermarkParams& watermark, const FileFacts& file,
                              const OutputEncoding& output);
   // The text watermark's font from "Font", "Font Size", "Font Style", "Font Effect"; null
   // when the family is not available.
   WatermarkFont* (*loadFont)(const SettingsStore& settings);
   void (*freeFont)(WatermarkFont* font);
+  // The picture watermark's overlay from the picture the parameters name; null when it
+  // cannot be loaded.
+  FIBITMAP* (*loadPicture)(const WatermarkParams& watermark);
 };
 
 // True when a run with these settings draws: a frame or a watermark is on.

@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "image/bitmap.h"
-#include "image/pixel_limit.h"
 #include "run/file_type.h"
 #include "run/filename_mask.h"
 #include "run/image_steps.h"
@@ -59,7 +58,6 @@ constexpr int kRandomNameTries = 100;
 // value: the file is then drawn again with another one.
 ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx, std::optional<int32_t> random,
                           bool& redraw) {
-  const SettingsStore& settings = ctx.settings;
   const RunPlan& plan = ctx.plan;
   ConvertedFile result;
   FileOutcome& out = result.outcome;
@@ -70,7 +68,7 @@ ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx, std::optio
   facts.relativeSubfolder = job.relativeSubfolder;
   facts.counter = plan.firstCounter;
   facts.randomValue = plan.firstRandomValue;
-  facts.targetBitsPerPixel = plan.output.targetBitsPerPixel;
+  facts.targetBitsPerPixel = plan.output().targetBitsPerPixel;
   bool waited = false;
   const auto awaitEarlier = [&] {
     if (!waited && ctx.awaitEarlier) ctx.awaitEarlier(facts);
@@ -78,24 +76,25 @@ ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx, std::optio
     waited = true;
   };
 
-  const std::string folder =
-      plan.besideInputs ? InputFileFolder(job.inputPath, plan.workingFolder) : plan.outputFolder;
-  const bool addSubfolder = !plan.besideInputs && plan.keepSubfolders;
+  const std::string folder = plan.choices.besideInputs
+                                 ? InputFileFolder(job.inputPath, plan.choices.workingFolder)
+                                 : plan.outputFolder;
+  const bool addSubfolder = !plan.choices.besideInputs && plan.keepSubfolders;
   const auto name = [&] {
     return folder + (addSubfolder ? job.relativeSubfolder : "") +
-           ExpandFilenameMask(settings, facts, plan.output.extension);
+           ExpandFilenameMask(plan.nameMask, facts, plan.output().extension, plan.clock);
   };
   std::optional<UpToDateCheck> ownCheck;
   const auto upToDate = [&] {
     if (ctx.upToDate != nullptr) {
       return (*ctx.upToDate)(job.inputPath, job.inputModified, facts.outputPath);
     }
-    if (!ownCheck) ownCheck.emplace(!plan.dryRun);
+    if (!ownCheck) ownCheck.emplace(!plan.choices.dryRun);
     return (*ownCheck)(job.inputPath, job.inputModified, facts.outputPath);
   };
   // A name that does not show the picture is known before decoding: an up-to-date file
   // costs a look at its output (and at its input, unless the gathering saw it).
-  if (plan.skipUpToDate && !plan.nameNeedsImage) {
+  if (plan.choices.skipUpToDate && !plan.nameNeedsImage) {
     facts.outputPath = name();
     if (upToDate()) {
       out.upToDate = true;
@@ -108,7 +107,7 @@ ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx, std::optio
   const auto placeOutput = [&](bool whole) {
     if (plan.nameWaits) awaitEarlier();
     facts.outputPath = name();
-    if (plan.skipUpToDate && plan.nameNeedsImage && upToDate()) {
+    if (plan.choices.skipUpToDate && plan.nameNeedsImage && upToDate()) {
       out.upToDate = true;
       return false;
     }
@@ -123,15 +122,14 @@ ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx, std::optio
       }
     }
     // A dry run makes no folder.
-    return plan.dryRun || !(addSubfolder && plan.createSubfolders) ||
+    return plan.choices.dryRun || !(addSubfolder && plan.choices.createSubfolders) ||
            MakeSubfolders(folder, job.relativeSubfolder, result.madeFolders, out.reason);
   };
 
   // A picture that no step needs whole goes from the file to the PNG row by row.
-  const StreamingFile streaming{
-      settings,          plan.imageSteps, facts, out, [&] { return placeOutput(false); },
-      ctx.encoderThreads};
-  if (plan.dryRun) {
+  const StreamingFile streaming{plan.imageSteps, facts, out, [&] { return placeOutput(false); },
+                                ctx.encoderThreads};
+  if (plan.choices.dryRun) {
     if (const StreamPlanPtr rows = PlanStream(job.inputPath, streaming)) {
       out.wouldWrite = ReadStream(*rows, streaming);
       return result;
@@ -140,7 +138,7 @@ ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx, std::optio
     return result;
   }
 
-  LoadedTarga loaded = LoadTargaFile(job.inputPath, MaxPixelsFromEnvironment());
+  LoadedTarga loaded = LoadTargaFile(job.inputPath, plan.maxPixels);
   out.fileFormat = loaded.inspected ? std::string("TGA") : IdentifyFileType(job.inputPath);
   Bitmap image = std::move(loaded.image);
   facts.loadedBitsPerPixel = static_cast<int32_t>(image.bpp());
@@ -149,7 +147,7 @@ ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx, std::optio
     return result;
   }
 
-  ImageStepFile stepFile{facts, settings, ctx.overlays, ctx.font, {}};
+  ImageStepFile stepFile{facts, ctx.overlays, {}};
   if (plan.watermarkWaits) stepFile.beforeWatermark = awaitEarlier;
   SteppedImage stepped = RunImageSteps(std::move(image), plan.imageSteps, stepFile);
   image = std::move(stepped.image);
@@ -161,14 +159,15 @@ ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx, std::optio
     return result;
   }
   if (!placeOutput(true)) return result;
-  if (plan.dryRun) {
+  if (plan.choices.dryRun) {
     out.wouldWrite = true;
     return result;
   }
   std::string error;
   const int threads = ctx.encoderThreads ? ctx.encoderThreads() : 1;
-  result.output = WriteOutputFile(image.get(), plan.output.formatId, facts.outputPath,
-                                  plan.output.saveFlags, threads, error);
+  const OutputEncoding& output = plan.output();
+  result.output = WriteOutputFile(image.get(), output.formatId, facts.outputPath, output.saveFlags,
+                                  threads, error);
   if (!result.output) out.reason = "cannot write " + facts.outputPath + ": " + error;
   return result;
 }
@@ -183,16 +182,9 @@ ConvertedFile ConvertOneFile(const FileJob& job, const FileContext& ctx) {
     if (!redraw) return file;
     if (tries + 1 == kRandomNameTries) {
       // Out of luck: written as it is, the settler refuses the name with its reason.
-      return ConvertWith(job,
-                         FileContext{ctx.settings,
-                                     ctx.plan,
-                                     ctx.overlays,
-                                     ctx.font,
-                                     ctx.encoderThreads,
-                                     ctx.awaitEarlier,
-                                     {},
-                                     ctx.upToDate},
-                         random, redraw);
+      FileContext alone = ctx;
+      alone.nameTaken = {};
+      return ConvertWith(job, alone, random, redraw);
     }
     random = RandomProjectValue();
   }

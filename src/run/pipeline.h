@@ -32,11 +32,8 @@ struct FileJob {
 
 // What the conversion of one file reads besides the file.
 struct FileContext {
-  const SettingsStore& settings;
   const RunPlan& plan;
-  const OverlaySteps* overlays =
-      nullptr;  // frame and watermark; a file that needs them fails without
-  const WatermarkFont* font = nullptr;
+  const OverlaySteps* overlays = nullptr;  // frame and watermark; a file that needs them fails
   // Cores the PNG writer may use for this file's picture; empty means one.
   std::function<int()> encoderThreads;
   // Waits until every earlier file of the run is settled and gives `facts` the counter and

@@ -77,13 +77,15 @@ class PipelineTest : public ::testing::Test {
     s.currentOutputFolder = out;
     s.fileCounter = 1;
     s.randomValue = 42;
-    PrepareOutputFormat("png", settings, s);
+    s.outputExtension = "png";
   }
   RunContext Context() {
-    return RunContext{settings, project, progress, nullptr, [this](const std::string& line) {
-                        lines.push_back(line);
-                        if (onLine) onLine(line);
-                      }};
+    RunContext ctx{settings, project, progress, nullptr, [this](const std::string& line) {
+                     lines.push_back(line);
+                     if (onLine) onLine(line);
+                   }};
+    ctx.onSettled = [this](const FileOutcome& file, const RunTally&) { settled.push_back(file); };
+    return ctx;
   }
 
   // Adds a file to the run (the InputList of a real run holds one; the worker takes many).
@@ -103,6 +105,7 @@ class PipelineTest : public ::testing::Test {
   Project project;
   ConversionProgress progress;
   std::vector<std::string> lines;
+  std::vector<FileOutcome> settled;  // every file of the runs, as the driver is told of it
   std::function<void(const std::string&)> onLine;
 };
 
@@ -118,11 +121,13 @@ TEST_F(PipelineTest, WritesPngWithTheInputPixels) {
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(lines, (std::vector<std::string>{"Processing: " + in + "Sunset.tga", "File Format: TGA",
                                              "[OK] Saving As: " + out + "Sunset.png"}));
-  EXPECT_EQ(project.state.currentOutputPath, out + "Sunset.png");
-  EXPECT_EQ(project.state.loadedBitsPerPixel, 24);
-  EXPECT_EQ(project.state.targetBitsPerPixel, 24);
-  EXPECT_EQ(project.state.finalWidth, 3);
-  EXPECT_EQ(project.state.finalHeight, 2);
+  ASSERT_EQ(settled.size(), 1u);
+  const FileFacts& facts = settled[0].facts;
+  EXPECT_EQ(facts.outputPath, out + "Sunset.png");
+  EXPECT_EQ(facts.loadedBitsPerPixel, 24);
+  EXPECT_EQ(facts.targetBitsPerPixel, 24);
+  EXPECT_EQ(facts.finalWidth, 3);
+  EXPECT_EQ(facts.finalHeight, 2);
   EXPECT_EQ(project.state.fileCounter, 2);
 
   const Bitmap png(FreeImage_Load(FIF_PNG, (out + "Sunset.png").c_str(), 0));
@@ -158,8 +163,9 @@ TEST_F(PipelineTest, TransformsRunInTheirOrderAndTheNameTakesTheFinalSize) {
   settings.SetInt(setting::kDoImageFlipVertical, 1);
 
   ASSERT_EQ(Run(), 1);
-  EXPECT_EQ(project.state.finalWidth, 1);
-  EXPECT_EQ(project.state.finalHeight, 4);
+  ASSERT_EQ(settled.size(), 1u);
+  EXPECT_EQ(settled[0].facts.finalWidth, 1);
+  EXPECT_EQ(settled[0].facts.finalHeight, 4);
   const fixture::RgbaImage back = fixture::ReadRgba(out + "1x4_24.png");
   ASSERT_EQ(back.width, 1u);
   ASSERT_EQ(back.height, 4u);
@@ -280,7 +286,7 @@ TEST_P(PauseTest, FilesInHandFinishAndNoOtherStartsUntilTheAnswer) {
   }
   RunContext ctx = Context();
   ctx.printLine = nullptr;
-  ctx.jobs = kWorkers;
+  ctx.choices.jobs = kWorkers;
   // Files started and workers held by the pause, as the workers tell them.
   struct {
     std::mutex lock;
@@ -358,7 +364,7 @@ TEST_F(PipelineTest, EachWorkerTellsOfTheFileItStarts) {
   }
   RunContext ctx = Context();
   ctx.printLine = nullptr;
-  ctx.jobs = kWorkers;
+  ctx.choices.jobs = kWorkers;
   std::latch allStarted(kWorkers);  // holds the first files until every worker has one
   std::mutex lock;
   std::multiset<std::string> told;
@@ -421,8 +427,8 @@ TEST_F(PipelineTest, UpdateOnSeveralWorkersTellsEveryFileInOrder) {
   }
   RunContext ctx = Context();
   ctx.printLine = nullptr;
-  ctx.jobs = 3;
-  ctx.skipUpToDate = true;
+  ctx.choices.jobs = 3;
+  ctx.choices.skipUpToDate = true;
   // One call at a time by the run's promise: no lock here, so a thread checker sees it kept.
   std::vector<std::string> told, outcomes;
   ctx.onSettled = [&](const FileOutcome& file, const RunTally&) {
@@ -454,14 +460,12 @@ TEST_F(PipelineTest, ARandomNameAlreadyWrittenIsDrawnAgain) {
     std::vector<std::string> asked;
     int waits = 0;
     constexpr OverlaySteps kPassing{
-        [](FIBITMAP* image, int, int, const SettingsStore&) { return image; },
-        [](FIBITMAP* image, int, int, const SettingsStore&, const WatermarkFont*, const FileFacts&,
+        [](FIBITMAP* image, int, int, const FrameParams&) { return image; },
+        [](FIBITMAP* image, int, int, const WatermarkParams&, const FileFacts&,
            const OutputEncoding&) { return image; },
-        nullptr, nullptr};
-    const FileContext file{settings,
-                           plan,
+        nullptr, nullptr, nullptr};
+    const FileContext file{plan,
                            &kPassing,
-                           nullptr,
                            {},
                            [&](FileFacts& facts) {
                              ++waits;
@@ -526,7 +530,8 @@ TEST_F(PipelineTest, KeepSubfoldersNeedsTheSubfolder) {
   AddInput(in + "a.tga", "missing/");
   settings.SetInt(setting::kKeepSubfolders, 1);
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(project.state.currentOutputPath, out + "missing/a.png");
+  ASSERT_EQ(settled.size(), 1u);
+  EXPECT_EQ(settled[0].facts.outputPath, out + "missing/a.png");
   EXPECT_TRUE(fs::is_empty(out));
 
   settings.SetInt(setting::kKeepSubfolders, 0);
@@ -545,13 +550,13 @@ TEST_F(PipelineTest, FailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
   AddInput(in + "a.tga");
 
   // A format that cannot be written fails before any byte is written.
-  project.state.outputFormatId = FIF_UNKNOWN;
+  project.state.outputExtension = "xyz";
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(ReadAll(out + "a.png"), "old content");
   EXPECT_TRUE(TempLeftovers(out).empty());
 
   // A write that breaks off halfway (file size limit; the signal is ignored so write fails).
-  PrepareOutputFormat("png", settings, project.state);
+  project.state.outputExtension = "png";
   struct sigaction ignore {
   }, previous{};
   ignore.sa_handler = SIG_IGN;

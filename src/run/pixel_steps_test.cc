@@ -34,10 +34,7 @@ SettingsStore EverythingOn() {
 }
 
 TEST(PixelSteps, NoImageInGivesNoImageOut) {
-  ProjectState state;
-  state.outputExtension = "png";
-  state.targetBitsPerPixel = 24;
-  const ImageStepParams params = ReadImageStepParams(EverythingOn(), state);
+  const ImageStepParams params = ReadImageStepParams(EverythingOn(), "png");
   EXPECT_EQ(Rotate(Bitmap(), params.rotation), nullptr);
   EXPECT_EQ(Resize(Bitmap(), params.resize), nullptr);
   EXPECT_EQ(Flip(Bitmap(), params.flip), nullptr);
@@ -51,9 +48,7 @@ TEST(PixelSteps, NoImageInGivesNoImageOut) {
 
 TEST(PixelSteps, StepsThatAreOffPassALargeImageWithoutACopy) {
   const SettingsStore settings = testing::DefaultSettings();
-  ProjectState state;
-  PrepareOutputFormat("png", settings, state);
-  const ImageStepParams params = ReadImageStepParams(settings, state);
+  const ImageStepParams params = ReadImageStepParams(settings, "png");
 
   Bitmap current(FreeImage_Allocate(4096, 4096, 24));
   ASSERT_TRUE(current);

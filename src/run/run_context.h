@@ -42,9 +42,19 @@ struct ConversionProgress {
   }
 };
 
+// What the driver chose for a run; its plan reads them where they are.
+struct RunChoices {
+  int32_t jobs = 1;               // files converted side by side
+  bool besideInputs = false;      // each output goes to its own input's folder
+  std::string workingFolder;      // what relative inputs are relative to, with besideInputs
+  bool createSubfolders = false;  // make each input's relative subfolder as needed
+  bool skipUpToDate = false;      // leave a file whose output is not older than it
+  bool dryRun = false;            // every step but writing: no file, folder or temporary
+};
+
 // Everything one run reads and writes. The driver owns all of it and keeps it unchanged
-// (apart from `progress`) while the workers run. The run reads `project` once, into its
-// plan (run_plan.h), and writes back only when it ends (Settler::Record).
+// (apart from `progress`) while the workers run. The run reads the settings and `project`
+// once, into its plan (run_plan.h), and writes back only when it ends (Settler::Record).
 struct RunContext {
   const SettingsStore& settings;
   Project& project;
@@ -52,12 +62,7 @@ struct RunContext {
   const WatermarkFont* font = nullptr;  // loaded by the driver when a text watermark is on
   // Prints one console line (debug mode of the console run); may be empty.
   std::function<void(const std::string&)> printLine;
-  int32_t jobs = 1;               // files converted side by side
-  bool besideInputs = false;      // each output goes to its own input's folder
-  std::string workingFolder;      // what relative inputs are relative to, with besideInputs
-  bool createSubfolders = false;  // make each input's relative subfolder as needed
-  bool skipUpToDate = false;      // leave a file whose output is not older than it
-  bool dryRun = false;            // every step but writing: no file, folder or temporary
+  RunChoices choices;
   // Frame and watermark steps; a file that needs them fails without them.
   const OverlaySteps* overlays = nullptr;
   // Told of every file as it is settled, in input order; may be empty.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/text.h"
+#include "image/pixel_limit.h"
 
 namespace rondix {
 
@@ -14,17 +15,11 @@ bool NeedsEarlierFiles(std::string_view text) {
 RunPlan PlanRun(const RunContext& ctx, size_t files) {
   const SettingsStore& settings = ctx.settings;
   const ProjectState& state = ctx.project.state;
-  RunPlan plan;
+  RunPlan plan{ctx.choices};
   plan.outputFolder = state.currentOutputFolder;
-  plan.output = PreparedOutputEncoding(state);
-  plan.besideInputs = ctx.besideInputs;
-  plan.workingFolder = ctx.workingFolder;
   plan.keepSubfolders = settings.Int(setting::kKeepSubfolders) == 1;
-  plan.createSubfolders = ctx.createSubfolders;
-  plan.skipUpToDate = ctx.skipUpToDate;
-  plan.dryRun = ctx.dryRun;
-  plan.workers =
-      std::clamp<size_t>(static_cast<size_t>(std::max(ctx.jobs, 1)), 1, std::max<size_t>(files, 1));
+  plan.workers = std::clamp<size_t>(static_cast<size_t>(std::max(ctx.choices.jobs, 1)), 1,
+                                    std::max<size_t>(files, 1));
   plan.debugLines = state.consoleRun == 1 && state.modeMarker == "DEBUG" && ctx.printLine;
   plan.watermarkWaits = settings.Int(setting::kDoWatermark) == 1 &&
                         NeedsEarlierFiles(settings.Text(setting::kWatermarkText));
@@ -41,7 +36,16 @@ RunPlan PlanRun(const RunContext& ctx, size_t files) {
                               holdsRandom(settings.Text(setting::kWatermarkText));
   plan.firstCounter = state.fileCounter;
   plan.firstRandomValue = state.randomValue;
-  plan.imageSteps = ReadImageStepParams(settings, state);
+  plan.nameMask = settings.Text(setting::kFilenameMask);
+  plan.clock = settings.environment.now;
+  plan.fileDate = {settings.Int(setting::kFileTimestamp), settings.Int(setting::kCustomTimestamp)};
+  plan.maxPixels = MaxPixelsFromEnvironment();
+  plan.imageSteps = ReadImageStepParams(settings, state.outputExtension, plan.maxPixels);
+  WatermarkParams& watermark = plan.imageSteps.watermark;
+  watermark.font = ctx.font;
+  if (watermark.kind == 2 && ctx.overlays != nullptr) {
+    watermark.picture = Bitmap(ctx.overlays->loadPicture(watermark));
+  }
   return plan;
 }
 

@@ -40,7 +40,7 @@ void Settler::Publish(ConvertedFile& file) {
   PutInPlace(file, gate);
   if (gate.mutex() != nullptr && !gate.owns_lock()) gate.lock();
   const FileOutcome& out = file.outcome;
-  Remember(out.facts);
+  lastInput_ = out.facts.inputPath;
   if (plan_.debugLines) {
     ctx_.printLine("Processing: " + out.facts.inputPath);
     ctx_.printLine("File Format: " + out.fileFormat);
@@ -49,7 +49,7 @@ void Settler::Publish(ConvertedFile& file) {
                                     : std::string("[ERROR] Unable to convert the file!"));
   }
   Count(out);
-  if (out.written) ApplyFileDate(ctx_.settings, out.facts.inputPath, out.facts.outputPath);
+  if (out.written) ApplyFileDate(plan_.fileDate, out.facts.inputPath, out.facts.outputPath);
   if (ctx_.onSettled) ctx_.onSettled(out, tally_);
 }
 
@@ -119,18 +119,6 @@ void Settler::Count(const FileOutcome& out) {
   ++tally_.settled;
 }
 
-void Settler::Remember(const FileFacts& facts) {
-  settledAny_ = true;
-  last_.inputPath = facts.inputPath;
-  last_.outputPath = facts.outputPath;
-  last_.loadedBitsPerPixel = facts.loadedBitsPerPixel;
-  if (facts.finalWidth != 0) {
-    last_.finalWidth = facts.finalWidth;
-    last_.finalHeight = facts.finalHeight;
-    last_.targetBitsPerPixel = facts.targetBitsPerPixel;
-  }
-}
-
 void Settler::FlushFolders(const std::vector<std::string>& alsoFolders) {
   foldersToFlush_.insert(alsoFolders.begin(), alsoFolders.end());
   const std::vector<std::string> folders(foldersToFlush_.begin(), foldersToFlush_.end());
@@ -146,24 +134,16 @@ void Settler::GiveEarlierValues(FileFacts& facts) const {
 void Settler::Record(ProjectState& state) const {
   state.fileCounter = counter_;
   state.randomValue = randomValue_;
-  if (!settledAny_) return;
-  state.currentInputPath = last_.inputPath;
-  state.currentOutputPath = last_.outputPath;
-  state.loadedBitsPerPixel = last_.loadedBitsPerPixel;
-  if (last_.finalWidth != 0) {
-    state.finalWidth = last_.finalWidth;
-    state.finalHeight = last_.finalHeight;
-    state.targetBitsPerPixel = last_.targetBitsPerPixel;
-  }
+  if (lastInput_) state.currentInputPath = *lastInput_;
 }
 
-bool ApplyFileDate(const SettingsStore& settings, const std::string& inputPath,
+bool ApplyFileDate(const FileDate& date, const std::string& inputPath,
                    const std::string& outputPath) {
-  switch (settings.Int(setting::kFileTimestamp)) {
+  switch (date.rule) {
     case 1:  // ORIGINAL
       return CopyFileModifiedTime(inputPath, outputPath);
     case 2:  // CUSTOM
-      return SetFileModifiedTime(outputPath, settings.Int(setting::kCustomTimestamp));
+      return SetFileModifiedTime(outputPath, date.custom);
     default:  // CURRENT: the time of writing
       return true;
   }

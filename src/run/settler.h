@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/project.h"
-#include "core/settings.h"
 #include "run/file_facts.h"
 #include "run/file_outcome.h"
 #include "run/pipeline.h"
@@ -29,7 +29,7 @@ inline constexpr std::string_view kWouldSaveAs = "[DRY RUN] Would Save As: ";
 
 class Settler {
  public:
-  // `ctx` gives the settings, the debug line printer and the driver's onSettled.
+  // `ctx` gives the debug line printer, the publishing lock and the driver's onSettled.
   Settler(const RunContext& ctx, const RunPlan& plan, int32_t total);
 
   // Decides for one converted file. Called in input order, one file at a time.
@@ -60,8 +60,8 @@ class Settler {
   void FlushFolders(const std::vector<std::string>& alsoFolders);
 
   // What the run leaves in the project's records once it has ended: the counter and the
-  // random value the next run goes on from, and the last settled file's facts (its size and
-  // depth from the last file that got that far).
+  // random value the next run goes on from, and the last settled file's input (where the
+  // desktop's file dialogs start).
   void Record(ProjectState& state) const;
 
  private:
@@ -73,7 +73,6 @@ class Settler {
   // Commits the file's output, taking `gate` right before the rename.
   void PutInPlace(ConvertedFile& file, std::unique_lock<std::mutex>& gate);
   void Count(const FileOutcome& out);
-  void Remember(const FileFacts& facts);
 
   const RunContext& ctx_;
   const RunPlan& plan_;
@@ -85,13 +84,12 @@ class Settler {
   std::map<std::string, std::string> writtenBy_;  // canonical output path -> input, this run
   // On the publisher's thread:
   std::set<std::string> foldersToFlush_;
-  bool settledAny_ = false;
-  FileFacts last_;
+  std::optional<std::string> lastInput_;  // of the last file put in place or failed
 };
 
-// Stamps the output's modification time by "File Timestamp": 0 keeps the time of writing,
-// 1 takes the input's, 2 "Custom Timestamp". False when the time could not be set.
-bool ApplyFileDate(const SettingsStore& settings, const std::string& inputPath,
+// Stamps the output's modification time by the run's rule. False when the time could not
+// be set.
+bool ApplyFileDate(const FileDate& date, const std::string& inputPath,
                    const std::string& outputPath);
 
 }  // namespace rondix

@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 
 struct SettlerFixture : ::testing::Test {
   SettlerFixture() {
-    plan.output.extension = "png";
-    plan.output.formatId = FIF_PNG;
+    plan.imageSteps.output.extension = "png";
+    plan.imageSteps.output.formatId = FIF_PNG;
     plan.firstCounter = 5;
     plan.firstRandomValue = 42;
   }
@@ -72,7 +72,8 @@ struct SettlerFixture : ::testing::Test {
   SettingsStore settings = testing::DefaultSettings();
   Project project;
   ConversionProgress progress;
-  RunPlan plan;
+  RunChoices choices;
+  RunPlan plan{choices};
   std::vector<std::string> lines;
   std::vector<std::string> told;
 };
@@ -140,10 +141,8 @@ TEST_F(SettlerFixture, DebugLinesFollowEachFile) {
                 "Processing: b.tga", "File Format: PNG", "[ERROR] Unable to convert the file!"}));
 }
 
-TEST_F(SettlerFixture, RecordLeavesTheLastFileAndTheCounter) {
+TEST_F(SettlerFixture, RecordLeavesTheLastInputAndTheCounter) {
   ProjectState& state = project.state;
-  state.finalWidth = 640;  // from an earlier run
-  state.finalHeight = 480;
   const RunContext ctx = Context();
   {
     // Nothing settled: only the counter and random value, as they were.
@@ -152,7 +151,6 @@ TEST_F(SettlerFixture, RecordLeavesTheLastFileAndTheCounter) {
     EXPECT_EQ(state.fileCounter, 5);
     EXPECT_EQ(state.randomValue, 42);
     EXPECT_EQ(state.currentInputPath, "");
-    EXPECT_EQ(state.finalWidth, 640);
   }
   Settler settler(ctx, plan, 2);
   ConvertedFile a = Converted("a.tga", "a.png");
@@ -162,12 +160,6 @@ TEST_F(SettlerFixture, RecordLeavesTheLastFileAndTheCounter) {
   settler.Record(state);
   EXPECT_EQ(state.fileCounter, 6);
   EXPECT_EQ(state.currentInputPath, "b.tga");
-  EXPECT_EQ(state.currentOutputPath, "");
-  EXPECT_EQ(state.loadedBitsPerPixel, 0);
-  // Size and depth from the last file that got that far.
-  EXPECT_EQ(state.finalWidth, 2);
-  EXPECT_EQ(state.finalHeight, 2);
-  EXPECT_EQ(state.targetBitsPerPixel, 24);
 }
 
 }  // namespace

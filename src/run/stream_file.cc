@@ -41,12 +41,8 @@ SteppedImage StepRow(const TgaRows& rows, const uint8_t* line, const ImageStepPa
 class SteppedRows final : public PngScanlines {
  public:
   SteppedRows(const TgaRows& fileRows, const ImageStepParams& stepParams,
-              const SettingsStore& settingsStore, const FileFacts& fileFacts, bool asRead)
-      : rows(fileRows),
-        steps(stepParams),
-        settings(settingsStore),
-        facts(fileFacts),
-        untouched(asRead) {}
+              const FileFacts& fileFacts, bool asRead)
+      : rows(fileRows), steps(stepParams), facts(fileFacts), untouched(asRead) {}
 
   std::unique_ptr<PngScanlineReader> NewReader() const override;
 
@@ -61,7 +57,6 @@ class SteppedRows final : public PngScanlines {
 
   const TgaRows& rows;
   const ImageStepParams& steps;
-  const SettingsStore& settings;
   const FileFacts& facts;  // the file's, as the steps leave them on the first row
   const bool untouched;    // no step changes a row: the file's rows go out as they are
 
@@ -76,7 +71,7 @@ class SteppedReader final : public PngScanlineReader {
       : owner_(owner),
         tga_(owner.rows.NewReader()),
         facts_(owner.facts),
-        file_{facts_, owner.settings, nullptr, nullptr, {}} {}
+        file_{facts_, nullptr, {}} {}
 
   const uint8_t* Line(unsigned y) override {
     const uint8_t* line = tga_->Line(y);
@@ -163,13 +158,12 @@ StreamPlanPtr Plan(const std::string& inputPath, const StreamingFile& file) {
   const std::unique_ptr<TgaRowReader> first = rows.NewReader();
   const uint8_t* line = first->Line(0);
   if (line == nullptr) return nullptr;
-  ImageStepFile stepFile{plan->facts, file.settings, nullptr, nullptr, {}};
+  ImageStepFile stepFile{plan->facts, nullptr, {}};
   bool wholePicture = false;
   plan->header = std::move(StepRow(rows, line, file.steps, stepFile, wholePicture).image);
   if (wholePicture || !plan->header) return nullptr;
 
-  plan->stepped =
-      std::make_unique<SteppedRows>(rows, file.steps, file.settings, plan->facts, untouched);
+  plan->stepped = std::make_unique<SteppedRows>(rows, file.steps, plan->facts, untouched);
   // At 32 bits the colour type waits for a pass over the rows; either kind has a layout.
   const FREE_IMAGE_COLOR_TYPE type =
       plan->header.bpp() == 32 ? FIC_RGBALPHA : FreeImage_GetColorType(plan->header.get());

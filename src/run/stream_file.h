@@ -19,7 +19,6 @@
 #include <memory>
 #include <string>
 
-#include "core/settings.h"
 #include "image/bitmap.h"
 #include "png/png_scanlines.h"
 #include "run/file_facts.h"
@@ -31,7 +30,6 @@ namespace rondix {
 
 // What converting one file row by row reads and leaves.
 struct StreamingFile {
-  const SettingsStore& settings;
   const ImageStepParams& steps;  // steps.output: the format, flags and depth written
   // The file's facts: the decoded depth, the size and the output depth are left here as the
   // steps would leave them.

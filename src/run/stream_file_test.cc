@@ -68,7 +68,7 @@ class StreamFileTest : public ::testing::Test {
     ProjectState run;
     run.consoleRun = 1;
     run.currentOutputFolder = outputFolder;
-    PrepareOutputFormat("png", settings, run);
+    run.outputExtension = "png";
     return run;
   }
 
@@ -79,9 +79,9 @@ class StreamFileTest : public ::testing::Test {
     project.state = Run(outputFolder);
     ConversionProgress progress;
     RunContext run{settings, project, progress, nullptr, {}};
-    run.workingFolder = scratch.path();
+    run.choices.workingFolder = scratch.path();
     const RunPlan plan = PlanRun(run, 1);
-    const FileContext ctx{settings, plan, nullptr, nullptr, [threads] { return threads; }, {}, {}};
+    const FileContext ctx{plan, nullptr, [threads] { return threads; }, {}, {}};
     ConvertedFile file = ConvertOneFile({input, ""}, ctx);
     std::string error;
     if (!file.output || !file.output.Commit(error)) return {};
@@ -93,8 +93,8 @@ class StreamFileTest : public ::testing::Test {
     const ProjectState run = Run(scratch.path() + "/");
     FileOutcome out;
     FileFacts& facts = out.facts;
-    const ImageStepParams steps = ReadImageStepParams(settings, run);
-    const StreamingFile file{settings, steps, facts, out, [] { return true; }, {}};
+    const ImageStepParams steps = ReadImageStepParams(settings, run.outputExtension);
+    const StreamingFile file{steps, facts, out, [] { return true; }, {}};
     return PlanStream(input, file) != nullptr;
   }
 
@@ -205,9 +205,8 @@ TEST_F(StreamFileTest, AFileCutShortWhileItIsWrittenOrReadFailsAndLeavesNothing)
       const ProjectState run = Run(folder);
       FileOutcome out;
       FileFacts& facts = out.facts;
-      const ImageStepParams steps = ReadImageStepParams(settings, run);
-      const StreamingFile file{settings,
-                               steps,
+      const ImageStepParams steps = ReadImageStepParams(settings, run.outputExtension);
+      const StreamingFile file{steps,
                                facts,
                                out,
                                [&] {
