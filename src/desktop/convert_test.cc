@@ -296,6 +296,40 @@ TEST(Convert, EveryFileIsMarkedConvertingWhenItsWorkerStartsIt) {
   }
 }
 
+// The workers tell the list through the window's poll, never by an event per file: events
+// queued faster than the window handles them would hold up a close request behind them while
+// the run goes on, so the stop question would come hundreds of files late.
+TEST(Convert, WorkersQueueNoEventPerFileForTheList) {
+  ScratchFolder dir;
+  std::vector<std::string> paths;
+  for (int i = 0; i < 40; ++i) {
+    paths.push_back(dir.File(std::to_string(i) + ".tga"));
+    ASSERT_TRUE(fixture::WriteTga(paths.back(), SmallPicture()));
+  }
+  BatchForm f;
+  InputListModel list(f.strings);
+  f.ctx.form.inputList = &list;
+  f.ctx.jobs = 4;
+  ASSERT_EQ(ChooseInputs(f.ctx, paths), static_cast<int>(paths.size()));
+  f.ShowFolder(QString::fromStdString(dir.path() + "/"));
+  struct CountQueuedCalls : QObject {
+    int calls = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::MetaCall) ++calls;
+      return false;
+    }
+  } queued;
+  list.installEventFilter(&queued);
+
+  const Shown shown = ConvertAndPressOk(f);
+  EXPECT_EQ(shown.fileLabel, "Files converted: 40 of 40");
+  EXPECT_EQ(queued.calls, 0);
+  // The window took every outcome before it closed.
+  for (int row = 0; row < list.rowCount(); ++row) {
+    EXPECT_EQ(list.StatusAt(row), InputStatus::Converted) << list.KeyAt(row);
+  }
+}
+
 class StopQuestion : public ::testing::TestWithParam<bool> {};
 
 TEST_P(StopQuestion, AnswersDecideWhetherTheRunStops) {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -90,21 +91,15 @@ ProgressWindow::ProgressWindow(BatchContext& ctx, const WatermarkFont* font)
     }
     failed_ = tally.failed;
     settled_ = tally.settled;
-    // The list lives on the window's thread: the status travels there as a queued call.
-    if (InputListModel* list = ctx_.form.inputList) {
-      QMetaObject::invokeMethod(
-          list,
-          [list, path = file.facts.inputPath, status = StatusOfOutcome(file.written, file.upToDate),
-           reason = file.reason] { list->SetStatus(path, status, reason); },
-          Qt::QueuedConnection);
+    if (ctx_.form.inputList != nullptr) {
+      statuses_.Post(
+          {file.facts.inputPath, StatusOfOutcome(file.written, file.upToDate), file.reason});
     }
   };
   // Every file in hand is marked, whichever of them the window shows.
-  if (InputListModel* list = ctx_.form.inputList) {
-    run_.onStarted = [list](const std::string& path) {
-      QMetaObject::invokeMethod(
-          list, [list, path] { list->SetStatus(path, InputStatus::Converting); },
-          Qt::QueuedConnection);
+  if (ctx_.form.inputList != nullptr) {
+    run_.onStarted = [this](const std::string& path) {
+      statuses_.Post({path, InputStatus::Converting, {}});
     };
   }
   total_ = static_cast<int32_t>(ctx.project.inputs.size());
@@ -181,6 +176,7 @@ void ProgressWindow::Run() {
   poll_->start();
   exec();
   poll_->stop();
+  ShowStatuses();
   if (workerActive_) {
     // Closed after the worker ended but before the poll saw it (nothing left to show), or a
     // stop signal ended every event loop (no new file starts).
@@ -192,6 +188,7 @@ void ProgressWindow::Run() {
 }
 
 void ProgressWindow::Poll() {
+  ShowStatuses();  // while the question is open too: the files in hand still end
   if (asking_ || !workerActive_) return;
   if (!ConversionEnded(worker_)) {
     int32_t started = 0;
@@ -214,6 +211,17 @@ void ProgressWindow::Poll() {
   workerActive_ = false;
   ShowResult(FinishConversion(worker_));  // joins the thread that has already returned
   ShowFailedCount();
+}
+
+void ProgressWindow::ShowStatuses() {
+  if (InputListModel* list = ctx_.form.inputList) ApplyStatusChanges(*list, statuses_.Take());
+}
+
+void ProgressWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Escape stops only in the window that has the keyboard: it is taken at once, not left to
+  // the window manager's guess.
+  activateWindow();
 }
 
 void ProgressWindow::ShowFailedCount() {
@@ -248,6 +256,7 @@ void ProgressWindow::ShowTimeLeft(int32_t settled) {
 }
 
 void ProgressWindow::ShowResult(const RunTally& tally) {
+  ShowStatuses();  // the last outcomes, told after the poll's last look
   {
     std::lock_guard<std::mutex> guard(progress_.lock);
     // A file that ends between two polls is still counted in the final title.
