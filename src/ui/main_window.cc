@@ -24,6 +24,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 #include <map>
@@ -151,6 +152,20 @@ std::vector<std::string> DroppedPaths(const QMimeData* data) {
     if (url.isLocalFile()) paths.push_back(Utf8(url.toLocalFile()));
   }
   return paths;
+}
+
+// Enough of the title bar to take hold of: its whole height and a stretch of its width on
+// one screen.
+constexpr int kTitleBarHold = 20;
+constexpr int kTitleBarGrip = 50;
+
+bool TitleBarReachable(const QRect& frame) {
+  const QRect titleBar(frame.x(), frame.y(), frame.width(), kTitleBarHold);
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect shown = screen->geometry() & titleBar;
+    if (shown.height() == kTitleBarHold && shown.width() >= kTitleBarGrip) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -411,7 +426,19 @@ void MainWindow::RefreshInputList() {
   const bool shown = ctx_.project.inputs.size() > 1 || ShowsInputSummary(batch_);
   if (shown != inputView_->isVisible() ||
       (shown && height() != kMainWindowHeight + kInputListHeight)) {
+    // A new height alone is sent to the window manager as the inner area's place taken for
+    // the frame's, so the frame would creep up and left by its own border with each change:
+    // the frame is put back where it was.
+    const bool placed = !isMaximized() && !isMinimized();
+    const QPoint frame = frameGeometry().topLeft();
     setFixedHeight(kMainWindowHeight + (shown ? kInputListHeight : 0));
+    if (placed) {
+      if (QWindow* handle = windowHandle()) {
+        handle->setFramePosition(frame);
+      } else {
+        move(frame);
+      }
+    }
     inputView_->setVisible(shown);
   }
   UpdateManyFileItems();
@@ -457,14 +484,15 @@ void MainWindow::ApplyStoredGeometry() {
   const SettingsStore& s = ctx_.settings;
   int width = std::max(s.Int(setting::kWindowWidth), kMainWindowMinWidth);
   QRect frame(s.Int(setting::kWindowX), s.Int(setting::kWindowY), width, kMainWindowHeight);
-  // A position from a damaged or foreign settings file can lie off every screen, where the
-  // window could never be seen or reached: it is then centred on the primary screen.
+  // A position from a damaged or foreign settings file, or from a monitor since unplugged,
+  // can leave the title bar off every screen, where the window could never be reached and
+  // moved: it is then centred on the primary screen.
   if (QScreen* primary = QGuiApplication::primaryScreen()) {
     QRect desktop = primary->virtualGeometry();
     if (frame.width() > desktop.width() && desktop.width() >= kMainWindowMinWidth) {
       frame.setWidth(desktop.width());
     }
-    if (!desktop.intersects(frame)) {
+    if (!TitleBarReachable(frame)) {
       const QRect screen = primary->geometry();
       frame.moveTo(screen.x() + std::max(0, (screen.width() - frame.width()) / 2),
                    screen.y() + std::max(0, (screen.height() - kMainWindowHeight) / 2));
@@ -490,7 +518,7 @@ void MainWindow::FillOutputFormatList() {
   // list selects its first item when it is filled, so Convert always has a format.
 }
 
-void MainWindow::FinishStartUp() {
+void MainWindow::FinishStartUp(const std::vector<std::string>& startInputs) {
   if (ctx_.settings.Int(setting::kWindowMaximized) != 0) {
     setWindowState(windowState() | Qt::WindowMaximized);
   }
@@ -499,6 +527,13 @@ void MainWindow::FinishStartUp() {
   }
   FillOutputFormatList();
   RunCommand(Command::New);
+  // Taken before the window is shown, so it opens at its height instead of growing while the
+  // window manager places it.
+  if (!startInputs.empty()) {
+    AddInputs(batch_, startInputs);
+    TellRefused(startInputs);
+    RefreshInputList();
+  }
   show();
   RequestRelayout();
   if (ctx_.project.state.modeMarker != "T") {

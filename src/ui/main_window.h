@@ -98,9 +98,10 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(DesktopContext& ctx);
   ~MainWindow() override;
 
-  // Fills the lists, runs New, shows the window (maximised when it was) and the scheduled
-  // update check (not in screenshot mode).
-  void FinishStartUp();
+  // Fills the lists, runs New, takes the files and folders of the command line (as a drop's),
+  // shows the window (maximised when it was) and the scheduled update check (not in
+  // screenshot mode).
+  void FinishStartUp(const std::vector<std::string>& startInputs = {});
 
   // What each menu item, toolbar button, field button and shortcut does.
   void RunCommand(Command command);
