@@ -330,6 +330,34 @@ TEST(Convert, WorkersQueueNoEventPerFileForTheList) {
   }
 }
 
+// A second run that skips up-to-date files converts none of them, and says how many were
+// up to date in the window and the status bar, so it does not read as a failure. A small run
+// has no time line: the count takes its place.
+TEST(Convert, ARunOfUpToDateFilesSaysHowManyThereWere) {
+  for (const int files : {3, 6}) {
+    ScratchFolder dir;
+    std::vector<std::string> paths;
+    for (int i = 0; i < files; ++i) {
+      paths.push_back(dir.File(std::to_string(i) + ".tga"));
+      ASSERT_TRUE(fixture::WriteTga(paths.back(), SmallPicture()));
+    }
+    BatchForm f;
+    f.settings.skipUpToDate = true;
+    ASSERT_EQ(ChooseInputs(f.ctx, paths), files);
+    f.ShowFolder(QString::fromStdString(dir.path() + "/"));
+    const std::string n = std::to_string(files);
+    EXPECT_EQ(ConvertAndPressOk(f).fileLabel, "Files converted: " + n + " of " + n);
+    EXPECT_EQ(f.status->text().toStdString(), "Conversion complete");
+
+    const Shown again = ConvertAndPressOk(f);
+    EXPECT_EQ(again.fileLabel, "Files converted: 0 of " + n);
+    EXPECT_EQ(again.timeLabel, "Files up to date: " + n);
+    EXPECT_FALSE(again.timeLabelHidden);
+    EXPECT_EQ(again.barY, 60);  // below the count, not over it
+    EXPECT_EQ(f.status->text().toStdString(), "Conversion complete. Files up to date: " + n);
+  }
+}
+
 class StopQuestion : public ::testing::TestWithParam<bool> {};
 
 TEST_P(StopQuestion, AnswersDecideWhetherTheRunStops) {

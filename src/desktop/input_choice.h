@@ -11,8 +11,9 @@
 
 namespace rondix {
 
-// The first path and how many more there are: "/pics/a.tga (+4 more)".
-std::string InputSummary(const std::vector<std::string>& paths);
+// The first path and how many more files are listed: "/pics/a.tga (+4 more)"; the path alone
+// for one file.
+std::string InputSummary(const BatchContext& ctx, const std::string& first, size_t files);
 
 // True while the field shows a summary of several inputs.
 bool ShowsInputSummary(const BatchContext& ctx);

@@ -275,7 +275,6 @@ void ProgressWindow::ShowResult(const RunTally& tally) {
         QStr(Substitute(Text(ctx_, "Dialog", "Time Remaining"), "00:00:00", {}, {}, {})));
   } else {
     const std::string complete = Text(ctx_, "Msg", "Conversion complete");
-    SetStatus(ctx_, complete);
     setWindowTitle(QStr(complete + " " + count));
     fileLabel_->setText(
         QStr(Substitute(Text(ctx_, "Msg", "Files converted"), std::to_string(tally.written),
@@ -283,6 +282,20 @@ void ProgressWindow::ShowResult(const RunTally& tally) {
     timeLabel_->setText(
         QStr(Substitute(Text(ctx_, "Dialog", "Time Remaining"), "00:00:00", {}, {}, {})));
     bar_->setValue(total_ + 1);
+    if (tally.upToDate > 0) {
+      // Files left alone are no failure: said beside the converted count, as the console
+      // says it, and where the time left was.
+      const std::string upToDate = Substitute(Text(ctx_, "Desktop", "Files up to date"),
+                                              std::to_string(tally.upToDate), {}, {}, {});
+      SetStatus(ctx_, complete + ". " + upToDate);
+      timeLabel_->setText(QStr(upToDate));
+      if (!timeLine_) {
+        timeLabel_->show();
+        bar_->move(kMargin, 60);
+      }
+    } else {
+      SetStatus(ctx_, complete);
+    }
   }
   okButton_->setEnabled(true);
   okButton_->setFocus();
