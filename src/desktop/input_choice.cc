@@ -166,6 +166,21 @@ void ForgetInputChoice(BatchContext& ctx) {
   field->setToolTip({});
 }
 
+void TellRefused(BatchContext& ctx, const std::vector<std::string>& paths) {
+  // Said where the user looks, not only dropped: a PNG or a mistyped name is easily missed.
+  std::vector<std::string> refused;
+  for (const std::string& path : paths) {
+    if (!IsFolder(path) && !IsAcceptedInputFile(path, ctx.project.state)) refused.push_back(path);
+  }
+  if (refused.empty()) return;
+  std::string named = refused.front();
+  if (refused.size() > 1) {
+    named = Substitute(Text(ctx, "Desktop", "Not taken more"), named,
+                       std::to_string(refused.size() - 1), {}, {});
+  }
+  SetStatus(ctx, Substitute(Text(ctx, "Desktop", "Not taken"), named, {}, {}, {}));
+}
+
 void GuardInputSummary(BatchContext& ctx) {
   if (ctx.form.inputField != nullptr) {
     ctx.form.inputField->installEventFilter(new SummaryGuard(ctx, ctx.form.inputField));

@@ -39,6 +39,10 @@ void ClearInputs(BatchContext& ctx);
 // Leaves the summary (the field becomes an editable, empty path field).
 void ForgetInputChoice(BatchContext& ctx);
 
+// Names in the status bar the files of `paths` that are not taken (missing, empty or not
+// a file the program reads): the first one, and how many more.
+void TellRefused(BatchContext& ctx, const std::vector<std::string>& paths);
+
 // Makes any edit of a summary in the input field start from an empty path field.
 void GuardInputSummary(BatchContext& ctx);
 

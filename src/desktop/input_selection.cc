@@ -89,6 +89,7 @@ void SelectInputFile(BatchContext& ctx) {
   } else {
     ChooseInputs(ctx, files);
   }
+  TellRefused(ctx, files);
 }
 
 void SelectInputFolder(BatchContext& ctx) {

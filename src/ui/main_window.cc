@@ -531,7 +531,7 @@ void MainWindow::FinishStartUp(const std::vector<std::string>& startInputs) {
   // window manager places it.
   if (!startInputs.empty()) {
     AddInputs(batch_, startInputs);
-    TellRefused(startInputs);
+    TellRefused(batch_, startInputs);
     RefreshInputList();
   }
   show();
@@ -677,7 +677,7 @@ void MainWindow::TakeReceivedInputs() {
   receivedInputs_.clear();
   if (!paths.empty()) {
     AddInputs(batch_, paths);
-    TellRefused(paths);
+    TellRefused(batch_, paths);
     RefreshInputList();
   }
   emit inputsTaken();
@@ -807,23 +807,8 @@ void MainWindow::dropEvent(QDropEvent* event) {
   event->setDropAction(Qt::CopyAction);
   event->accept();
   AddInputs(batch_, paths);
-  TellRefused(paths);
+  TellRefused(batch_, paths);
   RefreshInputList();
-}
-
-void MainWindow::TellRefused(const std::vector<std::string>& paths) {
-  // Said where the user looks, not only dropped: a PNG or a mistyped name is easily missed.
-  std::vector<std::string> refused;
-  for (const std::string& path : paths) {
-    if (!IsFolder(path) && !IsAcceptedInputFile(path, ctx_.project.state)) refused.push_back(path);
-  }
-  if (refused.empty()) return;
-  std::string named = refused.front();
-  if (refused.size() > 1) {
-    named = Substitute(ctx_.strings.GetText("Desktop", "Not taken more"), named,
-                       std::to_string(refused.size() - 1), {}, {});
-  }
-  SetStatus(batch_, Substitute(ctx_.strings.GetText("Desktop", "Not taken"), named, {}, {}, {}));
 }
 
 }  // namespace rondix

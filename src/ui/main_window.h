@@ -176,8 +176,6 @@ class MainWindow : public QMainWindow {
   QPixmap ButtonImageOf(std::string_view name) const;
   bool Busy() const;
   void TakeReceivedInputs();
-  // The status bar names the handed-over or dropped paths that were not taken.
-  void TellRefused(const std::vector<std::string>& paths);
   void BringToFront();
 
   DesktopContext& ctx_;
