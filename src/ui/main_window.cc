@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTableView>
@@ -131,6 +132,7 @@ constexpr int kConvertFromRight = 110;
 constexpr int kFieldButtonSize = 24;
 constexpr int kConvertSize = 100;
 constexpr int kMenuIconSize = 16;
+constexpr int kListCountWidth = 150;  // "N files", right of the notice
 
 // The preferences page Output Format Options opens on.
 constexpr int kOutputPreferencesPage = 3;
@@ -181,6 +183,7 @@ void StoreWindowGeometry(const WindowGeometry& geometry, SettingsStore& settings
   settings.SetInt(setting::kWindowHeight, geometry.height);
   settings.SetInt(setting::kWindowX, geometry.x);
   settings.SetInt(setting::kWindowY, geometry.y);
+  if (geometry.listHeight >= 0) settings.listHeight = geometry.listHeight;
 }
 
 MainWindow::MainWindow(DesktopContext& ctx)
@@ -419,19 +422,35 @@ void MainWindow::BuildPanel() {
   connect(clear, &QAction::triggered, this, [this] { RunCommand(Command::ClearInputs); });
   inputView_->addAction(clear);
   inputView_->hide();  // one file looks as it always has
+  // The list shows the file a run has started last, until the user scrolls it.
+  connect(inputModel_, &QAbstractItemModel::dataChanged, this, &MainWindow::FollowRunningFile);
+  connect(inputView_->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+          [this] { followRun_ = false; });
+  listCount_ = new QLabel(client);
+  listCount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  listCount_->hide();
 }
 
 void MainWindow::RefreshInputList() {
   inputModel_->Refresh(ctx_.project.inputs);
   const bool shown = ctx_.project.inputs.size() > 1 || ShowsInputSummary(batch_);
-  if (shown != inputView_->isVisible() ||
-      (shown && height() != kMainWindowHeight + kInputListHeight)) {
+  if (shown != inputView_->isVisible()) {
     // A new height alone is sent to the window manager as the inner area's place taken for
     // the frame's, so the frame would creep up and left by its own border with each change:
     // the frame is put back where it was.
     const bool placed = !isMaximized() && !isMinimized();
     const QPoint frame = frameGeometry().topLeft();
-    setFixedHeight(kMainWindowHeight + (shown ? kInputListHeight : 0));
+    if (shown) {
+      // The user may make the window taller; the list takes the height.
+      setMinimumHeight(kMainWindowHeight + kInputListHeight);
+      setMaximumHeight(QWIDGETSIZE_MAX);
+      if (placed) {
+        resize(width(), kMainWindowHeight + kInputListHeight + ctx_.settings.listHeight);
+      }
+    } else {
+      if (placed) ctx_.settings.listHeight = ListHeight();
+      setFixedHeight(kMainWindowHeight);
+    }
     if (placed) {
       if (QWindow* handle = windowHandle()) {
         handle->setFramePosition(frame);
@@ -440,9 +459,28 @@ void MainWindow::RefreshInputList() {
       }
     }
     inputView_->setVisible(shown);
+    listCount_->setVisible(shown);
   }
+  const size_t files = ctx_.project.inputs.size();
+  listCount_->setText(files == 1 ? QStr(ctx_.strings.GetText("Desktop", "File listed"))
+                                 : QStr(Substitute(ctx_.strings.GetText("Desktop", "Files listed"),
+                                                   std::to_string(files), {}, {}, {})));
   UpdateManyFileItems();
   RequestRelayout();
+}
+
+int MainWindow::ListHeight() const {
+  return std::max(0, height() - kMainWindowHeight - kInputListHeight);
+}
+
+void MainWindow::FollowRunningFile(const QModelIndex& first, const QModelIndex& last) {
+  if (!followRun_ || !inputView_->isVisible()) return;
+  for (int row = last.row(); row >= first.row(); --row) {
+    if (inputModel_->StatusAt(row) == InputStatus::Converting) {
+      inputView_->scrollTo(inputModel_->index(row, InputListModel::kName));
+      return;
+    }
+  }
 }
 
 std::vector<std::string> MainWindow::SelectedInputKeys() const {
@@ -574,6 +612,7 @@ void MainWindow::RunCommand(Command command) {
       break;
     case Command::Exit: close(); break;
     case Command::Convert:
+      followRun_ = true;
       Convert(batch_);
       ranOnce_ = true;
       RefreshInputList();
@@ -590,6 +629,7 @@ void MainWindow::RunCommand(Command command) {
       const std::vector<std::string> failed = inputModel_->FailedKeys();
       if (failed.empty()) break;
       batch_.runOnly = {failed.begin(), failed.end()};
+      followRun_ = true;
       Convert(batch_);
       RefreshInputList();
       break;
@@ -707,8 +747,9 @@ void MainWindow::Relayout() {
   // y is counted from below the menu bar.
   const int noticeY = kMainWindowHeight - 70 - (toolbar_ != nullptr ? toolbar_->height() : 0);
   notice_->setGeometry(10, noticeY, 350, 20);
+  listCount_->setGeometry(w - kFieldX - kListCountWidth, noticeY, kListCountWidth, 20);
   inputView_->setGeometry(kFieldX, noticeY + 24, std::max(0, w - 2 * kFieldX),
-                          kInputListHeight - 8);
+                          kInputListHeight - 8 + ListHeight());
   update();
 }
 
@@ -763,6 +804,11 @@ WindowGeometry MainWindow::CurrentGeometry() const {
   g.minimized = isMinimized();
   g.width = width();
   g.height = height();
+  if (inputView_->isVisible()) {
+    // "Height" keeps the one-file height; what the list adds is kept apart.
+    g.height = kMainWindowHeight;
+    g.listHeight = ListHeight();
+  }
   g.x = frameGeometry().x();
   g.y = frameGeometry().y();
   return g;
