@@ -91,6 +91,7 @@ TEST(DISABLED_FreshProcess, EscapeInTheNewProgressWindowAsksAndHoldsTheRun) {
 TEST(ProgressWindowUnderWindowManager, FirstStopQuestionOfAFreshProcessHoldsTheRun) {
   fixture::XSession x;
   if (!x.missing().empty()) GTEST_SKIP() << x.missing() << " is not installed";
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
   for (int i = 0; i < kTries; ++i) {
     EXPECT_EQ(fixture::RunChildTest(
                   "DISABLED_FreshProcess.EscapeInTheNewProgressWindowAsksAndHoldsTheRun",

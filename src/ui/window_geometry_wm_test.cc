@@ -123,6 +123,7 @@ class WindowGeometryUnderWindowManager : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!x_.missing().empty()) GTEST_SKIP() << x_.missing() << " is not installed";
+    ASSERT_FALSE(x_.display().empty()) << "Xvfb did not start";
   }
 
   // One start and exit of the program with `before` stored.
