@@ -70,6 +70,10 @@ class SettingsStore {
   // The desktop's "Skip Up-to-Date Files": a key of its own in config.ini, apart from the
   // table's settings, written only when on.
   bool skipUpToDate = false;
+  // How much taller than its one-file height the desktop window is while it lists files
+  // (the list takes it); 0 for the least. A key of its own, written only when not 0, so
+  // "Window"/"Height" keeps the one-file height.
+  int32_t listHeight = 0;
   bool settingsFileUnreadable = false;  // config.ini exists but could not be read: never saved over
 
   // Access by name. The empty name reads 0 or "" and ignores writes.

@@ -296,6 +296,68 @@ TEST(Convert, EveryFileIsMarkedConvertingWhenItsWorkerStartsIt) {
   }
 }
 
+// The workers tell the list through the window's poll, never by an event per file: events
+// queued faster than the window handles them would hold up a close request behind them while
+// the run goes on, so the stop question would come hundreds of files late.
+TEST(Convert, WorkersQueueNoEventPerFileForTheList) {
+  ScratchFolder dir;
+  std::vector<std::string> paths;
+  for (int i = 0; i < 40; ++i) {
+    paths.push_back(dir.File(std::to_string(i) + ".tga"));
+    ASSERT_TRUE(fixture::WriteTga(paths.back(), SmallPicture()));
+  }
+  WorkspaceForm f;
+  InputListModel list(f.strings);
+  f.ctx.form.inputList = &list;
+  f.ctx.jobs = 4;
+  ASSERT_EQ(ChooseInputs(f.ctx, paths), static_cast<int>(paths.size()));
+  f.ShowFolder(QString::fromStdString(dir.path() + "/"));
+  struct CountQueuedCalls : QObject {
+    int calls = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::MetaCall) ++calls;
+      return false;
+    }
+  } queued;
+  list.installEventFilter(&queued);
+
+  const Shown shown = ConvertAndPressOk(f);
+  EXPECT_EQ(shown.fileLabel, "Files converted: 40 of 40");
+  EXPECT_EQ(queued.calls, 0);
+  // The window took every outcome before it closed.
+  for (int row = 0; row < list.rowCount(); ++row) {
+    EXPECT_EQ(list.StatusAt(row), InputStatus::Converted) << list.KeyAt(row);
+  }
+}
+
+// A second run that skips up-to-date files converts none of them, and says how many were
+// up to date in the window and the status bar, so it does not read as a failure. A small run
+// has no time line: the count takes its place.
+TEST(Convert, ARunOfUpToDateFilesSaysHowManyThereWere) {
+  for (const int files : {3, 6}) {
+    ScratchFolder dir;
+    std::vector<std::string> paths;
+    for (int i = 0; i < files; ++i) {
+      paths.push_back(dir.File(std::to_string(i) + ".tga"));
+      ASSERT_TRUE(fixture::WriteTga(paths.back(), SmallPicture()));
+    }
+    WorkspaceForm f;
+    f.settings.skipUpToDate = true;
+    ASSERT_EQ(ChooseInputs(f.ctx, paths), files);
+    f.ShowFolder(QString::fromStdString(dir.path() + "/"));
+    const std::string n = std::to_string(files);
+    EXPECT_EQ(ConvertAndPressOk(f).fileLabel, "Files converted: " + n + " of " + n);
+    EXPECT_EQ(f.status->text().toStdString(), "Conversion complete");
+
+    const Shown again = ConvertAndPressOk(f);
+    EXPECT_EQ(again.fileLabel, "Files converted: 0 of " + n);
+    EXPECT_EQ(again.timeLabel, "Files up to date: " + n);
+    EXPECT_FALSE(again.timeLabelHidden);
+    EXPECT_EQ(again.barY, 60);  // below the count, not over it
+    EXPECT_EQ(f.status->text().toStdString(), "Conversion complete. Files up to date: " + n);
+  }
+}
+
 class StopQuestion : public ::testing::TestWithParam<bool> {};
 
 TEST_P(StopQuestion, AnswersDecideWhetherTheRunStops) {

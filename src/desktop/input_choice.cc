@@ -32,7 +32,7 @@ void ShowSummary(Workspace& ctx) {
   QLineEdit* field = ctx.form.inputField;
   if (field == nullptr) return;
   const std::vector<std::string>& paths = ctx.choice.paths;
-  field->setText(QStr(InputSummary(paths)));
+  field->setText(QStr(InputSummary(ctx, paths.front(), ctx.project.inputs.size())));
   field->setCursorPosition(0);
   field->setReadOnly(true);
   std::string tip;
@@ -72,10 +72,10 @@ class SummaryGuard : public QObject {
 
 }  // namespace
 
-std::string InputSummary(const std::vector<std::string>& paths) {
-  if (paths.empty()) return {};
-  if (paths.size() == 1) return paths.front();
-  return paths.front() + " (+" + std::to_string(paths.size() - 1) + " more)";
+std::string InputSummary(const Workspace& ctx, const std::string& first, size_t files) {
+  if (files <= 1) return first;
+  return Substitute(Text(ctx, "Desktop", "Input summary"), first, std::to_string(files - 1), {},
+                    {});
 }
 
 bool ShowsInputSummary(const Workspace& ctx) { return ctx.choice.paths.size() > 1; }
@@ -134,6 +134,7 @@ int AddInputs(Workspace& ctx, const std::vector<std::string>& paths) {
   ChooseInputs(ctx, all);
   for (const std::string& key : removed) ctx.project.inputs.erase(key);
   ctx.choice.removed = std::move(removed);
+  if (ShowsInputSummary(ctx)) ShowSummary(ctx);  // counts what stayed out too
   return added;
 }
 
@@ -141,7 +142,11 @@ void RemoveInputs(Workspace& ctx, const std::vector<std::string>& keys) {
   for (const std::string& key : keys) {
     if (ctx.project.inputs.erase(key) > 0) ctx.choice.removed.insert(key);
   }
-  if (ctx.project.inputs.empty()) ClearInputs(ctx);
+  if (ctx.project.inputs.empty()) {
+    ClearInputs(ctx);
+  } else if (ShowsInputSummary(ctx)) {
+    ShowSummary(ctx);
+  }
 }
 
 void ClearInputs(Workspace& ctx) {
@@ -161,6 +166,21 @@ void ForgetInputChoice(Workspace& ctx) {
   field->setToolTip({});
 }
 
+void TellRefused(Workspace& ctx, const std::vector<std::string>& paths) {
+  // Said where the user looks, not only dropped: a PNG or a mistyped name is easily missed.
+  std::vector<std::string> refused;
+  for (const std::string& path : paths) {
+    if (!IsFolder(path) && !IsAcceptedInputFile(path, ctx.project.state)) refused.push_back(path);
+  }
+  if (refused.empty()) return;
+  std::string named = refused.front();
+  if (refused.size() > 1) {
+    named = Substitute(Text(ctx, "Desktop", "Not taken more"), named,
+                       std::to_string(refused.size() - 1), {}, {});
+  }
+  SetStatus(ctx, Substitute(Text(ctx, "Desktop", "Not taken"), named, {}, {}, {}));
+}
+
 void GuardInputSummary(Workspace& ctx) {
   if (ctx.form.inputField != nullptr) {
     ctx.form.inputField->installEventFilter(new SummaryGuard(ctx, ctx.form.inputField));
@@ -174,6 +194,7 @@ void RebuildInputList(Workspace& ctx) {
     state.currentInputPath = ctx.choice.paths.front();
     Gather(ctx.project, ctx.choice.paths);
     for (const std::string& key : ctx.choice.removed) ctx.project.inputs.erase(key);
+    ShowSummary(ctx);  // a folder may hold other files by now
     return;
   }
   // The field's text as it is now, so a path typed by hand converts too.

@@ -11,8 +11,9 @@
 
 namespace rondix {
 
-// The first path and how many more there are: "/pics/a.tga (+4 more)".
-std::string InputSummary(const std::vector<std::string>& paths);
+// The first path and how many more files are listed: "/pics/a.tga (+4 more)"; the path alone
+// for one file.
+std::string InputSummary(const Workspace& ctx, const std::string& first, size_t files);
 
 // True while the field shows a summary of several inputs.
 bool ShowsInputSummary(const Workspace& ctx);
@@ -37,6 +38,10 @@ void ClearInputs(Workspace& ctx);
 
 // Leaves the summary (the field becomes an editable, empty path field).
 void ForgetInputChoice(Workspace& ctx);
+
+// Names in the status bar the files of `paths` that are not taken (missing, empty or not
+// a file the program reads): the first one, and how many more.
+void TellRefused(Workspace& ctx, const std::vector<std::string>& paths);
 
 // Makes any edit of a summary in the input field start from an empty path field.
 void GuardInputSummary(Workspace& ctx);

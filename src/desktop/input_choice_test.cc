@@ -90,6 +90,28 @@ Ended ConvertToTheEnd(WorkspaceForm& f) {
   return ended;
 }
 
+// The summary counts the listed files, not the paths chosen, and follows what is taken out
+// and put back.
+TEST(ChooseInputs, TheSummaryCountsTheListedFiles) {
+  ScratchFolder dir;
+  ASSERT_EQ(mkdir(dir.File("more").c_str(), 0755), 0);
+  for (const char* name : {"more/a.tga", "more/b.tga", "more/c.tga", "d.tga"})
+    ASSERT_TRUE(fixture::WriteTga(dir.File(name), Pixel()));
+  WorkspaceForm f;
+  const std::string folder = dir.File("more");
+  ASSERT_EQ(ChooseInputs(f.ctx, {folder, dir.File("d.tga")}), 2);
+  EXPECT_EQ(f.input->text().toStdString(), folder + " (+3 more)");
+
+  RemoveInputs(f.ctx, {dir.File("more/b.tga"), dir.File("d.tga")});
+  EXPECT_EQ(f.input->text().toStdString(), folder + " (+1 more)");
+  // Convert gathers again: what was taken out stays out of the count.
+  RebuildInputList(f.ctx);
+  EXPECT_EQ(f.input->text().toStdString(), folder + " (+1 more)");
+  // Named again, a file comes back and is counted.
+  EXPECT_EQ(AddInputs(f.ctx, {dir.File("d.tga")}), 1);
+  EXPECT_EQ(f.input->text().toStdString(), folder + " (+2 more)");
+}
+
 TEST(ChooseInputs, SeveralFilesShowASummaryOneFileStaysAPath) {
   ScratchFolder dir;
   for (const char* name : {"a.tga", "b.tga", "c.tga"})

@@ -89,6 +89,7 @@ void SelectInputFile(Workspace& ctx) {
   } else {
     ChooseInputs(ctx, files);
   }
+  TellRefused(ctx, files);
 }
 
 void SelectInputFolder(Workspace& ctx) {

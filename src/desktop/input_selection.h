@@ -28,7 +28,8 @@ QStringList ToolkitFilters(const std::vector<FileFilter>& filters);
 std::string FolderPart(const std::string& path);
 
 // The input file picker, for one file or several: one chosen file goes to Add input file,
-// several become the input together (see input_choice.h); refused files are dropped silently.
+// several become the input together (see input_choice.h); refused files are named in the status
+// bar.
 void SelectInputFile(Workspace& ctx);
 
 // The input folder picker: the chosen folder, with every accepted file below it, becomes

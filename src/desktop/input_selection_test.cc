@@ -65,7 +65,7 @@ TEST(SelectInputFile, FirstFileSetsTheOutputFolderLaterOnesKeepIt) {
   EXPECT_EQ(f.project.inputs.begin()->first, dir.File("other/B.TGA"));
 }
 
-TEST(SelectInputFile, RefusedOrCancelledPicksChangeNothing) {
+TEST(SelectInputFile, RefusedOrCancelledPicksChangeNothingAndRefusalsAreNamed) {
   ScratchFolder dir;
   ASSERT_TRUE(fixture::WriteTga(dir.File("a.tga"), Pixel()));
   ASSERT_TRUE(fixture::WriteFileBytes(dir.File("empty.tga"), {}));
@@ -76,15 +76,37 @@ TEST(SelectInputFile, RefusedOrCancelledPicksChangeNothing) {
   SelectInputFile(f.ctx);
   const std::string recent = f.settings.Text(setting::kRecentOutFolders);
 
-  for (const std::string& pick : {dir.File("missing.tga"), dir.File("empty.tga"), dir.File("a.png"),
-                                  dir.File("dir.tga"), std::string()}) {
-    f.log.pickedFiles = pick.empty() ? QStringList() : QStringList{QString::fromStdString(pick)};
+  // A refused file is named in the status bar, never dropped without a word.
+  struct Pick {
+    std::string path;
+    bool named;
+  };
+  for (const Pick& pick : {Pick{dir.File("missing.tga"), true}, Pick{dir.File("empty.tga"), true},
+                           Pick{dir.File("a.png"), true}, Pick{dir.File("dir.tga"), false},
+                           Pick{std::string(), false}}) {
+    f.status->clear();
+    f.log.pickedFiles =
+        pick.path.empty() ? QStringList() : QStringList{QString::fromStdString(pick.path)};
     SelectInputFile(f.ctx);
-    EXPECT_EQ(f.input->text().toStdString(), dir.File("a.tga")) << pick;
-    ASSERT_EQ(f.project.inputs.size(), 1u) << pick;
-    EXPECT_EQ(f.project.inputs.begin()->first, dir.File("a.tga")) << pick;
-    EXPECT_EQ(f.settings.Text(setting::kRecentOutFolders), recent) << pick;
+    EXPECT_EQ(f.input->text().toStdString(), dir.File("a.tga")) << pick.path;
+    ASSERT_EQ(f.project.inputs.size(), 1u) << pick.path;
+    EXPECT_EQ(f.project.inputs.begin()->first, dir.File("a.tga")) << pick.path;
+    EXPECT_EQ(f.settings.Text(setting::kRecentOutFolders), recent) << pick.path;
+    EXPECT_EQ(f.status->text().toStdString(),
+              pick.named ? "Not taken (missing, empty or not a TGA file): " + pick.path : "")
+        << pick.path;
   }
+
+  // Among several picked files the refused ones are named, the first and how many more.
+  ASSERT_TRUE(fixture::WriteTga(dir.File("b.tga"), Pixel()));
+  f.ctx.addToInputs = true;
+  f.log.pickedFiles = {QString::fromStdString(dir.File("empty.tga")),
+                       QString::fromStdString(dir.File("b.tga")),
+                       QString::fromStdString(dir.File("a.png"))};
+  SelectInputFile(f.ctx);
+  EXPECT_EQ(f.project.inputs.size(), 2u);
+  EXPECT_EQ(f.status->text().toStdString(), "Not taken (missing, empty or not a TGA file): " +
+                                                dir.File("empty.tga") + " (+1 more)");
 }
 
 TEST(SelectOutputFolder, ChosenFolderGoesFirstAndIsSelected) {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -91,21 +92,15 @@ ProgressWindow::ProgressWindow(Workspace& ctx, const WatermarkFont* font)
     }
     failed_ = tally.failed;
     settled_ = tally.settled;
-    // The list lives on the window's thread: the status travels there as a queued call.
-    if (InputListModel* list = ctx_.form.inputList) {
-      QMetaObject::invokeMethod(
-          list,
-          [list, path = file.facts.inputPath, status = StatusOfOutcome(file.written, file.upToDate),
-           reason = file.reason] { list->SetStatus(path, status, reason); },
-          Qt::QueuedConnection);
+    if (ctx_.form.inputList != nullptr) {
+      statuses_.Post(
+          {file.facts.inputPath, StatusOfOutcome(file.written, file.upToDate), file.reason});
     }
   };
   // Every file in hand is marked, whichever of them the window shows.
-  if (InputListModel* list = ctx_.form.inputList) {
-    run_.onStarted = [list](const std::string& path) {
-      QMetaObject::invokeMethod(
-          list, [list, path] { list->SetStatus(path, InputStatus::Converting); },
-          Qt::QueuedConnection);
+  if (ctx_.form.inputList != nullptr) {
+    run_.onStarted = [this](const std::string& path) {
+      statuses_.Post({path, InputStatus::Converting, {}});
     };
   }
   total_ = static_cast<int32_t>(ctx.project.inputs.size());
@@ -182,6 +177,7 @@ void ProgressWindow::Run() {
   poll_->start();
   exec();
   poll_->stop();
+  ShowStatuses();
   if (workerActive_) {
     // Closed after the worker ended but before the poll saw it (nothing left to show), or a
     // stop signal ended every event loop (no new file starts).
@@ -193,6 +189,7 @@ void ProgressWindow::Run() {
 }
 
 void ProgressWindow::Poll() {
+  ShowStatuses();  // while the question is open too: the files in hand still end
   if (asking_ || !workerActive_) return;
   if (!ConversionEnded(worker_)) {
     int32_t started = 0;
@@ -215,6 +212,17 @@ void ProgressWindow::Poll() {
   workerActive_ = false;
   ShowResult(FinishConversion(worker_));  // joins the thread that has already returned
   ShowFailedCount();
+}
+
+void ProgressWindow::ShowStatuses() {
+  if (InputListModel* list = ctx_.form.inputList) ApplyStatusChanges(*list, statuses_.Take());
+}
+
+void ProgressWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Escape stops only in the window that has the keyboard: it is taken at once, not left to
+  // the window manager's guess.
+  activateWindow();
 }
 
 void ProgressWindow::ShowFailedCount() {
@@ -249,6 +257,7 @@ void ProgressWindow::ShowTimeLeft(int32_t settled) {
 }
 
 void ProgressWindow::ShowResult(const RunTally& tally) {
+  ShowStatuses();  // the last outcomes, told after the poll's last look
   {
     std::lock_guard<std::mutex> guard(progress_.lock);
     // A file that ends between two polls is still counted in the final title.
@@ -267,7 +276,6 @@ void ProgressWindow::ShowResult(const RunTally& tally) {
         QStr(Substitute(Text(ctx_, "Dialog", "Time Remaining"), "00:00:00", {}, {}, {})));
   } else {
     const std::string complete = Text(ctx_, "Msg", "Conversion complete");
-    SetStatus(ctx_, complete);
     setWindowTitle(QStr(complete + " " + count));
     fileLabel_->setText(
         QStr(Substitute(Text(ctx_, "Msg", "Files converted"), std::to_string(tally.written),
@@ -275,6 +283,20 @@ void ProgressWindow::ShowResult(const RunTally& tally) {
     timeLabel_->setText(
         QStr(Substitute(Text(ctx_, "Dialog", "Time Remaining"), "00:00:00", {}, {}, {})));
     bar_->setValue(total_ + 1);
+    if (tally.upToDate > 0) {
+      // Files left alone are no failure: said beside the converted count, as the console
+      // says it, and where the time left was.
+      const std::string upToDate = Substitute(Text(ctx_, "Desktop", "Files up to date"),
+                                              std::to_string(tally.upToDate), {}, {}, {});
+      SetStatus(ctx_, complete + ". " + upToDate);
+      timeLabel_->setText(QStr(upToDate));
+      if (!timeLine_) {
+        timeLabel_->show();
+        bar_->move(kMargin, 60);
+      }
+    } else {
+      SetStatus(ctx_, complete);
+    }
   }
   okButton_->setEnabled(true);
   okButton_->setFocus();

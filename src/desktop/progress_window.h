@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/status_mailbox.h"
 #include "desktop/workspace.h"
 #include "run/conversion_run.h"
 #include "run/run_context.h"
@@ -80,6 +81,7 @@ class ProgressWindow : public QDialog {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void reject() override;  // Escape is a close request too
+  void showEvent(QShowEvent* event) override;
 
  private:
   void Poll();
@@ -89,6 +91,8 @@ class ProgressWindow : public QDialog {
   void ShowResult(const RunTally& tally);
   void ShowFailedFiles();
   void ShowFailedCount();
+  // The input list takes the statuses the workers reported since the last poll.
+  void ShowStatuses();
 
   Workspace& ctx_;
   ConversionProgress progress_;
@@ -110,6 +114,7 @@ class ProgressWindow : public QDialog {
   int32_t lastSettled_ = 0;
   std::mutex failuresLock_;            // the workers add, the window reads after the end
   std::vector<std::string> failures_;  // "PATH: reason", in input order
+  StatusMailbox statuses_;             // for the input list, taken by the poll
 
   QLabel* fileLabel_ = nullptr;
   QLabel* timeLabel_ = nullptr;

@@ -166,6 +166,7 @@ const std::vector<KeyName>& KeysRead() {
     for (const SettingDef& def : SettingDefs()) all.push_back({def.group, def.key});
     all.insert(all.end(), std::begin(kOldColorModeKeys), std::end(kOldColorModeKeys));
     all.push_back({kDesktopGroup, kSkipUpToDateKey});
+    all.push_back({kDesktopGroup, kListHeightKey});
     return all;
   }();
   return keys;
@@ -244,6 +245,8 @@ SettingsLoad LoadSettings(SettingsStore& store) {
   Migrate(store, std::span(values).subspan(defs.size(), std::size(kOldColorModeKeys)));
   const auto& skip = values[defs.size() + std::size(kOldColorModeKeys)];
   store.skipUpToDate = skip && ParseIntegerValue(*skip) != 0;
+  const auto& listHeight = values[defs.size() + std::size(kOldColorModeKeys) + 1];
+  store.listHeight = listHeight ? std::max<int32_t>(0, ParseIntegerValue(*listHeight)) : 0;
   return result;
 }
 
@@ -260,9 +263,10 @@ bool SaveSettings(const SettingsStore& store, int* error) {
     for (int index : WriteOrder(group, store)) WriteSetting(file, index, store.Value(index));
     file.WriteComment("");
   }
-  if (store.skipUpToDate) {
+  if (store.skipUpToDate || store.listHeight > 0) {
     file.SelectGroup(kDesktopGroup);
-    file.WriteInteger(kSkipUpToDateKey, 1);
+    if (store.skipUpToDate) file.WriteInteger(kSkipUpToDateKey, 1);
+    if (store.listHeight > 0) file.WriteInteger(kListHeightKey, store.listHeight);
     file.WriteComment("");
   }
   if (file.Close()) return true;

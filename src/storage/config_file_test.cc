@@ -105,6 +105,20 @@ TEST_F(ConfigFileTest, SkipUpToDateHasAKeyOfItsOwnWrittenOnlyWhenOn) {
   EXPECT_FALSE(Load(off).skipUpToDate);
 }
 
+TEST_F(ConfigFileTest, TheListWindowHeightHasAKeyOfItsOwnWrittenOnlyWhenSet) {
+  SettingsStore store = MakeStore();
+  ResetSettings(store, false);
+  store.listHeight = 150;
+  ASSERT_TRUE(SaveSettings(store));
+  const std::string set = ReadConfig();
+  const std::string defaults =
+      ReadBytes(fs::path(RONDIX_SOURCE_DIR) / "src/storage/testdata/config_defaults.ini");
+  EXPECT_EQ(set.substr(0, defaults.size()), defaults);
+  EXPECT_NE(set.find("[Desktop]\r\nList Window Height = 150\r\n"), std::string::npos);
+  EXPECT_EQ(Load(set).listHeight, 150);
+  EXPECT_EQ(Load(set.substr(0, defaults.size())).listHeight, 0);
+}
+
 TEST_F(ConfigFileTest, FirstStartCreatesTheFoldersAndUsesDefaults) {
   const std::string path = SettingsPath();
   EXPECT_EQ(path, (folder_ / "xdg/Pelloran/rondix/").string());

@@ -323,6 +323,10 @@ constexpr StringPair kStrings[] = {
     {"Close", "Close"},
     {"Not taken", "Not taken (missing, empty or not a TGA file): %s1%"},
     {"Not taken more", "%s1% (+%s2% more)"},
+    {"Input summary", "%s1% (+%s2% more)"},
+    {"Files listed", "%s1% files"},
+    {"File listed", "1 file"},
+    {"Files up to date", "Files up to date: %s1%"},
     {"Manual not shown",
      "The manual could not be opened: no program to show it (a web browser) was found.\r\n\r\n"
      "It is here:\r\n%s1%"},

@@ -97,8 +97,7 @@ int RunDesktopSession(Process& process, SessionStop* stop) {
                          window.ReceiveInputs(inputs);
                        });
     }
-    window.FinishStartUp();
-    if (!startInputs.empty()) window.ReceiveInputs(startInputs);
+    window.FinishStartUp(startInputs);
     // A stop signal during the start has ended the loop it reached already.
     if (stop == nullptr || stop->signal() == 0) QApplication::exec();
     window.StoreWindowGeometry();

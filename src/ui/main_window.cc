@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTableView>
@@ -24,6 +25,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 #include <map>
@@ -130,6 +132,7 @@ constexpr int kConvertFromRight = 110;
 constexpr int kFieldButtonSize = 24;
 constexpr int kConvertSize = 100;
 constexpr int kMenuIconSize = 16;
+constexpr int kListCountWidth = 150;  // "N files", right of the notice
 
 // The preferences page Output Format Options opens on.
 constexpr int kOutputPreferencesPage = 3;
@@ -153,6 +156,20 @@ std::vector<std::string> DroppedPaths(const QMimeData* data) {
   return paths;
 }
 
+// Enough of the title bar to take hold of: its whole height and a stretch of its width on
+// one screen.
+constexpr int kTitleBarHold = 20;
+constexpr int kTitleBarGrip = 50;
+
+bool TitleBarReachable(const QRect& frame) {
+  const QRect titleBar(frame.x(), frame.y(), frame.width(), kTitleBarHold);
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect shown = screen->geometry() & titleBar;
+    if (shown.height() == kTitleBarHold && shown.width() >= kTitleBarGrip) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void StoreWindowGeometry(const WindowGeometry& geometry, SettingsStore& settings) {
@@ -166,6 +183,7 @@ void StoreWindowGeometry(const WindowGeometry& geometry, SettingsStore& settings
   settings.SetInt(setting::kWindowHeight, geometry.height);
   settings.SetInt(setting::kWindowX, geometry.x);
   settings.SetInt(setting::kWindowY, geometry.y);
+  if (geometry.listHeight >= 0) settings.listHeight = geometry.listHeight;
 }
 
 MainWindow::MainWindow(DesktopContext& ctx)
@@ -404,18 +422,65 @@ void MainWindow::BuildPanel() {
   connect(clear, &QAction::triggered, this, [this] { RunCommand(Command::ClearInputs); });
   inputView_->addAction(clear);
   inputView_->hide();  // one file looks as it always has
+  // The list shows the file a run has started last, until the user scrolls it.
+  connect(inputModel_, &QAbstractItemModel::dataChanged, this, &MainWindow::FollowRunningFile);
+  connect(inputView_->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+          [this] { followRun_ = false; });
+  listCount_ = new QLabel(client);
+  listCount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  listCount_->hide();
 }
 
 void MainWindow::RefreshInputList() {
   inputModel_->Refresh(ctx_.project.inputs);
   const bool shown = ctx_.project.inputs.size() > 1 || ShowsInputSummary(workspace_);
-  if (shown != inputView_->isVisible() ||
-      (shown && height() != kMainWindowHeight + kInputListHeight)) {
-    setFixedHeight(kMainWindowHeight + (shown ? kInputListHeight : 0));
+  if (shown != inputView_->isVisible()) {
+    // A new height alone is sent to the window manager as the inner area's place taken for
+    // the frame's, so the frame would creep up and left by its own border with each change:
+    // the frame is put back where it was.
+    const bool placed = !isMaximized() && !isMinimized();
+    const QPoint frame = frameGeometry().topLeft();
+    if (shown) {
+      // The user may make the window taller; the list takes the height.
+      setMinimumHeight(kMainWindowHeight + kInputListHeight);
+      setMaximumHeight(QWIDGETSIZE_MAX);
+      if (placed) {
+        resize(width(), kMainWindowHeight + kInputListHeight + ctx_.settings.listHeight);
+      }
+    } else {
+      if (placed) ctx_.settings.listHeight = ListHeight();
+      setFixedHeight(kMainWindowHeight);
+    }
+    if (placed) {
+      if (QWindow* handle = windowHandle()) {
+        handle->setFramePosition(frame);
+      } else {
+        move(frame);
+      }
+    }
     inputView_->setVisible(shown);
+    listCount_->setVisible(shown);
   }
+  const size_t files = ctx_.project.inputs.size();
+  listCount_->setText(files == 1 ? QStr(ctx_.strings.GetText("Desktop", "File listed"))
+                                 : QStr(Substitute(ctx_.strings.GetText("Desktop", "Files listed"),
+                                                   std::to_string(files), {}, {}, {})));
   UpdateManyFileItems();
   RequestRelayout();
+}
+
+int MainWindow::ListHeight() const {
+  return std::max(0, height() - kMainWindowHeight - kInputListHeight);
+}
+
+void MainWindow::FollowRunningFile(const QModelIndex& first, const QModelIndex& last) {
+  if (!followRun_ || !inputView_->isVisible()) return;
+  for (int row = last.row(); row >= first.row(); --row) {
+    if (inputModel_->StatusAt(row) == InputStatus::Converting) {
+      inputView_->scrollTo(inputModel_->index(row, InputListModel::kName));
+      return;
+    }
+  }
 }
 
 std::vector<std::string> MainWindow::SelectedInputKeys() const {
@@ -457,14 +522,15 @@ void MainWindow::ApplyStoredGeometry() {
   const SettingsStore& s = ctx_.settings;
   int width = std::max(s.Int(setting::kWindowWidth), kMainWindowMinWidth);
   QRect frame(s.Int(setting::kWindowX), s.Int(setting::kWindowY), width, kMainWindowHeight);
-  // A position from a damaged or foreign settings file can lie off every screen, where the
-  // window could never be seen or reached: it is then centred on the primary screen.
+  // A position from a damaged or foreign settings file, or from a monitor since unplugged,
+  // can leave the title bar off every screen, where the window could never be reached and
+  // moved: it is then centred on the primary screen.
   if (QScreen* primary = QGuiApplication::primaryScreen()) {
     QRect desktop = primary->virtualGeometry();
     if (frame.width() > desktop.width() && desktop.width() >= kMainWindowMinWidth) {
       frame.setWidth(desktop.width());
     }
-    if (!desktop.intersects(frame)) {
+    if (!TitleBarReachable(frame)) {
       const QRect screen = primary->geometry();
       frame.moveTo(screen.x() + std::max(0, (screen.width() - frame.width()) / 2),
                    screen.y() + std::max(0, (screen.height() - kMainWindowHeight) / 2));
@@ -490,7 +556,7 @@ void MainWindow::FillOutputFormatList() {
   // list selects its first item when it is filled, so Convert always has a format.
 }
 
-void MainWindow::FinishStartUp() {
+void MainWindow::FinishStartUp(const std::vector<std::string>& startInputs) {
   if (ctx_.settings.Int(setting::kWindowMaximized) != 0) {
     setWindowState(windowState() | Qt::WindowMaximized);
   }
@@ -499,6 +565,13 @@ void MainWindow::FinishStartUp() {
   }
   FillOutputFormatList();
   RunCommand(Command::New);
+  // Taken before the window is shown, so it opens at its height instead of growing while the
+  // window manager places it.
+  if (!startInputs.empty()) {
+    AddInputs(workspace_, startInputs);
+    TellRefused(workspace_, startInputs);
+    RefreshInputList();
+  }
   show();
   RequestRelayout();
   if (ctx_.project.state.modeMarker != "T") {
@@ -539,6 +612,7 @@ void MainWindow::RunCommand(Command command) {
       break;
     case Command::Exit: close(); break;
     case Command::Convert:
+      followRun_ = true;
       Convert(workspace_);
       ranOnce_ = true;
       RefreshInputList();
@@ -555,6 +629,7 @@ void MainWindow::RunCommand(Command command) {
       const std::vector<std::string> failed = inputModel_->FailedKeys();
       if (failed.empty()) break;
       workspace_.runOnly = {failed.begin(), failed.end()};
+      followRun_ = true;
       Convert(workspace_);
       RefreshInputList();
       break;
@@ -642,7 +717,7 @@ void MainWindow::TakeReceivedInputs() {
   receivedInputs_.clear();
   if (!paths.empty()) {
     AddInputs(workspace_, paths);
-    TellRefused(paths);
+    TellRefused(workspace_, paths);
     RefreshInputList();
   }
   emit inputsTaken();
@@ -672,8 +747,9 @@ void MainWindow::Relayout() {
   // y is counted from below the menu bar.
   const int noticeY = kMainWindowHeight - 70 - (toolbar_ != nullptr ? toolbar_->height() : 0);
   notice_->setGeometry(10, noticeY, 350, 20);
+  listCount_->setGeometry(w - kFieldX - kListCountWidth, noticeY, kListCountWidth, 20);
   inputView_->setGeometry(kFieldX, noticeY + 24, std::max(0, w - 2 * kFieldX),
-                          kInputListHeight - 8);
+                          kInputListHeight - 8 + ListHeight());
   update();
 }
 
@@ -728,6 +804,11 @@ WindowGeometry MainWindow::CurrentGeometry() const {
   g.minimized = isMinimized();
   g.width = width();
   g.height = height();
+  if (inputView_->isVisible()) {
+    // "Height" keeps the one-file height; what the list adds is kept apart.
+    g.height = kMainWindowHeight;
+    g.listHeight = ListHeight();
+  }
   g.x = frameGeometry().x();
   g.y = frameGeometry().y();
   return g;
@@ -772,24 +853,8 @@ void MainWindow::dropEvent(QDropEvent* event) {
   event->setDropAction(Qt::CopyAction);
   event->accept();
   AddInputs(workspace_, paths);
-  TellRefused(paths);
+  TellRefused(workspace_, paths);
   RefreshInputList();
-}
-
-void MainWindow::TellRefused(const std::vector<std::string>& paths) {
-  // Said where the user looks, not only dropped: a PNG or a mistyped name is easily missed.
-  std::vector<std::string> refused;
-  for (const std::string& path : paths) {
-    if (!IsFolder(path) && !IsAcceptedInputFile(path, ctx_.project.state)) refused.push_back(path);
-  }
-  if (refused.empty()) return;
-  std::string named = refused.front();
-  if (refused.size() > 1) {
-    named = Substitute(ctx_.strings.GetText("Desktop", "Not taken more"), named,
-                       std::to_string(refused.size() - 1), {}, {});
-  }
-  SetStatus(workspace_,
-            Substitute(ctx_.strings.GetText("Desktop", "Not taken"), named, {}, {}, {}));
 }
 
 }  // namespace rondix

@@ -73,7 +73,8 @@ struct DesktopContext {
 inline constexpr int kMainWindowMinWidth = 510;
 inline constexpr int kMainWindowHeight =
     260;  // counting the menu bar; the user changes only the width
-// What the input list adds to the height while it is shown (two files or more).
+// What the input list adds to the height while it is shown (two files or more), at least;
+// the user may make the window taller and the list takes the rest.
 inline constexpr int kInputListHeight = 200;
 
 // What the window's state at the end means for the "Window" settings.
@@ -84,10 +85,13 @@ struct WindowGeometry {
   int height = 0;
   int x = 0;  // outer frame
   int y = 0;
+  // What the input list adds beyond its least height while it is shown; -1 keeps the stored
+  // value (no list shown).
+  int listHeight = -1;
 };
 
 // Maximised: only "IsMaximized" becomes 1. Minimised: nothing changes. Otherwise
-// "IsMaximized" 0 and the size and position.
+// "IsMaximized" 0 and the size and position, and the list's height when it is shown.
 void StoreWindowGeometry(const WindowGeometry& geometry, SettingsStore& settings);
 
 class MainWindow : public QMainWindow {
@@ -98,9 +102,10 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(DesktopContext& ctx);
   ~MainWindow() override;
 
-  // Fills the lists, runs New, shows the window (maximised when it was) and the scheduled
-  // update check (not in screenshot mode).
-  void FinishStartUp();
+  // Fills the lists, runs New, takes the files and folders of the command line (as a drop's),
+  // shows the window (maximised when it was) and the scheduled update check (not in
+  // screenshot mode).
+  void FinishStartUp(const std::vector<std::string>& startInputs = {});
 
   // What each menu item, toolbar button, field button and shortcut does.
   void RunCommand(Command command);
@@ -135,6 +140,7 @@ class MainWindow : public QMainWindow {
   QLabel* noticeLabel() const { return notice_; }
   QToolBar* mainToolbar() const { return toolbar_; }
   QTableView* inputView() const { return inputView_; }
+  QLabel* listCount() const { return listCount_; }
   InputListModel* inputModel() const { return inputModel_; }
 
  signals:
@@ -162,6 +168,10 @@ class MainWindow : public QMainWindow {
   // The list follows the InputList; shown (and the window taller) from two files on.
   void RefreshInputList();
   std::vector<std::string> SelectedInputKeys() const;
+  // How much taller than its least height with a list the window is.
+  int ListHeight() const;
+  // Scrolls the list to the file a run has started last, unless the user scrolled it.
+  void FollowRunningFile(const QModelIndex& first, const QModelIndex& last);
   // Puts the many-file menu items in or takes them out, as the list and the last run say.
   void UpdateManyFileItems();
   // Opens the preferences on ProjectState::preferencesStartPage; OK or Defaults refresh
@@ -175,8 +185,6 @@ class MainWindow : public QMainWindow {
   QPixmap ButtonImageOf(std::string_view name) const;
   bool Busy() const;
   void TakeReceivedInputs();
-  // The status bar names the handed-over or dropped paths that were not taken.
-  void TellRefused(const std::vector<std::string>& paths);
   void BringToFront();
 
   DesktopContext& ctx_;
@@ -198,6 +206,8 @@ class MainWindow : public QMainWindow {
   QLabel* statusField_ = nullptr;
   QTableView* inputView_ = nullptr;
   InputListModel* inputModel_ = nullptr;
+  QLabel* listCount_ = nullptr;  // "N files"
+  bool followRun_ = true;        // the list follows the run until the user scrolls it
   bool ranOnce_ = false;
   QAction* clearItem_ = nullptr;
   QAction* beforeClearItem_ = nullptr;  // Select Output Folder, in the current menu bar

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -39,6 +40,7 @@
 #include <memory>
 #include <set>
 
+#include "desktop/input_choice.h"
 #include "desktop/progress_window.h"
 #include "support/qt_app.h"
 #include "support/solid_picture.h"
@@ -607,6 +609,73 @@ TEST(StoreWindowGeometry, KeepsSizeWhenMaximisedAndEverythingWhenMinimised) {
   EXPECT_EQ(stored({false, false, 700, 260, 30, 40}), (std::vector<int32_t>{0, 700, 260, 30, 40}));
   EXPECT_EQ(stored({true, false, 1900, 260, 0, 0}), (std::vector<int32_t>{1, 600, 260, 1, 2}));
   EXPECT_EQ(stored({false, true, 1, 1, -32000, -32000}), (std::vector<int32_t>{0, 600, 260, 1, 2}));
+}
+
+// With files listed the window can be made taller and the list takes the height; what it
+// adds is kept apart from "Window"/"Height", which keeps the one-file height, and the next
+// window with a list opens as tall. The count of files shows beside the notice.
+TEST_F(MainWindowTest, ATallerWindowGivesTheListTheHeightAndKeepsIt) {
+  ScratchFolder dir;
+  std::vector<std::string> files;
+  for (int i = 0; i < 40; ++i) {
+    files.push_back(dir.File(std::to_string(100 + i) + ".tga"));
+    ASSERT_TRUE(fixture::WriteTga(files.back(), Pixel()));
+  }
+  MainWindow& w = Open();
+  w.show();
+  EXPECT_EQ(w.minimumHeight(), w.maximumHeight());  // one file: the height is fixed
+  w.ReceiveInputs(files);
+  QApplication::processEvents();
+  ASSERT_TRUE(w.inputView()->isVisible());
+  EXPECT_EQ(w.height(), kMainWindowHeight + kInputListHeight);
+  EXPECT_GT(w.maximumHeight(), w.minimumHeight());
+  EXPECT_TRUE(w.listCount()->isVisible());
+  EXPECT_EQ(w.listCount()->text().toStdString(), "40 files");
+  const int listHeight = w.inputView()->height();
+
+  w.resize(w.width(), kMainWindowHeight + kInputListHeight + 150);
+  QApplication::processEvents();
+  EXPECT_EQ(w.inputView()->height(), listHeight + 150);
+  EXPECT_EQ(w.inputView()->geometry().bottom() < w.statusBar()->geometry().top(), true);
+  w.StoreWindowGeometry();
+  EXPECT_EQ(settings.Int(setting::kWindowHeight), kMainWindowHeight);
+  EXPECT_EQ(settings.listHeight, 150);
+
+  // Taken out down to one file, the window is the one-file window again; listed again, as tall
+  // as it was.
+  RemoveInputs(w.workspace(), std::vector<std::string>(files.begin() + 1, files.end()));
+  w.RunCommand(Command::New);
+  EXPECT_EQ(w.height(), kMainWindowHeight);
+  w.ReceiveInputs(files);
+  QApplication::processEvents();
+  EXPECT_EQ(w.height(), kMainWindowHeight + kInputListHeight + 150);
+}
+
+// A run's list shows the file started last, until the user scrolls it.
+TEST_F(MainWindowTest, TheListFollowsTheRunUntilTheUserScrolls) {
+  ScratchFolder dir;
+  std::vector<std::string> files;
+  for (int i = 0; i < 60; ++i) {
+    files.push_back(dir.File(std::to_string(100 + i) + ".tga"));
+    ASSERT_TRUE(fixture::WriteTga(files.back(), Pixel()));
+  }
+  MainWindow& w = Open();
+  w.show();
+  w.ReceiveInputs(files);
+  QApplication::processEvents();
+  InputListModel& list = *w.inputModel();
+  QTableView& view = *w.inputView();
+  const auto shown = [&](int row) {
+    return view.viewport()->rect().contains(view.visualRect(list.index(row, 0)));
+  };
+  ASSERT_FALSE(shown(50));
+  list.SetStatus(list.KeyAt(50), InputStatus::Converting);
+  EXPECT_TRUE(shown(50));
+
+  view.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);  // as a wheel does
+  list.SetStatus(list.KeyAt(55), InputStatus::Converting);
+  EXPECT_TRUE(shown(0));
+  EXPECT_FALSE(shown(55));
 }
 
 TEST_F(MainWindowTest, InputListAddsRemovesClearsAndRetriesTheFailedFiles) {
