@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include <cerrno>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,8 +14,6 @@
 #include "cli/debug_listing.h"
 #include "cli/progress_line.h"
 #include "core/formats.h"
-#include "core/input_gathering.h"
-#include "core/input_list_file.h"
 #include "core/project.h"
 #include "core/text.h"
 #include "platform/atomic_file.h"
@@ -25,9 +21,9 @@
 #include "platform/file_kind.h"
 #include "platform/pending_files.h"
 #include "platform/processors.h"
-#include "platform/regular_file.h"
 #include "platform/stop_signals.h"
 #include "run/conversion_run.h"
+#include "run/input_selection.h"
 #include "run/output_encoding.h"
 #include "run/pipeline.h"
 #include "run/run_checks.h"
@@ -163,6 +159,10 @@ class ConsoleConversion {
     if (ctx_.console.printError) ctx_.console.printError("rondix: " + text);
   }
 
+  void Refused(const std::string& where, RunProblem problem) const {
+    Note(where + std::string(WordsFor(problem)->note));
+  }
+
   // Prints the error line and gives the status of a failed check.
   int Fail(RunProblem problem) const {
     const std::string& format = state_.outputExtension;
@@ -176,91 +176,21 @@ class ConsoleConversion {
     return 1;
   }
 
-  // Inputs: every path after "-i" must name something; plain words count when they do.
-  // Everything is gathered now, so a folder without a TGA file fails like a missing file.
-  // The names of "--files-from", after the command line's inputs; each must exist, as after
-  // "-i". A list that cannot be read, or any line that names nothing, stops the run. A list
-  // may be a pipe or a device (/dev/stdin, <(find ...)): it is read to its end.
-  RunProblem ReadInputList() {
-    const std::string& list = flags_.filesFrom;
-    listShown_ = list == "-" ? "standard input" : list;
-    std::string bytes;
-    const FileRefusal why = list == "-" ? ReadAllFrom(STDIN_FILENO, kMaxInputListBytes, bytes)
-                                        : ReadStreamToEnd(list, kMaxInputListBytes, bytes);
-    if (why) {
-      Note(listShown_ + ": " + FileRefusalText(why, kMaxInputListBytes));
-      return RunProblem::BadInputList;
-    }
-    const InputListNames names = ParseInputList(bytes, flags_.nullSeparated);
-    for (const InputListProblem& p : names.problems) {
-      Note(listShown_ + ":" + std::to_string(p.line) + ": " + p.reason);
-    }
-    if (!names.problems.empty()) return RunProblem::BadInputList;
-    for (const InputListName& n : names.names) {
-      state_.commandLineInputs.push_back({.path = n.name, .named = true, .listLine = n.line});
-    }
-    return RunProblem::None;
-  }
-
-  // "--shard=I/N": of the files in their run order, those at I, I + N, I + 2N, ...
-  void KeepShard() {
-    if (flags_.shardCount <= 1) return;
-    InputList& inputs = ctx_.project.inputs;
-    const bool found = !inputs.empty();
-    int64_t position = 0;
-    for (auto it = inputs.begin(); it != inputs.end(); ++position) {
-      it = position % flags_.shardCount == flags_.shardIndex ? std::next(it) : inputs.erase(it);
-    }
-    // A small tree leaves some shares without a file: those have done their part.
-    emptyShare_ = found && inputs.empty();
-  }
-
+  // The files of the run (run/input_selection.h); this prints what it says as it goes.
   RunProblem GatherInputs() {
-    if (!flags_.filesFrom.empty()) {
-      if (const RunProblem problem = ReadInputList(); problem != RunProblem::None) return problem;
-    }
-    InputGatherer gatherer(ctx_.project, GatherOptions{.followLinks = flags_.followLinks});
-    RunProblem listProblem = RunProblem::None;
-    // Among several inputs an empty picture (an export that crashed) fails as a file of the
-    // run, as one found in a folder does, and the others are converted; named alone it ends
-    // the run as it always has.
-    const bool severalInputs = state_.commandLineInputs.size() > 1;
-    for (const CommandLineInput& input : state_.commandLineInputs) {
-      const std::string& path = input.path;
-      const bool folder = IsFolder(path);
-      if (!input.named && !folder && access(path.c_str(), F_OK) != 0) {
-        Note(path + (errno == ENAMETOOLONG ? ": ignored: path too long for the system"
-                                           : ": ignored: no such file or folder"));
-        continue;
-      }
-      out_.Debug("Input: " + path);
-      if (firstInput_.empty()) {
-        firstInput_ = path;
-        firstIsFolder_ = folder;
-        state_.currentInputPath = path;
-      }
-      const int32_t foundBefore = gatherer.found();
-      RunProblem problem = input.named && !folder ? CheckNamedInputFile(path) : RunProblem::None;
-      const bool takeEmpty =
-          severalInputs && problem == RunProblem::NotAnInputFile && IsEmptyNamedFile(path);
-      if (takeEmpty) problem = RunProblem::None;
-      if (problem == RunProblem::None) {
-        gatherer.Add(path, takeEmpty);
-        if (input.named && folder) problem = CheckNamedInputFolder(gatherer.found() - foundBefore);
-      }
-      if (problem != RunProblem::None) {
-        const std::string place =
-            input.listLine > 0 ? listShown_ + ":" + std::to_string(input.listLine) + ": " : "";
-        Note(place + path + std::string(WordsFor(problem)->note));
-        // Every bad line of a list is named before the run stops, as its empty lines are.
-        if (input.listLine == 0) return problem;
-        if (listProblem == RunProblem::None) listProblem = problem;
-      }
-    }
-    if (listProblem != RunProblem::None) return listProblem;
-    for (const std::string& text : gatherer.notes()) Note(text);
-    KeepShard();
-    return RunProblem::None;
+    const InputSelectionOptions options{.filesFrom = flags_.filesFrom,
+                                        .nullSeparated = flags_.nullSeparated,
+                                        .followLinks = flags_.followLinks,
+                                        .shardIndex = flags_.shardIndex,
+                                        .shardCount = flags_.shardCount};
+    const InputSelectionNotes notes{
+        .input = [this](const std::string& path) { out_.Debug("Input: " + path); },
+        .note = [this](const std::string& text) { Note(text); },
+        .refused = [this](const std::string& where,
+                          RunProblem problem) { Refused(where, problem); },
+    };
+    inputs_ = SelectInputs(options, ctx_.project, notes);
+    return inputs_.problem;
   }
 
   // Output folder: without "-o" each file goes beside its own input.
@@ -268,8 +198,8 @@ class ConsoleConversion {
     std::string& folder = state_.currentOutputFolder;
     besideInputs_ = folder.empty();
     if (besideInputs_) {
-      folder = firstIsFolder_ ? ResolveOutputFolder(firstInput_, workingFolder_)
-                              : InputFileFolder(firstInput_, workingFolder_);
+      folder = inputs_.firstIsFolder ? ResolveOutputFolder(inputs_.firstInput, workingFolder_)
+                                     : InputFileFolder(inputs_.firstInput, workingFolder_);
     }
     out_.Debug("Output: " + folder);
     if (const RunProblem problem = CheckOutputFolderNotAbove(folder); problem != RunProblem::None) {
@@ -360,7 +290,7 @@ class ConsoleConversion {
     out_.Status(out_.Text("General", "Importing"));
     const auto total = static_cast<int32_t>(ctx_.project.inputs.size());
     out_.Status(Substitute(out_.Text("Msg", "Import complete"), std::to_string(total), {}, {}, {}));
-    if (!emptyShare_ && CheckInputFiles(ctx_.project.inputs) != RunProblem::None) {
+    if (!inputs_.emptyShare && CheckInputFiles(ctx_.project.inputs) != RunProblem::None) {
       out_.Line(out_.Text("Msg", "Conversion is not complete"));
       out_.Line(out_.Text("Msg", "Empty input files"));
       return 1;
@@ -477,11 +407,8 @@ class ConsoleConversion {
   ProjectState& state_;
   const RunPrinter out_;
   const std::string workingFolder_;
-  std::string firstInput_;
-  bool firstIsFolder_ = false;
-  std::string listShown_;  // the --files-from list as its lines' notes name it
+  SelectedInputs inputs_;
   bool besideInputs_ = false;
-  bool emptyShare_ = false;  // "--shard" left this run no file of the ones found
   const OverlaySteps* overlays_ = nullptr;
   WatermarkFontHandle font_ = NoWatermarkFont();
 };

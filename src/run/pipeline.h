@@ -1,5 +1,6 @@
-// The conversion of one file of a run: decode, the fixed chain of transforms, output depth,
-// name and save into a temporary file. Putting it in place is the settler's (settler.h).
+// The conversion of one file of a run: decode, the fixed chain of transforms, output depth
+// and save into a temporary file, under the name output_naming.h gives it (or none, when the
+// output is up to date). Putting it in place is the settler's (settler.h).
 //
 // Images pass from step to step as owning Bitmaps, through the table of image_steps.h.
 //
