@@ -4,6 +4,11 @@
 
 #include <algorithm>
 
+#include <QApplication>
+#include <QBrush>
+#include <QColor>
+#include <QStyle>
+
 #include "desktop/workspace.h"
 
 namespace rondix {
@@ -67,6 +72,13 @@ QVariant InputListModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::ToolTipRole) {
     if (index.column() == kStatus && row.status == InputStatus::Failed) return QStr(row.reason);
     if (index.column() == kName) return QStr(row.shown);
+  }
+  // A failed row is seen at a glance, not only read: the style's error icon and a red word.
+  if (row.status == InputStatus::Failed && index.column() == kStatus) {
+    if (role == Qt::DecorationRole) {
+      return QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
+    }
+    if (role == Qt::ForegroundRole) return QBrush(QColor(176, 0, 0));
   }
   if (role == Qt::TextAlignmentRole && index.column() == kSize) {
     return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -152,8 +164,10 @@ void InputListModel::SetStatus(const std::string& key, InputStatus status,
   if (status == InputStatus::Converting && row.status != InputStatus::Waiting) return;
   row.status = status;
   row.reason = reason;
-  const QModelIndex cell = index(static_cast<int>(found->second), kStatus);
-  emit dataChanged(cell, cell);
+  // An outcome may follow a file mended since it was listed (Retry Failed): its size too.
+  if (status != InputStatus::Converting) row.size = FileSize(row.key);
+  const int at = static_cast<int>(found->second);
+  emit dataChanged(index(at, kSize), index(at, kStatus));
 }
 
 std::vector<std::string> InputListModel::FailedKeys() const {

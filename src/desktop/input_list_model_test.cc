@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,11 @@ TEST(InputListModel, StatusesFollowOutcomesAndSurviveARefresh) {
             "not a TGA file");
   EXPECT_FALSE(model.data(model.index(0, InputListModel::kStatus), Qt::ToolTipRole).isValid());
   EXPECT_EQ(model.FailedKeys(), std::vector<std::string>{"/real/c.tga"});
+  // A failed row shows an icon and a colour besides its word; the others neither.
+  for (const int role : {int(Qt::DecorationRole), int(Qt::ForegroundRole)}) {
+    EXPECT_TRUE(model.data(model.index(2, InputListModel::kStatus), role).isValid()) << role;
+    EXPECT_FALSE(model.data(model.index(0, InputListModel::kStatus), role).isValid()) << role;
+  }
   EXPECT_EQ(model.FailureText(), "/link/c.tga: not a TGA file\n");
 
   // A file taken out loses its row; the others keep their status; a new one waits.
@@ -80,6 +87,24 @@ TEST(InputListModel, StatusesFollowOutcomesAndSurviveARefresh) {
 
   model.ResetStatuses();
   EXPECT_TRUE(model.FailedKeys().empty());
+}
+
+// A file mended after it failed (Retry Failed) shows its new size with its new outcome.
+TEST(InputListModel, AnOutcomeShowsTheFilesSizeNow) {
+  fixture::TestApplication();
+  const std::string path = testing::TempDir() + "rondix-model-size.tga";
+  std::ofstream(path, std::ios::binary) << std::string(10, 'x');
+  InputListModel model(strings);
+  model.Refresh({{path, {}}});
+  const QModelIndex size = model.index(0, InputListModel::kSize);
+  EXPECT_EQ(model.data(size, Qt::DisplayRole).toString(), "10 B");
+  model.SetStatus(path, InputStatus::Failed, "pixel data truncated");
+  std::ofstream(path, std::ios::binary) << std::string(300, 'x');
+  model.SetStatus(path, InputStatus::Converting);
+  EXPECT_EQ(model.data(size, Qt::DisplayRole).toString(), "10 B");
+  model.SetStatus(path, InputStatus::Converted);
+  EXPECT_EQ(model.data(size, Qt::DisplayRole).toString(), "300 B");
+  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -397,6 +397,8 @@ void MainWindow::BuildPanel() {
   inputView_->setSelectionBehavior(QAbstractItemView::SelectRows);
   inputView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   inputView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab goes on to the next control, as everywhere else in the window; arrows move in the list.
+  inputView_->setTabKeyNavigation(false);
   inputView_->setSortingEnabled(true);
   inputView_->sortByColumn(InputListModel::kName, Qt::AscendingOrder);
   inputView_->verticalHeader()->hide();

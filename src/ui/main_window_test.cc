@@ -495,6 +495,24 @@ TEST_F(MainWindowTest, RefreshFollowsTheIconSizeOrTheTheme) {
   EXPECT_TRUE(IsSolid(ButtonImage(images, "Convert"), Qt::red, 90));  // no request, no reload
 }
 
+// Tab leaves the list for the next control instead of walking its cells.
+TEST_F(MainWindowTest, TabLeavesTheInputList) {
+  ScratchFolder dir;
+  std::vector<std::string> files = {dir.File("a.tga"), dir.File("b.tga")};
+  for (const std::string& file : files) ASSERT_TRUE(fixture::WriteTga(file, Pixel()));
+  MainWindow& w = Open();
+  w.show();
+  w.ReceiveInputs(files);
+  QApplication::processEvents();
+  QApplication::setActiveWindow(&w);
+  QTableView& view = *w.inputView();
+  view.setFocus();
+  view.setCurrentIndex(w.inputModel()->index(0, 0));
+  ASSERT_TRUE(view.hasFocus());
+  QTest::keyClick(&view, Qt::Key_Tab);
+  EXPECT_FALSE(view.hasFocus());
+}
+
 TEST_F(MainWindowTest, AltAndTheUnderlinedLetterOpenAMenuFromTheInputField) {
   MainWindow& w = Open();
   QApplication::setActiveWindow(&w);
