@@ -1,8 +1,8 @@
-// TGA inspection and both decoders: whatever the bytes, inspection answers without reading
-// out of bounds, with a refusal exactly when it does not pass the file, and the loader fails
-// with that refusal's words. A file it passes decodes (our reader always, FreeImage when
-// inspection hands the file to it) to a bitmap of the header's size or to nothing. Its rows,
-// which walk the RLE packets as the inspection did, open and read on the unchanged file
+// Reading a TGA header and both decoders: whatever the bytes, InspectTarga answers without
+// reading out of bounds, with a refusal exactly when it does not pass the file, and the
+// loader fails with that refusal's words. A file it passes decodes (our reader always,
+// FreeImage when it hands the file to it) to a bitmap of the header's size or to nothing. Its
+// rows, which walk the RLE packets as InspectTarga did, open and read on the unchanged file
 // whatever the decoders make of it, one at a time straight from the file as a conversion row
 // by row reads them (bottom to top, then every third), and they are the rows of the loaded
 // bitmap.
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(info.pixelDataEnd <= info.fileLength);
     CheckSize(rondix::ReadTarga(stream, info), info);
   }
-  // The loader's own path: inspection again, then the decoder it chose.
+  // The loader's own path: the header read again, then the decoder it chose.
   const rondix::LoadedTarga loaded = rondix::LoadTargaFile(file.path(), kMaxPixels);
   CheckRefusal(info, loaded);
   CheckSize(loaded.image, info);

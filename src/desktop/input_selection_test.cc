@@ -12,14 +12,6 @@ namespace {
 using fixture::ScratchFolder;
 using fixture::WorkspaceForm;
 
-fixture::TgaDescription Pixel() {
-  fixture::TgaDescription desc;
-  desc.width = 1;
-  desc.height = 1;
-  desc.pixels = {{1, 2, 3}};
-  return desc;
-}
-
 TEST(InputFileFilters, ListsSupportedThenPerDescriptionThenAllFiles) {
   StringTable strings;
   const std::vector<FileFilter> filters = InputFileFilters(strings);
@@ -40,8 +32,8 @@ TEST(SelectInputFile, FirstFileSetsTheOutputFolderLaterOnesKeepIt) {
   ScratchFolder dir;
   ASSERT_EQ(mkdir(dir.File("img").c_str(), 0755), 0);
   ASSERT_EQ(mkdir(dir.File("other").c_str(), 0755), 0);
-  ASSERT_TRUE(fixture::WriteTga(dir.File("img/a.tga"), Pixel()));
-  ASSERT_TRUE(fixture::WriteTga(dir.File("other/B.TGA"), Pixel()));
+  ASSERT_TRUE(fixture::WriteTga(dir.File("img/a.tga"), fixture::OnePixel()));
+  ASSERT_TRUE(fixture::WriteTga(dir.File("other/B.TGA"), fixture::OnePixel()));
   WorkspaceForm f;
   f.settings.SetText(setting::kRecentOutFolders, "/old/");
   f.folders->addItem(QString());  // the empty item of a fresh start
@@ -67,9 +59,9 @@ TEST(SelectInputFile, FirstFileSetsTheOutputFolderLaterOnesKeepIt) {
 
 TEST(SelectInputFile, RefusedOrCancelledPicksChangeNothingAndRefusalsAreNamed) {
   ScratchFolder dir;
-  ASSERT_TRUE(fixture::WriteTga(dir.File("a.tga"), Pixel()));
+  ASSERT_TRUE(fixture::WriteTga(dir.File("a.tga"), fixture::OnePixel()));
   ASSERT_TRUE(fixture::WriteFileBytes(dir.File("empty.tga"), {}));
-  ASSERT_TRUE(fixture::WriteTga(dir.File("a.png"), Pixel()));
+  ASSERT_TRUE(fixture::WriteTga(dir.File("a.png"), fixture::OnePixel()));
   ASSERT_EQ(mkdir(dir.File("dir.tga").c_str(), 0755), 0);
   WorkspaceForm f;
   f.log.pickedFiles = {QString::fromStdString(dir.File("a.tga"))};
@@ -98,7 +90,7 @@ TEST(SelectInputFile, RefusedOrCancelledPicksChangeNothingAndRefusalsAreNamed) {
   }
 
   // Among several picked files the refused ones are named, the first and how many more.
-  ASSERT_TRUE(fixture::WriteTga(dir.File("b.tga"), Pixel()));
+  ASSERT_TRUE(fixture::WriteTga(dir.File("b.tga"), fixture::OnePixel()));
   f.ctx.addToInputs = true;
   f.log.pickedFiles = {QString::fromStdString(dir.File("empty.tga")),
                        QString::fromStdString(dir.File("b.tga")),

@@ -56,17 +56,20 @@ namespace {
 
 using fixture::ScratchFolder;
 
-fixture::TgaDescription Pixel() {
-  fixture::TgaDescription desc;
-  desc.width = 1;
-  desc.height = 1;
-  desc.pixels = {{1, 2, 3}};
-  return desc;
-}
-
 bool FileExists(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0;
+}
+
+// `count` one-pixel pictures in `dir`, named 100.tga, 101.tga, ...; none when one cannot be
+// written.
+std::vector<std::string> Pictures(const ScratchFolder& dir, int count) {
+  std::vector<std::string> files;
+  for (int i = 0; i < count; ++i) {
+    files.push_back(dir.File(std::to_string(100 + i) + ".tga"));
+    if (!fixture::WriteTga(files.back(), fixture::OnePixel())) return {};
+  }
+  return files;
 }
 
 class MainWindowTest : public ::testing::Test {
@@ -218,10 +221,10 @@ QUrl Local(const std::string& path) { return QUrl::fromLocalFile(QString::fromSt
 TEST_F(MainWindowTest, DropAddsEveryFileAndFolder) {
   ScratchFolder dir;
   ASSERT_EQ(mkdir(dir.File("more").c_str(), 0755), 0);
-  ASSERT_TRUE(fixture::WriteTga(dir.File("a.tga"), Pixel()));
-  ASSERT_TRUE(fixture::WriteTga(dir.File("b.tga"), Pixel()));
-  ASSERT_TRUE(fixture::WriteTga(dir.File("c.png"), Pixel()));
-  ASSERT_TRUE(fixture::WriteTga(dir.File("more/d.tga"), Pixel()));
+  ASSERT_TRUE(fixture::WriteTga(dir.File("a.tga"), fixture::OnePixel()));
+  ASSERT_TRUE(fixture::WriteTga(dir.File("b.tga"), fixture::OnePixel()));
+  ASSERT_TRUE(fixture::WriteTga(dir.File("c.png"), fixture::OnePixel()));
+  ASSERT_TRUE(fixture::WriteTga(dir.File("more/d.tga"), fixture::OnePixel()));
   MainWindow& w = Open();
 
   // One file: as always, its path in the field.
@@ -264,7 +267,7 @@ TEST_F(MainWindowTest, DropAddsEveryFileAndFolder) {
 
 TEST_F(MainWindowTest, NewEmptiesTheFieldsAndResetsTheProject) {
   ScratchFolder dir;
-  ASSERT_TRUE(fixture::WriteTga(dir.File("a.tga"), Pixel()));
+  ASSERT_TRUE(fixture::WriteTga(dir.File("a.tga"), fixture::OnePixel()));
   settings.SetText(setting::kRecentOutFolders, "/x/\t/y/");
   MainWindow& w = Open();
   Drop({QUrl::fromLocalFile(QString::fromStdString(dir.File("a.tga")))});
@@ -409,7 +412,7 @@ TEST_F(MainWindowTest, MenusToolbarAndFieldButtonsInTheirOrder) {
 
 TEST_F(MainWindowTest, WindowShortcutsRunTheirCommands) {
   ScratchFolder dir;
-  ASSERT_TRUE(fixture::WriteTga(dir.File("a.tga"), Pixel()));
+  ASSERT_TRUE(fixture::WriteTga(dir.File("a.tga"), fixture::OnePixel()));
   MainWindow& w = Open();
   std::map<QString, QShortcut*> byKeys;
   for (QShortcut* shortcut : w.findChildren<QShortcut*>()) {
@@ -498,8 +501,8 @@ TEST_F(MainWindowTest, RefreshFollowsTheIconSizeOrTheTheme) {
 // Tab leaves the list for the next control instead of walking its cells.
 TEST_F(MainWindowTest, TabLeavesTheInputList) {
   ScratchFolder dir;
-  std::vector<std::string> files = {dir.File("a.tga"), dir.File("b.tga")};
-  for (const std::string& file : files) ASSERT_TRUE(fixture::WriteTga(file, Pixel()));
+  const std::vector<std::string> files = Pictures(dir, 2);
+  ASSERT_FALSE(files.empty());
   MainWindow& w = Open();
   w.show();
   w.ReceiveInputs(files);
@@ -549,7 +552,7 @@ TEST_F(MainWindowTest, TheNoticeIsReadable) {
 TEST_F(MainWindowTest, AddInputFolderTakesTheChosenFolder) {
   ScratchFolder dir;
   ASSERT_EQ(mkdir(dir.File("in").c_str(), 0755), 0);
-  ASSERT_TRUE(fixture::WriteTga(dir.File("in/a.tga"), Pixel()));
+  ASSERT_TRUE(fixture::WriteTga(dir.File("in/a.tga"), fixture::OnePixel()));
   QString asked;
   dialogs.chooseFolder = [&](QWidget*, const QString& title, const QString&) {
     asked = title;
@@ -568,7 +571,7 @@ TEST_F(MainWindowTest, AddInputFolderTakesTheChosenFolder) {
 TEST_F(MainWindowTest, ReceivedInputsWaitForTheWindowToBeFree) {
   ScratchFolder dir;
   for (const char* name : {"a.tga", "b.tga", "c.tga", "d.png"}) {
-    ASSERT_TRUE(fixture::WriteTga(dir.File(name), Pixel()));
+    ASSERT_TRUE(fixture::WriteTga(dir.File(name), fixture::OnePixel()));
   }
   MainWindow& w = Open();
   QSignalSpy taken(&w, &MainWindow::inputsTaken);
@@ -634,11 +637,8 @@ TEST(StoreWindowGeometry, KeepsSizeWhenMaximisedAndEverythingWhenMinimised) {
 // window with a list opens as tall. The count of files shows beside the notice.
 TEST_F(MainWindowTest, ATallerWindowGivesTheListTheHeightAndKeepsIt) {
   ScratchFolder dir;
-  std::vector<std::string> files;
-  for (int i = 0; i < 40; ++i) {
-    files.push_back(dir.File(std::to_string(100 + i) + ".tga"));
-    ASSERT_TRUE(fixture::WriteTga(files.back(), Pixel()));
-  }
+  const std::vector<std::string> files = Pictures(dir, 40);
+  ASSERT_FALSE(files.empty());
   MainWindow& w = Open();
   w.show();
   EXPECT_EQ(w.minimumHeight(), w.maximumHeight());  // one file: the height is fixed
@@ -672,11 +672,8 @@ TEST_F(MainWindowTest, ATallerWindowGivesTheListTheHeightAndKeepsIt) {
 // A run's list shows the file started last, until the user scrolls it.
 TEST_F(MainWindowTest, TheListFollowsTheRunUntilTheUserScrolls) {
   ScratchFolder dir;
-  std::vector<std::string> files;
-  for (int i = 0; i < 60; ++i) {
-    files.push_back(dir.File(std::to_string(100 + i) + ".tga"));
-    ASSERT_TRUE(fixture::WriteTga(files.back(), Pixel()));
-  }
+  const std::vector<std::string> files = Pictures(dir, 60);
+  ASSERT_FALSE(files.empty());
   MainWindow& w = Open();
   w.show();
   w.ReceiveInputs(files);
@@ -699,7 +696,7 @@ TEST_F(MainWindowTest, TheListFollowsTheRunUntilTheUserScrolls) {
 TEST_F(MainWindowTest, InputListAddsRemovesClearsAndRetriesTheFailedFiles) {
   ScratchFolder dir;
   for (const char* name : {"a.tga", "b.tga"})
-    ASSERT_TRUE(fixture::WriteTga(dir.File(name), Pixel()));
+    ASSERT_TRUE(fixture::WriteTga(dir.File(name), fixture::OnePixel()));
   ASSERT_TRUE(fixture::WriteFileBytes(dir.File("bad.tga"), {1, 2, 3}));
   QStringList picked;
   dialogs.openFiles = [&](QWidget*, const QString&, const QString&, const QStringList&) {
@@ -796,7 +793,7 @@ TEST_F(MainWindowTest, InputListAddsRemovesClearsAndRetriesTheFailedFiles) {
   EXPECT_EQ(opened.back(), dir.path() + "/");
 
   // Retry Failed converts the failed file only, and the list stays whole.
-  ASSERT_TRUE(fixture::WriteTga(dir.File("bad.tga"), Pixel()));
+  ASSERT_TRUE(fixture::WriteTga(dir.File("bad.tga"), fixture::OnePixel()));
   ASSERT_EQ(std::remove(dir.File("a.png").c_str()), 0);
   EXPECT_EQ(convert(Command::RetryFailed), "");
   EXPECT_EQ(list.StatusAt(1), InputStatus::Converted);
@@ -979,7 +976,7 @@ TEST_F(MainWindowTest, ARunOfTwoHundredFilesWithFailures) {
 
 TEST_F(MainWindowTest, LooksRight) {
   ScratchFolder dir;
-  ASSERT_TRUE(fixture::WriteTga(dir.File("sunset.tga"), Pixel()));
+  ASSERT_TRUE(fixture::WriteTga(dir.File("sunset.tga"), fixture::OnePixel()));
   MainWindow& w = Open();
   Drop({QUrl::fromLocalFile(QString::fromStdString(dir.File("sunset.tga")))});
   QApplication::processEvents();

@@ -25,14 +25,6 @@
 namespace rondix {
 namespace {
 
-fixture::TgaDescription Pixel() {
-  fixture::TgaDescription desc;
-  desc.width = 1;
-  desc.height = 1;
-  desc.pixels = {{1, 2, 3}};
-  return desc;
-}
-
 constexpr const char* kChild = "DISABLED_WindowSession.OpensAndClosesTheMainWindow";
 
 // The "Window" settings one session starts with and leaves.
@@ -88,7 +80,7 @@ TEST(DISABLED_WindowSession, OpensAndClosesTheMainWindow) {
   std::vector<std::string> paths;
   for (int i = 0; !when.empty() && i < 3; ++i) {
     paths.push_back(dir.File(std::to_string(i) + ".tga"));
-    ASSERT_TRUE(fixture::WriteTga(paths.back(), Pixel()));
+    ASSERT_TRUE(fixture::WriteTga(paths.back(), fixture::OnePixel()));
   }
   MainWindow window(ctx);
   window.FinishStartUp(when == "start" ? paths : std::vector<std::string>{});

@@ -157,6 +157,14 @@ bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) 
   return static_cast<bool>(file);
 }
 
+TgaDescription OnePixel() {
+  TgaDescription desc;
+  desc.width = 1;
+  desc.height = 1;
+  desc.pixels = {{1, 2, 3}};
+  return desc;
+}
+
 bool WriteTga(const std::string& path, const TgaDescription& desc) {
   return WriteFileBytes(path, EncodeTga(desc));
 }

@@ -101,6 +101,9 @@ std::vector<uint8_t> EncodeTga(const TgaDescription& desc);
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 bool WriteTga(const std::string& path, const TgaDescription& desc);
 
+// A 24-bit picture of one pixel, for tests that need a valid file and not its content.
+TgaDescription OnePixel();
+
 // A picture too big to describe pixel by pixel, written row by row: 24-bit RLE, bottom-left
 // origin, every row in runs of 128 pixels (the last one shorter), run k of row y (0 at the
 // top) in colour(k, y). Small on disk, however many pixels it has.
