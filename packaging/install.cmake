@@ -2,7 +2,7 @@
 #
 # The program finds its files relative to its own folder (src/platform/install_layout.h),
 # so the layout below is fixed and no prefix is compiled in:
-#   bin/rondix, share/rondix/gfx/*.zip, share/doc/rondix/manual.html, lib/rondix/ (modules).
+#   bin/rondix, share/rondix/gfx/*.zip, share/doc/rondix/manual.html, lib/rondix/modules/.
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -46,7 +46,7 @@ add_custom_command(OUTPUT ${changelog}
 add_custom_target(install_files ALL DEPENDS ${man_page}.gz ${icon_files} ${changelog})
 
 install(TARGETS rondix RUNTIME DESTINATION bin)
-install(TARGETS rondix-overlay rondix-desktop LIBRARY DESTINATION lib/rondix)
+install(TARGETS rondix-overlay rondix-desktop LIBRARY DESTINATION lib/rondix/modules)
 install(FILES ${default_theme_zip} DESTINATION share/rondix/gfx)
 install(FILES packaging/com.pelloran.rondix.desktop DESTINATION share/applications)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/com.pelloran.rondix.metainfo.xml
@@ -56,6 +56,13 @@ foreach(size IN LISTS icon_sizes)
     DESTINATION share/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES ${man_page}.gz DESTINATION share/man/man1)
+# The watch service for systemd's user manager, installed and not enabled. Its ExecStart names
+# the program under the prefix the install goes to (make install's or the package's /usr).
+install(CODE "
+  file(READ \"${CMAKE_SOURCE_DIR}/packaging/rondix-watch@.service.in\" unit)
+  string(REPLACE \"@RONDIX_PROGRAM@\" \"\${CMAKE_INSTALL_PREFIX}/bin/rondix\" unit \"\${unit}\")
+  file(WRITE \"${CMAKE_BINARY_DIR}/packaging/rondix-watch@.service\" \"\${unit}\")")
+install(FILES ${CMAKE_BINARY_DIR}/packaging/rondix-watch@.service DESTINATION lib/systemd/user)
 install(FILES docs/manual.html packaging/copyright ${changelog} DESTINATION share/doc/rondix)
 
 # An install into a scratch folder: the file list, the installed program converting and

@@ -8,7 +8,9 @@ namespace rondix {
 namespace {
 
 constexpr std::string_view kDataFolder = "share/rondix/";
-constexpr std::string_view kModuleFolder = "lib/rondix/";
+// A folder below lib/rondix/ rather than lib/rondix/ itself: packaging tools take shared
+// objects directly below a lib/ subfolder for public libraries and make the package run ldconfig.
+constexpr std::string_view kModuleFolder = "lib/rondix/modules/";
 constexpr std::string_view kDocFolder = "share/doc/rondix/";
 constexpr std::string_view kThemeSubfolder = "gfx/";
 constexpr std::string_view kManualName = "manual.html";

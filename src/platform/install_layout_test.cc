@@ -23,7 +23,7 @@ TEST(InstallLayoutTest, FoldersFollowTheProgramFolder) {
     EXPECT_EQ(PrefixFolder(c.program), c.prefix) << c.program;
     EXPECT_EQ(ThemeFolderCandidates(c.program),
               (std::vector<std::string>{c.program + "gfx/", c.prefix + "share/rondix/gfx/"}));
-    EXPECT_EQ(ModuleFolder(c.program), c.prefix + "lib/rondix/");
+    EXPECT_EQ(ModuleFolder(c.program), c.prefix + "lib/rondix/modules/");
     EXPECT_EQ(ManualCandidates(c.program),
               (std::vector<std::string>{c.program + "doc/manual.html",
                                         c.prefix + "share/doc/rondix/manual.html"}));

@@ -1,7 +1,7 @@
 // Parts of the program kept in modules of their own (shared objects loaded when first
 // needed), so that a console run starts without the desktop toolkit or the drawing
 // libraries. A module is looked up beside the program (the build tree), then in
-// ../lib/rondix from the program's folder (an installed tree); no prefix is compiled in.
+// ../lib/rondix/modules from the program's folder (an installed tree); no prefix is compiled in.
 #pragma once
 #include <string>
 

@@ -25,8 +25,9 @@ icon_sizes="16 24 32 48 64 128 256"
 expected=$(
   {
     echo usr/bin/rondix
-    echo usr/lib/rondix/rondix-desktop.so
-    echo usr/lib/rondix/rondix-overlay.so
+    echo usr/lib/rondix/modules/rondix-desktop.so
+    echo usr/lib/rondix/modules/rondix-overlay.so
+    echo usr/lib/systemd/user/rondix-watch@.service
     echo usr/share/applications/com.pelloran.rondix.desktop
     echo usr/share/doc/rondix/changelog.Debian.gz
     echo usr/share/doc/rondix/copyright
@@ -66,7 +67,7 @@ mkdir out
 "$exe" -q -i "$scratch/a.tga" -o "$scratch/out" || fail "rondix -i a.tga exited with $?"
 signature=$(head -c 8 out/a.png 2>/dev/null | od -An -tx1 | tr -d ' \n')
 [ "$signature" = 89504e470d0a1a0a ] || fail "the installed program wrote no PNG"
-# A frame needs the drawing module from lib/rondix.
+# A frame needs the drawing module from lib/rondix/modules.
 "$exe" -q -i "$scratch/a.tga" -o "$scratch/out" --filename-mask=framed.%ext% --fr-solid-left=1 \
   --fr-solid-left-color=FF0000 || fail "a framed conversion exited with $?"
 [ -s out/framed.png ] || fail "the installed program wrote no framed PNG"
@@ -127,5 +128,19 @@ else
   skip "man or groff is not installed (man-db, groff-base)"
 fi
 
+# --- the watch service ----------------------------------------------------------------------
+unit=$root/usr/lib/systemd/user/rondix-watch@.service
+exec_start=$(sed -n 's/^ExecStart=//p' "$unit")
+[ "${exec_start%% *}" = /usr/bin/rondix ] || fail "the watch service runs '$exec_start'"
+if command -v systemd-analyze > /dev/null; then
+  # verify wants an instance and a program it can run: the installed one, under the root.
+  instance=$scratch/rondix-watch@srv-renders.service
+  sed "s|^ExecStart=/usr/bin/rondix|ExecStart=$exe|" "$unit" > "$instance"
+  report=$(systemd-analyze verify --man=no "$instance" 2>&1) || fail "systemd-analyze verify failed"
+  [ -z "$report" ] || fail "systemd-analyze verify: $report"
+else
+  skip "systemd-analyze is not installed (systemd)"
+fi
+
 [ "$failures" -eq 0 ] || exit 1
-echo "install: files, conversion, theme, screenshots and validators all right"
+echo "install: files, conversion, theme, screenshots, service and validators all right"
