@@ -1,10 +1,12 @@
 #include "platform/pending_files.h"
 
 #include <fcntl.h>
-#include <sched.h>
+#include <linux/futex.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -16,6 +18,19 @@ namespace {
 // Free. Making -> Removed when a stop runs in a handler on the maker's own thread. Only the
 // owner frees a slot, so a slot is never taken by a new owner while the old one refers to it.
 enum SlotState : int { kFree, kFilling, kMaking, kLive, kRemoving, kRemoved };
+
+// A slot's state is waited on with a futex: the wait may last as long as a system call on a
+// frozen mount, and it runs in signal handlers, where nothing else that sleeps is allowed.
+void WaitWhile(std::atomic<int>& state, int value) {
+  static_assert(sizeof(std::atomic<int>) == sizeof(int));
+  syscall(SYS_futex, reinterpret_cast<int*>(&state), FUTEX_WAIT_PRIVATE, value, nullptr, nullptr,
+          0);
+}
+
+void WakeAll(std::atomic<int>& state) {
+  syscall(SYS_futex, reinterpret_cast<int*>(&state), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr,
+          0);
+}
 
 }  // namespace
 
@@ -72,11 +87,12 @@ void Remove(PendingFile& slot, pid_t self) {
       if (!slot.state.compare_exchange_strong(state, kRemoving)) continue;
       unlinkat(slot.folderFd, slot.name, 0);
       slot.state.store(kRemoved);
+      WakeAll(slot.state);  // an owner forgetting the slot waits for the removal
       return;
     }
     if (state != kMaking) return;
     if (slot.maker.load() != self) {
-      sched_yield();  // the maker is one system call away from Live or Free
+      WaitWhile(slot.state, kMaking);  // the maker is one system call away from Live or Free
       continue;
     }
     // A handler on the maker's own thread: the making waits for us, done or not yet begun.
@@ -108,7 +124,10 @@ PendingFile* RegisterPendingFile(int folderFd, std::string_view name) {
 bool PendingFileMade(PendingFile* file) {
   int expected = kMaking;
   file->state.compare_exchange_strong(expected, kLive);  // fails only once a stop removed it
-  return !abandoned.load();
+  // A stop waits for the making only after it has said so here: no wake-up while none is.
+  if (!abandoned.load()) return true;
+  WakeAll(file->state);
+  return false;
 }
 
 void ForgetPendingFile(PendingFile* file) {
@@ -116,10 +135,13 @@ void ForgetPendingFile(PendingFile* file) {
   for (;;) {
     int state = file->state.load();
     if (state == kRemoving) {
-      sched_yield();  // a removal is running on this slot; it takes one unlinkat
+      WaitWhile(file->state, kRemoving);  // a removal is running on this slot: one unlinkat
       continue;
     }
-    if (file->state.compare_exchange_strong(state, kFree)) return;
+    if (file->state.compare_exchange_strong(state, kFree)) {
+      if (state == kMaking && abandoned.load()) WakeAll(file->state);
+      return;
+    }
   }
 }
 

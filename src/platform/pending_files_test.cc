@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -103,6 +104,15 @@ TEST(PendingFiles, AStopAmongManyWritersLeavesNoFile) {
   EXPECT_TRUE(left.empty()) << left.size() << " left, first " << left.front();
 }
 
+// True when thread `tid` of this process sleeps in the kernel.
+bool Asleep(pid_t tid) {
+  std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const size_t end = line.rfind(") ");
+  return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'S';
+}
+
 std::atomic<bool> exitInHandler{false};
 void StopHandler(int) {
   AbandonPendingFiles();
@@ -123,14 +133,18 @@ TEST(PendingFiles, AStopWhileAFileIsMadeNeverLeavesIt) {
       switch (stop) {
         case Stop::OtherThread: {
           // The maker makes the file only after the stop has begun, and never removes it; the
-          // stopper ends the process once its walk is over and the making too.
+          // stopper ends the process once its walk is over and the making too. Meanwhile it
+          // sleeps: a making on a mount that does not answer may last until the next signal.
           std::atomic<bool> made{false};
+          std::atomic<pid_t> stopper{0};
           std::thread([&] {
+            stopper = gettid();
             AbandonPendingFiles();
             while (!made.load()) std::this_thread::yield();
             _exit(0);
           }).detach();
           while (!PendingFilesAbandoned()) std::this_thread::yield();
+          while (!Asleep(stopper.load())) std::this_thread::yield();
           if (!Make(folder, "t")) return 2;
           PendingFileMade(file);
           made = true;
