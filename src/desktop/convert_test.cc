@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 #include <functional>
 #include <map>
@@ -383,7 +384,11 @@ TEST_P(StopQuestion, AnswersDecideWhetherTheRunStops) {
       w.grab().save(QString::fromUtf8(out) + "/progress-running.png");
     }
     f.log.onQuestion = [&] {
+      if (f.log.questions.size() > 1) return;  // asked again: the assertion below tells
       workerRunningWhenAsked = w.workerActive();
+      // Asking again while the question is open neither asks twice nor lets the run go on.
+      w.close();
+      QTest::keyClick(&w, Qt::Key_Escape);
       pausedWhileAsked = w.runPaused();
     };
     w.close();

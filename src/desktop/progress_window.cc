@@ -318,7 +318,9 @@ void ProgressWindow::ShowFailedFiles() {
 }
 
 void ProgressWindow::CloseRequest() {
-  if (closing_) return;
+  // A close asked for while the question is open is that same question, not a second one
+  // whose answer would let the run go on under the first.
+  if (closing_ || asking_) return;
   if (workerActive_ && !ConversionEnded(worker_)) {
     // While the question is open the files in hand finish and no new one starts; the
     // workers take no lock the question needs.
