@@ -260,7 +260,10 @@ TEST_F(MainWindowTest, DropAddsEveryFileAndFolder) {
   EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("more"));
   EXPECT_EQ(project.inputs.size(), 1u);
   EXPECT_TRUE(warnings.empty());
-  // ... but the status bar says what was not taken.
+  // ... but the status bar says what was not taken, web addresses too.
+  EXPECT_EQ(w.statusField()->text().toStdString(),
+            "Not taken (missing, empty or not a TGA file): https://example.com/x.tga");
+  Drop({Local(dir.File("gone.tga"))});
   EXPECT_EQ(w.statusField()->text().toStdString(),
             "Not taken (missing, empty or not a TGA file): " + dir.File("gone.tga"));
 }
