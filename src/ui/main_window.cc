@@ -39,6 +39,7 @@
 #include "platform/clock.h"
 #include "ui/about_box.h"
 #include "ui/converter_search.h"
+#include "ui/elided_label.h"
 #include "ui/help_links.h"
 #include "ui/mnemonics.h"
 #include "ui/preferences_dialog.h"
@@ -194,7 +195,7 @@ MainWindow::MainWindow(DesktopContext& ctx)
   BuildPanel();
   BuildFieldButtons();
 
-  statusField_ = new QLabel(this);
+  statusField_ = new ElidedLabel(this);  // a long path is cut in its middle, not at its end
   statusBar()->addWidget(statusField_, 1);
 
   workspace_.form.window = this;
@@ -409,13 +410,18 @@ void MainWindow::BuildPanel() {
   columns->resizeSection(InputListModel::kSize, 70);
   columns->resizeSection(InputListModel::kStatus, 100);
   inputView_->setContextMenuPolicy(Qt::ActionsContextMenu);
-  auto* remove =
-      new QAction(QStr(ctx_.strings.GetText("Desktop", "Remove From Input List")), inputView_);
+  // The right-click menu's letters, as in the menu bar's menus.
+  MnemonicLetters contextLetters;
+  auto* remove = new QAction(
+      QStr(WithMnemonic(ctx_.strings.GetText("Desktop", "Remove From Input List"), contextLetters)),
+      inputView_);
   remove->setShortcut(QKeySequence::Delete);
   remove->setShortcutContext(Qt::WidgetShortcut);
   connect(remove, &QAction::triggered, this, [this] { RunCommand(Command::RemoveInputs); });
   inputView_->addAction(remove);
-  auto* clear = new QAction(QStr(ctx_.strings.GetText("Desktop", "Clear Input List")), inputView_);
+  auto* clear = new QAction(
+      QStr(WithMnemonic(ctx_.strings.GetText("Desktop", "Clear Input List"), contextLetters)),
+      inputView_);
   connect(clear, &QAction::triggered, this, [this] { RunCommand(Command::ClearInputs); });
   inputView_->addAction(clear);
   inputView_->hide();  // one file looks as it always has

@@ -46,6 +46,7 @@
 #include "support/solid_picture.h"
 #include "support/tga_writer.h"
 #include "support/write_hold.h"
+#include "ui/elided_label.h"
 #include "ui/image_sets.h"
 #include "ui/preferences_dialog.h"
 #include "ui/theme_loader.h"
@@ -266,6 +267,30 @@ TEST_F(MainWindowTest, DropAddsEveryFileAndFolder) {
   Drop({Local(dir.File("gone.tga"))});
   EXPECT_EQ(w.statusField()->text().toStdString(),
             "Not taken (missing, empty or not a TGA file): " + dir.File("gone.tga"));
+}
+
+TEST_F(MainWindowTest, ALongStatusLineIsCutInItsMiddleAndWholeInItsTooltip) {
+  MainWindow& w = Open();
+  w.show();
+  const int width = w.width();
+  const std::string folder = "/" + std::string(30, 'f') + "/" + std::string(30, 'g') + "/";
+  Drop({Local(folder + "gone.tga"), Local(folder + "other.tga")});
+  QApplication::processEvents();
+  auto* status = qobject_cast<ElidedLabel*>(w.statusField());
+  ASSERT_NE(status, nullptr);
+  const QString whole = QStringLiteral("Not taken (missing, empty or not a TGA file): ") +
+                        QString::fromStdString(folder) + QStringLiteral("gone.tga (+1 more)");
+  EXPECT_EQ(status->text(), whole);
+  EXPECT_EQ(w.width(), width);  // the window is not widened for it
+  const QString shown = status->shownText();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("Not taken"))) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("gone.tga (+1 more)"))) << shown.toStdString();
+  EXPECT_LE(status->fontMetrics().horizontalAdvance(shown), status->contentsRect().width());
+  EXPECT_EQ(status->cutText(), whole);
+  // A short one shows whole, with no tooltip.
+  status->setText(QStringLiteral("Ready"));
+  EXPECT_EQ(status->shownText(), QStringLiteral("Ready"));
+  EXPECT_EQ(status->cutText(), QString());
 }
 
 TEST_F(MainWindowTest, NewEmptiesTheFieldsAndResetsTheProject) {
@@ -732,11 +757,15 @@ TEST_F(MainWindowTest, InputListAddsRemovesClearsAndRetriesTheFailedFiles) {
   EXPECT_EQ(rows(),
             (std::vector<std::string>{dir.File("a.tga"), dir.File("b.tga"), dir.File("bad.tga")}));
 
-  // Delete takes the selected rows out, and the run leaves them out.
+  // The right-click menu, with a letter for each item; Delete takes the selected rows out,
+  // and the run leaves them out.
+  QStringList contextItems;
   bool deleteRemoves = false;
   for (QAction* action : w.inputView()->actions()) {
+    contextItems << action->text();
     deleteRemoves |= action->shortcut() == QKeySequence(QKeySequence::Delete);
   }
+  EXPECT_EQ(contextItems, QStringList({"&Remove From Input List", "&Clear Input List"}));
   EXPECT_TRUE(deleteRemoves);
   w.inputView()->selectRow(1);
   w.RunCommand(Command::RemoveInputs);
