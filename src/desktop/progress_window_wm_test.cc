@@ -62,7 +62,7 @@ TEST_P(FreshProcess, DISABLED_TheNewProgressWindowHasTheKeyboardAndEachQuestionH
   f.dialogs.question = &AskYesNo;  // the toolkit's own box
   InputListModel list(f.strings);
   f.ctx.form.inputList = &list;
-  f.ctx.jobs = 4;
+  f.settings.workers = 4;
   ASSERT_EQ(ChooseInputs(f.ctx, paths), kFiles);
   f.ShowFolder(QString::fromStdString(dir.path() + "/"));
   f.window.show();
