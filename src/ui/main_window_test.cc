@@ -881,6 +881,80 @@ void SaveScreenPicture(const char* name, std::initializer_list<QWidget*> windows
   EXPECT_TRUE(shot.save(QString::fromUtf8(dir) + "/" + name)) << name;
 }
 
+// A long batch in a tall window: 2,000 files, the window made taller by the height kept from
+// the last session, and the list following the run far down, where the user did not scroll.
+TEST_F(MainWindowTest, ATallWindowFollowsARunOfTwoThousandFiles) {
+  constexpr int kFiles = 2000;
+  constexpr int kTaller = 300;
+  ScratchFolder dir;
+  const std::string shoot = dir.File("Pictures/holiday");
+  const std::string out = dir.File("Pictures/converted");
+  std::filesystem::create_directories(out);
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string folder = shoot + "/day" + std::to_string(1 + i / 250);
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(fixture::WriteTga(folder + "/DSC_" + std::to_string(10000 + i) + ".tga",
+                                  fixture::OnePixel()));
+  }
+  dialogs.chooseFolder = [&](QWidget*, const QString&, const QString&) {
+    return QString::fromStdString(out);
+  };
+  settings.SetInt(setting::kWindowWidth, 760);
+  settings.listHeight = kTaller;
+  MainWindow& w = Open();
+  InputListModel& list = *w.inputModel();
+  Drop({Local(shoot)});
+  w.RunCommand(Command::SelectOutputFolder);
+  ASSERT_EQ(list.rowCount(), kFiles);
+  EXPECT_EQ(w.height(), kMainWindowHeight + kInputListHeight + kTaller);
+  EXPECT_EQ(w.listCount()->text(), "2000 files");
+
+  // Held at its 1,501st written file: the files being converted show in the list.
+  constexpr int kLetThrough = 1500;
+  fixture::WriteHold hold(dir.path());
+  bool held = false;
+  bool released = false;
+  bool runningRowShown = false;
+  fixture::Repeater driver([&] {
+    auto* p = qobject_cast<ProgressWindow*>(QApplication::activeModalWidget());
+    if (p == nullptr) return false;
+    if (!held) {
+      for (int i = 0; i < kLetThrough; ++i) {
+        if (!hold.WaitUntilReached()) return true;
+        hold.Release();
+      }
+      held = hold.WaitUntilReached();
+      return !held;
+    }
+    if (!released) {
+      // The list and its scrolling change on this thread only: what is looked at below is
+      // one moment's.
+      QApplication::processEvents();
+      std::vector<int> running;
+      for (int row = 0; row < list.rowCount(); ++row) {
+        if (list.StatusAt(row) == InputStatus::Converting) running.push_back(row);
+      }
+      if (running.empty() || running.back() < kLetThrough) return false;  // not yet told
+      for (const int row : running) {
+        const QRect cell = w.inputView()->visualRect(list.index(row, 0));
+        runningRowShown |= w.inputView()->viewport()->rect().intersects(cell);
+      }
+      SaveScreenPicture("batch-tall.png", {&w, p});
+      unsetenv("RONDIX_TEST_HOLD_WRITE");  // the files after it go on unheld
+      hold.Release();
+      released = true;
+      return false;
+    }
+    if (!p->okButton()->isEnabled()) return false;
+    p->okButton()->click();
+    return true;
+  });
+  w.RunCommand(Command::Convert);
+  ASSERT_TRUE(released);
+  EXPECT_TRUE(runningRowShown);
+  EXPECT_TRUE(FileExists(out + "/day8/DSC_11999.png"));
+}
+
 // A batch as a user runs one: a folder of 200 files in four subfolders, three of them broken.
 // The list shows every file and follows the run; the outputs keep the subfolders; the
 // failures are counted while the run goes on, and named with their reasons after it.
