@@ -73,7 +73,7 @@ TEST_P(FreshProcess, DISABLED_TheNewProgressWindowHasTheKeyboardAndEachQuestionH
   const std::string display = qEnvironmentVariable("DISPLAY").toStdString();
   enum class Step : uint8_t { Opening, Asked, Answered, Ending } step = Step::Opening;
   size_t answered = 0;
-  bool focused = false, released = false;
+  bool released = false;
   std::vector<bool> paused;
   std::string title;
   ProgressWindow* w = nullptr;
@@ -94,8 +94,8 @@ TEST_P(FreshProcess, DISABLED_TheNewProgressWindowHasTheKeyboardAndEachQuestionH
     switch (step) {
       case Step::Opening:
         w = qobject_cast<ProgressWindow*>(modal);
+        // The window manager gave it the keyboard without a click.
         if (w == nullptr || QApplication::activeWindow() != w) return false;
-        focused = true;
         if (!hold.WaitUntilReached()) return true;
         ask();
         return false;
@@ -127,7 +127,6 @@ TEST_P(FreshProcess, DISABLED_TheNewProgressWindowHasTheKeyboardAndEachQuestionH
   });
   Convert(f.ctx);
 
-  EXPECT_TRUE(focused);
   EXPECT_EQ(paused, std::vector<bool>(asks.size(), true));
   EXPECT_TRUE(title.starts_with("Conversion stopped (")) << title;
 }

@@ -1,7 +1,7 @@
 // What another program on the same X display does to a window: closes it as its close box
-// does, or drops data on it by the drag-and-drop protocol (XDND) as a
-// file manager does. Each call opens a connection of its own, so it can run on a thread
-// beside the toolkit's event loop that receives it.
+// does, or drops data on it by the drag-and-drop protocol (XDND) as a file manager does.
+// Each call opens a connection of its own, so it can run on a thread beside the toolkit's
+// event loop that receives it.
 #pragma once
 #include <cstdint>
 #include <string>
