@@ -47,6 +47,8 @@ const Asking kAskings[] = {
     {"AgainAfterNo", {Ask::Escape, Ask::CloseBox}},
 };
 
+void PrintTo(const Asking& asking, std::ostream* out) { *out << asking.name; }
+
 class FreshProcess : public ::testing::TestWithParam<Asking> {};
 
 // Run in a child process on the session's display.
