@@ -59,6 +59,9 @@ struct ConversionSettings : SettingsRecord {
   ConversionSettings() : SettingsRecord(SettingHalf::Conversion) {}
 };
 
+// The most workers the desktop offers: each holds a whole picture in memory.
+inline constexpr int32_t kMaxDesktopWorkers = 64;
+
 class SettingsStore {
  public:
   AppSettings app;
@@ -74,6 +77,9 @@ class SettingsStore {
   // (the list takes it); 0 for the least. A key of its own, written only when not 0, so
   // "Window"/"Height" keeps the one-file height.
   int32_t listHeight = 0;
+  // The desktop's Workers (Preferences, Advanced): files converted side by side, as the
+  // console's --jobs; 0 for one per processor. A key of its own, written only when not 0.
+  int32_t workers = 0;
   bool settingsFileUnreadable = false;  // config.ini exists but could not be read: never saved over
 
   // Access by name. The empty name reads 0 or "" and ignores writes.

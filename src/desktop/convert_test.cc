@@ -7,9 +7,12 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 #include <functional>
+#include <latch>
 #include <map>
+#include <mutex>
 
 #include "desktop/input_choice.h"
 #include "desktop/input_list_model.h"
@@ -268,7 +271,7 @@ TEST(Convert, EveryFileIsMarkedConvertingWhenItsWorkerStartsIt) {
   WorkspaceForm f;
   InputListModel list(f.strings);
   f.ctx.form.inputList = &list;
-  f.ctx.jobs = 3;
+  f.settings.workers = 3;
   ASSERT_EQ(ChooseInputs(f.ctx, paths), static_cast<int>(paths.size()));
   f.ShowFolder(QString::fromStdString(dir.File("out/")));
   std::map<std::string, std::vector<InputStatus>> seen;
@@ -309,7 +312,7 @@ TEST(Convert, WorkersQueueNoEventPerFileForTheList) {
   WorkspaceForm f;
   InputListModel list(f.strings);
   f.ctx.form.inputList = &list;
-  f.ctx.jobs = 4;
+  f.settings.workers = 4;
   ASSERT_EQ(ChooseInputs(f.ctx, paths), static_cast<int>(paths.size()));
   f.ShowFolder(QString::fromStdString(dir.path() + "/"));
   struct CountQueuedCalls : QObject {
@@ -358,6 +361,62 @@ TEST(Convert, ARunOfUpToDateFilesSaysHowManyThereWere) {
   }
 }
 
+// The Workers setting is the run's number of workers, as the console's --jobs: that many
+// files are in hand at once, and no more. The first files of the workers wait for each other
+// (so fewer workers never get past), then a pause holds every worker before its next file
+// (so one more would have started a file by then).
+class WorkersSetting : public ::testing::TestWithParam<int> {};
+
+TEST_P(WorkersSetting, IsHowManyFilesAreInHandAtOnce) {
+  const int workers = GetParam();
+  ScratchFolder dir;
+  std::vector<std::string> paths;
+  for (int i = 0; i < 2 * workers + 2; ++i) {
+    paths.push_back(dir.File(std::to_string(i) + ".tga"));
+    ASSERT_TRUE(fixture::WriteTga(paths.back(), SmallPicture()));
+  }
+  WorkspaceForm f;
+  f.settings.workers = workers;
+  ASSERT_EQ(ChooseInputs(f.ctx, paths), static_cast<int>(paths.size()));
+  f.ShowFolder(QString::fromStdString(dir.path() + "/"));
+  struct {
+    std::mutex lock;
+    int started = 0;
+    int held = 0;
+  } seen;
+  const auto count = [&](int& what) {
+    std::lock_guard<std::mutex> guard(seen.lock);
+    return ++what;
+  };
+  std::latch inHand(workers);
+  std::once_flag paused;
+  ConversionProgress* progress = nullptr;
+  f.ctx.onRunPrepared = [&](RunContext& run) {
+    progress = &run.progress;
+    run.onStarted = [&, told = run.onStarted](const std::string& path) {
+      if (told) told(path);
+      if (count(seen.started) > workers) return;
+      inHand.arrive_and_wait();
+      std::call_once(paused, [&] { PauseConversion(*progress); });
+    };
+    run.onHeldByPause = [&] { count(seen.held); };
+  };
+  int startedWhenHeld = -1;
+  ConvertAndPressOk(f, [&](ProgressWindow&) {
+    if (startedWhenHeld >= 0) return;
+    {
+      std::lock_guard<std::mutex> guard(seen.lock);
+      if (seen.held < workers && seen.started <= workers) return;
+      startedWhenHeld = seen.started;
+    }
+    ResumeConversion(*progress);
+  });
+  EXPECT_EQ(startedWhenHeld, workers);
+  EXPECT_EQ(seen.started, static_cast<int>(paths.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(OneAndThree, WorkersSetting, ::testing::Values(1, 3));
+
 class StopQuestion : public ::testing::TestWithParam<bool> {};
 
 TEST_P(StopQuestion, AnswersDecideWhetherTheRunStops) {
@@ -383,7 +442,11 @@ TEST_P(StopQuestion, AnswersDecideWhetherTheRunStops) {
       w.grab().save(QString::fromUtf8(out) + "/progress-running.png");
     }
     f.log.onQuestion = [&] {
+      if (f.log.questions.size() > 1) return;  // asked again: the assertion below tells
       workerRunningWhenAsked = w.workerActive();
+      // Asking again while the question is open neither asks twice nor lets the run go on.
+      w.close();
+      QTest::keyClick(&w, Qt::Key_Escape);
       pausedWhileAsked = w.runPaused();
     };
     w.close();

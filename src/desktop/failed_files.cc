@@ -17,7 +17,10 @@ FailedFilesDialog::FailedFilesDialog(QWidget* parent, const StringTable& strings
   setWindowTitle(QStr(strings.GetText("Desktop", "Files Not Converted")));
   list_ = new QPlainTextEdit(this);
   list_->setReadOnly(true);
-  list_->setLineWrapMode(QPlainTextEdit::NoWrap);  // one file a line, however long
+  // One file a line, wrapped at the window's width (within a long path too) so that no
+  // reason is cut off; copied, each is one line again.
+  list_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  list_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   QString text;
   for (const std::string& line : lines) text += QStr(line) + QLatin1Char('\n');
   text.chop(1);

@@ -166,12 +166,14 @@ void ForgetInputChoice(Workspace& ctx) {
   field->setToolTip({});
 }
 
-void TellRefused(Workspace& ctx, const std::vector<std::string>& paths) {
+void TellRefused(Workspace& ctx, const std::vector<std::string>& paths,
+                 const std::vector<std::string>& unreadable) {
   // Said where the user looks, not only dropped: a PNG or a mistyped name is easily missed.
   std::vector<std::string> refused;
   for (const std::string& path : paths) {
     if (!IsFolder(path) && !IsAcceptedInputFile(path, ctx.project.state)) refused.push_back(path);
   }
+  refused.insert(refused.end(), unreadable.begin(), unreadable.end());
   if (refused.empty()) return;
   std::string named = refused.front();
   if (refused.size() > 1) {

@@ -40,8 +40,10 @@ void ClearInputs(Workspace& ctx);
 void ForgetInputChoice(Workspace& ctx);
 
 // Names in the status bar the files of `paths` that are not taken (missing, empty or not
-// a file the program reads): the first one, and how many more.
-void TellRefused(Workspace& ctx, const std::vector<std::string>& paths);
+// a file the program reads), then every one of `unreadable` (what is no local path, such as a
+// web address): the first one, and how many more.
+void TellRefused(Workspace& ctx, const std::vector<std::string>& paths,
+                 const std::vector<std::string>& unreadable = {});
 
 // Makes any edit of a summary in the input field start from an empty path field.
 void GuardInputSummary(Workspace& ctx);

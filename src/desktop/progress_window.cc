@@ -81,7 +81,9 @@ ProgressWindow::ProgressWindow(Workspace& ctx, const WatermarkFont* font)
       ctx_(ctx),
       run_{ctx.settings, ctx.project, progress_, font, {}} {
   run_.overlays = &LinkedOverlaySteps();
-  run_.choices.jobs = ctx.jobs > 0 ? ctx.jobs : OnlineProcessors(kDesktopJobLimit);
+  // The Workers setting, as the console's --jobs.
+  run_.choices.jobs =
+      ctx.settings.workers > 0 ? ctx.settings.workers : OnlineProcessors(kMaxDesktopWorkers);
   // Inputs from a folder keep their subfolders below the output.
   run_.choices.createSubfolders = true;
   run_.choices.skipUpToDate = ctx.settings.skipUpToDate;
@@ -103,6 +105,7 @@ ProgressWindow::ProgressWindow(Workspace& ctx, const WatermarkFont* font)
       statuses_.Post({path, InputStatus::Converting, {}});
     };
   }
+  if (ctx_.onRunPrepared) ctx_.onRunPrepared(run_);
   total_ = static_cast<int32_t>(ctx.project.inputs.size());
   timeLine_ = total_ > 4;
 
@@ -318,7 +321,9 @@ void ProgressWindow::ShowFailedFiles() {
 }
 
 void ProgressWindow::CloseRequest() {
-  if (closing_) return;
+  // A close asked for while the question is open is that same question, not a second one
+  // whose answer would let the run go on under the first.
+  if (closing_ || asking_) return;
   if (workerActive_ && !ConversionEnded(worker_)) {
     // While the question is open the files in hand finish and no new one starts; the
     // workers take no lock the question needs.

@@ -1,4 +1,4 @@
-// The modal window of a desktop run: starts the workers (one per processor), polls their
+// The modal window of a desktop run: starts the workers (the Workers setting), polls their
 // progress every 15 ms, shows the most recently started file, the count and the time left,
 // asks before stopping (no new file starts while it asks), and shows the result until the
 // user closes it; when files failed it offers their list with the reasons.
@@ -47,9 +47,6 @@ inline constexpr int kTitleBarRoom = 110;
 // the title bar in `titleFont` (title bars mostly draw in bold), as window managers cut a
 // title that does not fit ("Conversion co...lete (200/200)").
 int ProgressWindowWidth(const QFontMetrics& titleFont, const std::vector<QString>& titles);
-
-// Each worker holds a whole picture in memory; more than this many never pays on a desktop.
-inline constexpr int32_t kDesktopJobLimit = 64;
 
 class FailedFilesDialog;
 

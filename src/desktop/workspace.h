@@ -18,6 +18,10 @@
 #include "platform/clock.h"
 #include "storage/string_table.h"
 
+namespace rondix {
+struct RunContext;
+}
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -62,8 +66,8 @@ struct Workspace {
   std::set<std::string> runOnly;
   // For the time left of a run.
   MonotonicClock clock;
-  // Files converted side by side; 0 for one per processor.
-  int32_t jobs = 0;
+  // Told of each run before it starts, to watch its files (tests).
+  std::function<void(RunContext&)> onRunPrepared;
 };
 
 // UTF-8 text to and from the toolkit's strings.

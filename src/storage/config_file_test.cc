@@ -119,6 +119,23 @@ TEST_F(ConfigFileTest, TheListWindowHeightHasAKeyOfItsOwnWrittenOnlyWhenSet) {
   EXPECT_EQ(Load(set.substr(0, defaults.size())).listHeight, 0);
 }
 
+TEST_F(ConfigFileTest, TheWorkersHaveAKeyOfTheirOwnWrittenOnlyWhenNotAutomatic) {
+  SettingsStore store = MakeStore();
+  ResetSettings(store, false);
+  store.workers = 3;
+  ASSERT_TRUE(SaveSettings(store));
+  const std::string set = ReadConfig();
+  const std::string defaults =
+      ReadBytes(fs::path(RONDIX_SOURCE_DIR) / "src/storage/testdata/config_defaults.ini");
+  EXPECT_EQ(set.substr(0, defaults.size()), defaults);
+  EXPECT_NE(set.find("[Desktop]\r\nWorkers = 3\r\n"), std::string::npos);
+  EXPECT_EQ(Load(set).workers, 3);
+  EXPECT_EQ(Load(set.substr(0, defaults.size())).workers, 0);  // Automatic
+  // A number from elsewhere is kept within what the desktop offers.
+  EXPECT_EQ(Load(defaults + "[Desktop]\r\nWorkers = 5000\r\n").workers, kMaxDesktopWorkers);
+  EXPECT_EQ(Load(defaults + "[Desktop]\r\nWorkers = -2\r\n").workers, 0);
+}
+
 TEST_F(ConfigFileTest, FirstStartCreatesTheFoldersAndUsesDefaults) {
   const std::string path = SettingsPath();
   EXPECT_EQ(path, (folder_ / "xdg/Pelloran/rondix/").string());

@@ -327,6 +327,8 @@ constexpr StringPair kStrings[] = {
     {"Files listed", "%s1% files"},
     {"File listed", "1 file"},
     {"Files up to date", "Files up to date: %s1%"},
+    {"Workers", "Workers:"},
+    {"Workers Automatic", "Automatic"},
     {"Manual not shown",
      "The manual could not be opened: no program to show it (a web browser) was found.\r\n\r\n"
      "It is here:\r\n%s1%"},

@@ -24,7 +24,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 #include <QWindow>
 
 #include <algorithm>
@@ -34,11 +33,13 @@
 #include "core/product.h"
 #include "core/text.h"
 #include "desktop/convert.h"
+#include "desktop/dropped_items.h"
 #include "desktop/input_choice.h"
 #include "desktop/input_selection.h"
 #include "platform/clock.h"
 #include "ui/about_box.h"
 #include "ui/converter_search.h"
+#include "ui/elided_label.h"
 #include "ui/help_links.h"
 #include "ui/mnemonics.h"
 #include "ui/preferences_dialog.h"
@@ -144,16 +145,11 @@ constexpr std::string_view kInputFolderKey = "Select Input Folder";
 // command opened holds it.
 constexpr int kReceiveRetryMs = 200;
 
-// The files and folders of a drop, if it carries any. Nothing while a modal window is open:
-// a run must not see its input list change.
-std::vector<std::string> DroppedPaths(const QMimeData* data) {
-  std::vector<std::string> paths;
-  if (QApplication::activeModalWidget() != nullptr) return paths;
-  if (data == nullptr || !data->hasUrls()) return paths;
-  for (const QUrl& url : data->urls()) {
-    if (url.isLocalFile()) paths.push_back(Utf8(url.toLocalFile()));
-  }
-  return paths;
+// The files and folders of a drop, and what it names that is no local file. Nothing while a
+// modal window is open: a run must not see its input list change.
+DroppedItems DropOf(const QMimeData* data) {
+  if (QApplication::activeModalWidget() != nullptr || data == nullptr) return {};
+  return ReadDroppedItems(*data);
 }
 
 // Enough of the title bar to take hold of: its whole height and a stretch of its width on
@@ -199,7 +195,7 @@ MainWindow::MainWindow(DesktopContext& ctx)
   BuildPanel();
   BuildFieldButtons();
 
-  statusField_ = new QLabel(this);
+  statusField_ = new ElidedLabel(this);  // a long path is cut in its middle, not at its end
   statusBar()->addWidget(statusField_, 1);
 
   workspace_.form.window = this;
@@ -414,13 +410,18 @@ void MainWindow::BuildPanel() {
   columns->resizeSection(InputListModel::kSize, 70);
   columns->resizeSection(InputListModel::kStatus, 100);
   inputView_->setContextMenuPolicy(Qt::ActionsContextMenu);
-  auto* remove =
-      new QAction(QStr(ctx_.strings.GetText("Desktop", "Remove From Input List")), inputView_);
+  // The right-click menu's letters, as in the menu bar's menus.
+  MnemonicLetters contextLetters;
+  auto* remove = new QAction(
+      QStr(WithMnemonic(ctx_.strings.GetText("Desktop", "Remove From Input List"), contextLetters)),
+      inputView_);
   remove->setShortcut(QKeySequence::Delete);
   remove->setShortcutContext(Qt::WidgetShortcut);
   connect(remove, &QAction::triggered, this, [this] { RunCommand(Command::RemoveInputs); });
   inputView_->addAction(remove);
-  auto* clear = new QAction(QStr(ctx_.strings.GetText("Desktop", "Clear Input List")), inputView_);
+  auto* clear = new QAction(
+      QStr(WithMnemonic(ctx_.strings.GetText("Desktop", "Clear Input List"), contextLetters)),
+      inputView_);
   connect(clear, &QAction::triggered, this, [this] { RunCommand(Command::ClearInputs); });
   inputView_->addAction(clear);
   inputView_->hide();  // one file looks as it always has
@@ -835,14 +836,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-  if (!DroppedPaths(event->mimeData()).empty()) {
+  // Taken also when it holds no file there is: the drop then says what it did not take.
+  if (!DropOf(event->mimeData()).empty()) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
   }
 }
 
 void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
-  if (!DroppedPaths(event->mimeData()).empty()) {
+  if (!DropOf(event->mimeData()).empty()) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
   }
@@ -850,12 +852,12 @@ void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
 
 void MainWindow::dropEvent(QDropEvent* event) {
   // Every file and folder is added to the list; refused files are named in the status bar.
-  const std::vector<std::string> paths = DroppedPaths(event->mimeData());
-  if (paths.empty()) return;
+  const DroppedItems items = DropOf(event->mimeData());
+  if (items.empty()) return;
   event->setDropAction(Qt::CopyAction);
   event->accept();
-  AddInputs(workspace_, paths);
-  TellRefused(workspace_, paths);
+  if (!items.paths.empty()) AddInputs(workspace_, items.paths);
+  TellRefused(workspace_, items.paths, items.others);
   RefreshInputList();
 }
 

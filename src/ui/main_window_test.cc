@@ -46,6 +46,7 @@
 #include "support/solid_picture.h"
 #include "support/tga_writer.h"
 #include "support/write_hold.h"
+#include "ui/elided_label.h"
 #include "ui/image_sets.h"
 #include "ui/preferences_dialog.h"
 #include "ui/theme_loader.h"
@@ -260,9 +261,36 @@ TEST_F(MainWindowTest, DropAddsEveryFileAndFolder) {
   EXPECT_EQ(w.inputField()->text().toStdString(), dir.File("more"));
   EXPECT_EQ(project.inputs.size(), 1u);
   EXPECT_TRUE(warnings.empty());
-  // ... but the status bar says what was not taken.
+  // ... but the status bar says what was not taken, web addresses too.
+  EXPECT_EQ(w.statusField()->text().toStdString(),
+            "Not taken (missing, empty or not a TGA file): https://example.com/x.tga");
+  Drop({Local(dir.File("gone.tga"))});
   EXPECT_EQ(w.statusField()->text().toStdString(),
             "Not taken (missing, empty or not a TGA file): " + dir.File("gone.tga"));
+}
+
+TEST_F(MainWindowTest, ALongStatusLineIsCutInItsMiddleAndWholeInItsTooltip) {
+  MainWindow& w = Open();
+  w.show();
+  const int width = w.width();
+  const std::string folder = "/" + std::string(30, 'f') + "/" + std::string(30, 'g') + "/";
+  Drop({Local(folder + "gone.tga"), Local(folder + "other.tga")});
+  QApplication::processEvents();
+  auto* status = qobject_cast<ElidedLabel*>(w.statusField());
+  ASSERT_NE(status, nullptr);
+  const QString whole = QStringLiteral("Not taken (missing, empty or not a TGA file): ") +
+                        QString::fromStdString(folder) + QStringLiteral("gone.tga (+1 more)");
+  EXPECT_EQ(status->text(), whole);
+  EXPECT_EQ(w.width(), width);  // the window is not widened for it
+  const QString shown = status->shownText();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("Not taken"))) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("gone.tga (+1 more)"))) << shown.toStdString();
+  EXPECT_LE(status->fontMetrics().horizontalAdvance(shown), status->contentsRect().width());
+  EXPECT_EQ(status->cutText(), whole);
+  // A short one shows whole, with no tooltip.
+  status->setText(QStringLiteral("Ready"));
+  EXPECT_EQ(status->shownText(), QStringLiteral("Ready"));
+  EXPECT_EQ(status->cutText(), QString());
 }
 
 TEST_F(MainWindowTest, NewEmptiesTheFieldsAndResetsTheProject) {
@@ -729,11 +757,15 @@ TEST_F(MainWindowTest, InputListAddsRemovesClearsAndRetriesTheFailedFiles) {
   EXPECT_EQ(rows(),
             (std::vector<std::string>{dir.File("a.tga"), dir.File("b.tga"), dir.File("bad.tga")}));
 
-  // Delete takes the selected rows out, and the run leaves them out.
+  // The right-click menu, with a letter for each item; Delete takes the selected rows out,
+  // and the run leaves them out.
+  QStringList contextItems;
   bool deleteRemoves = false;
   for (QAction* action : w.inputView()->actions()) {
+    contextItems << action->text();
     deleteRemoves |= action->shortcut() == QKeySequence(QKeySequence::Delete);
   }
+  EXPECT_EQ(contextItems, QStringList({"&Remove From Input List", "&Clear Input List"}));
   EXPECT_TRUE(deleteRemoves);
   w.inputView()->selectRow(1);
   w.RunCommand(Command::RemoveInputs);
@@ -847,6 +879,80 @@ void SaveScreenPicture(const char* name, std::initializer_list<QWidget*> windows
   const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(),
                                                                     area.width(), area.height());
   EXPECT_TRUE(shot.save(QString::fromUtf8(dir) + "/" + name)) << name;
+}
+
+// A long batch in a tall window: 2,000 files, the window made taller by the height kept from
+// the last session, and the list following the run far down, where the user did not scroll.
+TEST_F(MainWindowTest, ATallWindowFollowsARunOfTwoThousandFiles) {
+  constexpr int kFiles = 2000;
+  constexpr int kTaller = 300;
+  ScratchFolder dir;
+  const std::string shoot = dir.File("Pictures/holiday");
+  const std::string out = dir.File("Pictures/converted");
+  std::filesystem::create_directories(out);
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string folder = shoot + "/day" + std::to_string(1 + i / 250);
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(fixture::WriteTga(folder + "/DSC_" + std::to_string(10000 + i) + ".tga",
+                                  fixture::OnePixel()));
+  }
+  dialogs.chooseFolder = [&](QWidget*, const QString&, const QString&) {
+    return QString::fromStdString(out);
+  };
+  settings.SetInt(setting::kWindowWidth, 760);
+  settings.listHeight = kTaller;
+  MainWindow& w = Open();
+  InputListModel& list = *w.inputModel();
+  Drop({Local(shoot)});
+  w.RunCommand(Command::SelectOutputFolder);
+  ASSERT_EQ(list.rowCount(), kFiles);
+  EXPECT_EQ(w.height(), kMainWindowHeight + kInputListHeight + kTaller);
+  EXPECT_EQ(w.listCount()->text(), "2000 files");
+
+  // Held at its 1,501st written file: the files being converted show in the list.
+  constexpr int kLetThrough = 1500;
+  fixture::WriteHold hold(dir.path());
+  bool held = false;
+  bool released = false;
+  bool runningRowShown = false;
+  fixture::Repeater driver([&] {
+    auto* p = qobject_cast<ProgressWindow*>(QApplication::activeModalWidget());
+    if (p == nullptr) return false;
+    if (!held) {
+      for (int i = 0; i < kLetThrough; ++i) {
+        if (!hold.WaitUntilReached()) return true;
+        hold.Release();
+      }
+      held = hold.WaitUntilReached();
+      return !held;
+    }
+    if (!released) {
+      // The list and its scrolling change on this thread only: what is looked at below is
+      // one moment's.
+      QApplication::processEvents();
+      std::vector<int> running;
+      for (int row = 0; row < list.rowCount(); ++row) {
+        if (list.StatusAt(row) == InputStatus::Converting) running.push_back(row);
+      }
+      if (running.empty() || running.back() < kLetThrough) return false;  // not yet told
+      for (const int row : running) {
+        const QRect cell = w.inputView()->visualRect(list.index(row, 0));
+        runningRowShown |= w.inputView()->viewport()->rect().intersects(cell);
+      }
+      SaveScreenPicture("batch-tall.png", {&w, p});
+      unsetenv("RONDIX_TEST_HOLD_WRITE");  // the files after it go on unheld
+      hold.Release();
+      released = true;
+      return false;
+    }
+    if (!p->okButton()->isEnabled()) return false;
+    p->okButton()->click();
+    return true;
+  });
+  w.RunCommand(Command::Convert);
+  ASSERT_TRUE(released);
+  EXPECT_TRUE(runningRowShown);
+  EXPECT_TRUE(FileExists(out + "/day8/DSC_11999.png"));
 }
 
 // A batch as a user runs one: a folder of 200 files in four subfolders, three of them broken.

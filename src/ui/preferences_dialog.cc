@@ -235,7 +235,8 @@ void PreferencesDialog::BuildSubPages(QWidget* page, std::string_view group,
 void PreferencesDialog::FillAll() {
   const RowSources sources{ctx_.strings, listedThemes_, ctx_.images};
   for (PreferencesRow& row : rows_) {
-    if (!row.desc->setting.empty() || row.desc->kind == RowKind::FixedDropDown) {
+    if (!row.desc->setting.empty() || row.desc->kind == RowKind::FixedDropDown ||
+        row.desc->kind == RowKind::Workers) {
       FillRow(row, ctx_.settings, sources);
     }
   }
@@ -424,6 +425,7 @@ void PreferencesDialog::AskDefaults() {
   const int32_t iconSize = SelectedPosition(*FindRow(setting::kUiSize));
   const std::string themeKey = SelectedThemeKey(*FindRow(setting::kUiTheme));
   ResetSettings(ctx_.settings, false);
+  ctx_.settings.workers = 0;  // a row of these pages too, though no table setting
   SetRefreshRequest(iconSize, themeKey);
   SaveSettings(ctx_.settings);
   Finish(PreferencesOutcome::ResetToDefaults);

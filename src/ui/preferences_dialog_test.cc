@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "core/settings_table.h"
+#include "platform/processors.h"
 #include "support/qt_app.h"
 #include "support/tga_writer.h"
 #include "ui/preferences_controls.h"
@@ -900,6 +902,35 @@ TEST_F(PreferencesDialogTest, OutOfRangeValuesFromTheFile) {
   field->selectAll();
   TypeInto(field, "4a-2");
   EXPECT_EQ(field->text(), "42");
+}
+
+TEST_F(PreferencesDialogTest, WorkersAreAutomaticOrOneToTheProcessorsKeptByOkAndDefaults) {
+  settings.workers = 2;
+  Open();
+  auto* list = dialog->findChild<QComboBox*>(QStringLiteral("Workers"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("Workers/label"))->text(), "Workers:");
+  ASSERT_EQ(list->count(), 1 + std::max(OnlineProcessors(kMaxDesktopWorkers), 2));
+  EXPECT_EQ(list->itemText(0), "Automatic");
+  EXPECT_EQ(list->itemText(1), "1");
+  EXPECT_EQ(list->currentText(), "2");
+
+  list->setCurrentIndex(1);
+  dialog->Apply();
+  EXPECT_EQ(settings.workers, 1);
+  std::ifstream in(settings.settingsPath, std::ios::binary);
+  const std::string written{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_NE(written.find("Workers = 1\r\n"), std::string::npos);
+
+  Open();
+  dialog->findChild<QComboBox*>(QStringLiteral("Workers"))->setCurrentIndex(0);
+  dialog->Apply();
+  EXPECT_EQ(settings.workers, 0);
+
+  settings.workers = 3;
+  answerYes = true;
+  Open().defaultsButton()->click();
+  EXPECT_EQ(settings.workers, 0);
 }
 
 TEST_F(PreferencesDialogTest, KeepSubfoldersIsHiddenButKept) {

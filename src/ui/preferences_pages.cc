@@ -244,6 +244,7 @@ constexpr RowSpec kAdvancedRows[] = {
     {"Custom Timestamp", K::DateTime, setting::kCustomTimestamp},
     {"Out Folders History", K::DropDown, setting::kOutFoldersHistory, kFolderHistory},
     {"Out Folders Number", K::SliderSpinner, setting::kOutFoldersNumber, {}, 1, 50},
+    {"Workers", K::Workers, {}},
     // Not offered to the user, but kept through an OK like every other setting.
     {"Keep Subfolders", K::CheckBox, setting::kKeepSubfolders, {}, 0, 0, 0, {}, true},
 };

@@ -30,6 +30,7 @@ enum class RowKind : uint8_t {
   Text,           // 240-wide text field
   ImagePath,      // 214-wide text field and "..." (watermark image)
   DateTime,       // date and time field
+  Workers,        // "Automatic" and 1 to the processors; SettingsStore::workers, no table setting
 };
 
 struct RowSpec {
@@ -94,6 +95,12 @@ constexpr uint32_t WhenValues(std::initializer_list<int> values) {
   uint32_t mask = 0;
   for (int v : values) mask |= uint32_t{1} << v;
   return mask;
+}
+
+// The string table group of a row's texts: the desktop's own rows (Workers) have theirs in
+// "Desktop", the others in "Preferences".
+constexpr std::string_view RowTextGroup(const RowSpec& row) {
+  return row.kind == RowKind::Workers ? "Desktop" : "Preferences";
 }
 
 inline constexpr int kOutputPageIndex = 3;

@@ -16,6 +16,7 @@
 #include "core/formats.h"
 #include "core/text.h"
 #include "image/color_parse.h"
+#include "platform/processors.h"
 #include "ui/preferences_controls.h"
 #include "ui/preferences_values.h"
 
@@ -202,7 +203,7 @@ PreferencesRow BuildRow(QWidget* parent, int position, const RowSpec& desc,
   const int y = kRowTop + position * kRowStep;
   const std::string name = RowName(desc);
   row.label = Place<QLabel>(parent, y, kLabel, name + "/label");
-  row.label->setText(Text(strings, desc.label));
+  row.label->setText(Qs(strings.GetText(RowTextGroup(desc), desc.label)));
   row.label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   switch (desc.kind) {
@@ -215,7 +216,8 @@ PreferencesRow BuildRow(QWidget* parent, int position, const RowSpec& desc,
       break;
     case RowKind::Theme:
     case RowKind::FormatList:
-    case RowKind::BitDepth: AddList(row, parent, y, kDropDown, name); break;
+    case RowKind::BitDepth:
+    case RowKind::Workers: AddList(row, parent, y, kDropDown, name); break;
     case RowKind::CheckBox:
       row.check = Place<QCheckBox>(parent, y, At(kControlX, kCheckBox), name);
       row.parts.push_back(row.check);
@@ -277,6 +279,20 @@ PreferencesRow BuildRow(QWidget* parent, int position, const RowSpec& desc,
   return row;
 }
 
+namespace {
+
+// "Automatic", then 1 to the processors there are (and the stored number, from another
+// machine, if it is more).
+void FillWorkers(PreferencesRow& row, const SettingsStore& settings, const RowSources& sources) {
+  row.list->clear();
+  row.list->addItem(Qs(sources.strings.GetText(RowTextGroup(*row.desc), "Workers Automatic")));
+  const int32_t most = std::max(OnlineProcessors(kMaxDesktopWorkers), settings.workers);
+  for (int32_t n = 1; n <= most; ++n) row.list->addItem(QString::number(n));
+  row.list->setCurrentIndex(std::clamp<int32_t>(settings.workers, 0, most));
+}
+
+}  // namespace
+
 void FillRow(PreferencesRow& row, SettingsStore& settings, const RowSources& sources) {
   const RowSpec& desc = *row.desc;
   switch (desc.kind) {
@@ -306,6 +322,7 @@ void FillRow(PreferencesRow& row, SettingsStore& settings, const RowSources& sou
     case RowKind::DateTime:
       row.dateTime->setDateTime(FromLocalSeconds(Setting(settings, desc)));
       break;
+    case RowKind::Workers: FillWorkers(row, settings, sources); break;
   }
 }
 
@@ -366,6 +383,7 @@ void StoreRow(const PreferencesRow& row, SettingsStore& settings) {
     case RowKind::DateTime:
       settings.SetInt(desc.setting, ToLocalSeconds(row.dateTime->dateTime()));
       break;
+    case RowKind::Workers: settings.workers = std::max(row.list->currentIndex(), 0); break;
   }
 }
 

@@ -138,7 +138,7 @@ TEST(PreferencesValuesTest, RefreshRequestAndColorCorrection) {
 TEST(PreferencesPagesTest, TablesNameRealTextsAndSettings) {
   const StringTable strings;
   auto check = [&](const RowSpec& row) {
-    EXPECT_NE(strings.GetText("Preferences", row.label), kNoStringError) << row.label;
+    EXPECT_NE(strings.GetText(RowTextGroup(row), row.label), kNoStringError) << row.label;
     for (std::string_view entry : row.entries) {
       EXPECT_NE(strings.GetText("Preferences", entry), kNoStringError)
           << row.label << ": " << entry;

@@ -1,6 +1,7 @@
 #include "support/child_test.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,13 @@
 #include <string>
 
 namespace rondix::fixture {
+namespace {
+
+// Not a measure of the test: only a hang is ended, so that it fails instead of holding the
+// whole test run.
+constexpr unsigned kWatchdogSeconds = 300;
+
+}  // namespace
 
 int RunChildTest(const std::string& test, const std::map<std::string, std::string>& env) {
   // The child's output is shown only when it failed.
@@ -30,10 +38,23 @@ int RunChildTest(const std::string& test, const std::map<std::string, std::strin
           static_cast<char*>(nullptr));
     _exit(127);
   }
+  const pid_t watchdog = fork();
+  if (watchdog == 0) {
+    sleep(kWatchdogSeconds);
+    kill(child, SIGKILL);
+    _exit(0);
+  }
   int status = 0;
   const int result =
       waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (watchdog > 0) {
+    kill(watchdog, SIGKILL);
+    waitpid(watchdog, nullptr, 0);
+  }
   if (result != 0) {
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
+      std::fprintf(stderr, "%s hung: ended after %u seconds\n", test.c_str(), kWatchdogSeconds);
+    }
     lseek(log, 0, SEEK_SET);
     char buffer[4096];
     ssize_t n = 0;
