@@ -113,7 +113,7 @@ inline constexpr OptionDef kOptions[] = {
               "input_hex or output_hex, its exact bytes in hexadecimal. With - the records go to "
               "standard output and the usual lines to standard error. The file appears whole when "
               "the run ends; a run stopped by a signal ends it too, its files not converted yet "
-              "skipped."),
+              "skipped. With --watch each record is written as its file is settled."),
     Run("--DRY-RUN", "", K::Flag, T::DryRun)
         .Help("Do all a run does but write: every file is read, put through the steps and named as "
               "the run would name it, with the same failures and, with --update, the same files up "

@@ -6,8 +6,10 @@ namespace rondix {
 
 void QuietTable::Touch(const std::string& key, WatchedFile file, int64_t now) {
   const int64_t due = now + quiet_;
-  auto [at, added] = files_.try_emplace(key, Waiting{std::move(file), due});
-  if (!added) {
+  const auto at = files_.find(key);
+  if (at == files_.end()) {
+    files_.emplace(key, Waiting{std::move(file), due});
+  } else {
     byDue_.erase({at->second.due, key});
     at->second = {std::move(file), due};
   }
