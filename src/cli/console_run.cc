@@ -353,6 +353,8 @@ class ConsoleConversion {
                    [&](const std::string& line) { ctx_.console.printLine(line); }};
     ChooseRun(run.choices);
     run.overlays = overlays_;
+    std::mutex publishing;
+    run.publishing = &publishing;
     std::vector<std::string> firstFailures;
     // The record of a watch has no end to wait for: it is written as files are settled.
     RunReport record({}, flags_.dryRun);

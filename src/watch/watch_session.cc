@@ -85,6 +85,11 @@ class WatchSession {
     if (hooks_.note) hooks_.note(text);
   }
 
+  template <typename Folder>
+  static std::string Shown(const Folder& folder) {
+    return folder.shown.empty() ? std::string("./") : folder.shown;
+  }
+
   void Loop() {
     pollfd fds[3] = {
         {events_.fd(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}, {batchEnd_.fd(), POLLIN, 0}};
@@ -130,7 +135,9 @@ class WatchSession {
         continue;
       }
       if (stopSignal_ != 0) {
-        // Asked again: the files in hand are abandoned, as in a run.
+        // Asked again: the files in hand are abandoned, as in a run; held, no other goes in
+        // place meanwhile.
+        if (run_.publishing != nullptr) run_.publishing->lock();
         AbandonPendingFiles();
         std::_Exit(128 + signal);
       }
@@ -151,6 +158,9 @@ class WatchSession {
       const WatchedFolder* folder = watches_.Find(event.watch);
       if (folder == nullptr) continue;
       if (event.change == FolderChange::FolderGone) {
+        if (folder->relative.empty() && folder->onlyNames.empty()) {
+          Note(Shown(*folder) + ": the folder went; it is no longer watched");
+        }
         quiet_.ForgetBelow(folder->key);
         watches_.Ended(event.watch);
         continue;
@@ -203,8 +213,7 @@ class WatchSession {
   void Watch(const GatheredFolder& folder) {
     if (const int error = watches_.Add(folder); error != 0) {
       if (failedWatches_.insert(folder.key).second) {
-        Note((folder.shown.empty() ? std::string("./") : folder.shown) +
-             ": cannot watch: " + WatchFailureReason(error));
+        Note(Shown(folder) + ": cannot watch: " + WatchFailureReason(error));
       }
       // The first look must watch everything, or files would be missed without a word.
       if (firstPass_) watchFailed_ = true;
@@ -213,7 +222,7 @@ class WatchSession {
     if (options_.pollMillis > 0) return;
     const std::string remote = RemoteFileSystemName(folder.key);
     if (!remote.empty() && remoteSaid_.insert(remote).second) {
-      Note((folder.shown.empty() ? std::string("./") : folder.shown) + ": on " + remote +
+      Note(Shown(folder) + ": on " + remote +
            ", where changes made elsewhere raise no notice; --watch-poll=SECONDS looks at "
            "everything again that often");
     }
