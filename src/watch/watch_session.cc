@@ -54,6 +54,7 @@ class WatchSession {
       : run_(run),
         options_(options),
         hooks_(hooks),
+        inputs_(run.project.state),
         signals_({SIGINT, SIGTERM, SIGHUP}),
         watches_(events_),
         quiet_(options.quietMillis),
@@ -190,7 +191,7 @@ class WatchSession {
       return;
     }
     Project scratch;
-    scratch.state = run_.project.state;
+    scratch.state = inputs_;
     InputGatherer gatherer(scratch, Gathering());
     gatherer.AddWalkedFolder(key, folder.shown + event.name + "/",
                              folder.relative + event.name + "/");
@@ -201,7 +202,7 @@ class WatchSession {
   }
 
   bool Accepted(const std::string& path) const {
-    const auto& accepted = run_.project.state.acceptedExtensions;
+    const auto& accepted = inputs_.acceptedExtensions;
     return std::find(accepted.begin(), accepted.end(), FileExtension(path)) != accepted.end();
   }
 
@@ -232,9 +233,9 @@ class WatchSession {
   // for their quiet time are left to it.
   InputList Rescan() {
     Project scratch;
-    scratch.state = run_.project.state;
+    scratch.state = inputs_;
     InputGatherer gatherer(scratch, Gathering());
-    for (const CommandLineInput& input : run_.project.state.commandLineInputs) {
+    for (const CommandLineInput& input : inputs_.commandLineInputs) {
       gatherer.Add(input.path);
     }
     std::erase_if(scratch.inputs, [this](const auto& entry) { return quiet_.Holds(entry.first); });
@@ -292,6 +293,9 @@ class WatchSession {
   RunContext& run_;
   const WatchOptions& options_;
   const WatchHooks& hooks_;
+  // What the walks read (the inputs, the extensions taken), copied before any batch: a
+  // batch writes its counters into the run's state as it ends, while notices are read.
+  const ProjectState inputs_;
   SignalReader signals_;  // before any thread
   FolderEvents events_;
   EndOfBatch batchEnd_;

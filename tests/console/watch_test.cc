@@ -151,7 +151,7 @@ TEST_F(WatchTest, ABurstOfFilesMovedInAtOnceIsConvertedEachOnce) {
     ASSERT_EQ(std::rename(File("staging/" + name).c_str(), File("in/" + name).c_str()), 0);
   }
   ASSERT_EQ(std::rename(File("staging/pack").c_str(), File("in/pack").c_str()), 0);
-  ASSERT_TRUE(watch_->WaitForOutput("Converted: ", kFiles + kInFolder));
+  ASSERT_TRUE(watch_->WaitForOutput("Converted: ", kFiles + kInFolder)) << watch_->Finish().err;
 
   const ProgramResult& r = Stop(SIGINT);
   EXPECT_EQ(r.status, 0) << r.err;
