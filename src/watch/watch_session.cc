@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <set>
 #include <vector>
@@ -78,6 +79,10 @@ class WatchSession {
       return {};
     }
     Loop();
+    // Files seen changing and not converted yet are left for the next run to find.
+    for (const auto& [key, file] : quiet_.TakeDue(std::numeric_limits<int64_t>::max())) {
+      TellSkipped(file.shown, {});
+    }
     return {true, stopSignal_};
   }
 
@@ -280,14 +285,16 @@ class WatchSession {
     const RunTally tally = FinishConversion(worker_);
     inBatch_ = false;
     // A stop leaves the files not begun: they are told of as skipped.
-    for (size_t i = settled_; i < batch_.size(); ++i) {
-      FileOutcome skipped;
-      skipped.facts.inputPath = batch_[i];
-      skipped.skipped = true;
-      skipped.reason = "the watch was stopped";
-      forward_(skipped, tally);
-    }
+    for (size_t i = settled_; i < batch_.size(); ++i) TellSkipped(batch_[i], tally);
     batch_.clear();
+  }
+
+  void TellSkipped(const std::string& shown, const RunTally& tally) const {
+    FileOutcome skipped;
+    skipped.facts.inputPath = shown;
+    skipped.skipped = true;
+    skipped.reason = "the watch was stopped";
+    forward_(skipped, tally);
   }
 
   RunContext& run_;

@@ -222,6 +222,20 @@ TEST_F(WatchTest, AStopSignalEndsTheWatchWithItsTotals) {
   }
 }
 
+// A file still waiting for its quiet time when the watch ends is recorded as skipped: the
+// kernel told of it before the signal came, and the watch reads notices first.
+TEST_F(WatchTest, AFileStillWaitingWhenTheWatchEndsIsRecordedAsSkipped) {
+  Start({"--watch-delay=3600000"});
+  Save("in/late.tga", 1);
+  const ProgramResult& r = Stop();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.Lines().back(), "Conversion stopped");
+  const Report report = ReadReport();
+  EXPECT_EQ(report.byInput.at("in/late.tga"), Statuses{"skipped"});
+  EXPECT_EQ(report.totals["skipped"].toInt(), 1);
+  EXPECT_FALSE(Exists(File("in/late.png")));
+}
+
 // The first pass leaves what is up to date, as --update does. SIGHUP looks at every file
 // again with the same rules: an output removed since is made again, the others are left
 // (and not recorded again).
