@@ -13,6 +13,7 @@
 
 #include "console/console_fixture.h"
 #include "console/run_files.h"
+#include "support/frozen_mount.h"
 
 namespace rondix::console_test {
 namespace {
@@ -255,6 +256,39 @@ TEST_F(WatchTest, TheFirstPassAndSIGHUPConvertOnlyWhatIsNotUpToDate) {
   EXPECT_EQ(report.byInput.at("in/a.tga"), Statuses({"up-to-date", "converted"}));
   EXPECT_EQ(report.byInput.at("in/b.tga"), Statuses{"up-to-date"});
   EXPECT_EQ(report.byInput.at("in/c.tga"), kOnce);
+}
+
+// A name linked into a folder raises no notice of a file written there: only a look at
+// everything finds it, and --watch-poll makes one every so often.
+TEST_F(WatchTest, APollFindsWhatRaisedNoNotice) {
+  Start({"--watch-poll=1"});
+  ASSERT_TRUE(fixture::WriteTga(File("staging/a.tga"), Shade(6)));
+  ASSERT_EQ(link(File("staging/a.tga").c_str(), File("in/a.tga").c_str()), 0);
+  ASSERT_TRUE(Converted("in/a.tga"));
+  EXPECT_TRUE(Holds("in/a.png", 6));
+  Stop();
+  EXPECT_EQ(ReadReport().byInput.at("in/a.tga"), kOnce);
+}
+
+// A folder on a file system where changes made elsewhere raise no notice (here FUSE) is
+// named when the watch starts, with the option that looks again; a watch that polls is not
+// told.
+TEST_F(WatchTest, AFolderOnFuseIsNamedUnlessTheWatchPolls) {
+  fixture::FrozenMount mount(File("mnt"));  // answers as long as nothing is made in it
+  if (!mount.unavailable().empty()) GTEST_SKIP() << mount.unavailable();
+  for (const bool polls : {false, true}) {
+    SCOPED_TRACE(polls);
+    std::vector<std::string> args{"-i", "mnt", "--watch"};
+    if (polls) args.push_back("--watch-poll=60");
+    watch_ = std::make_unique<Program>(args, scratch_.path(), xdg_);
+    ASSERT_TRUE(watch_->WaitForOutput("Watching 1 folder "));
+    const ProgramResult& r = Stop();
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string note =
+        "rondix: mnt/: on FUSE, where changes made elsewhere raise no notice; "
+        "--watch-poll=SECONDS looks at everything again that often\n";
+    EXPECT_EQ(r.err, polls ? "" : note);
+  }
 }
 
 // A file named with -i is watched alone: others saved beside it are not converted.
