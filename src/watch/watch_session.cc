@@ -270,7 +270,11 @@ class WatchSession {
       return;
     }
     batch_.clear();
-    for (const auto& [path, entry] : inputs) batch_.push_back(entry.ShownPath(path));
+    // A later look at everything tells only of what it did: the files it did not get to
+    // were most likely up to date.
+    if (!rescan || firstPass_) {
+      for (const auto& [path, entry] : inputs) batch_.push_back(entry.ShownPath(path));
+    }
     run_.project.inputs = std::move(inputs);
     // A look at everything leaves what is done; a file that changed is done again, even
     // when its output looks newer (it may have changed while it was read).
@@ -310,7 +314,7 @@ class WatchSession {
   QuietTable quiet_;
   std::function<void(const FileOutcome&, const RunTally&)> forward_;
   ConversionWorker worker_;
-  std::vector<std::string> batch_;  // the batch's files, as shown, in its order
+  std::vector<std::string> batch_;  // the batch's files to tell of, as shown, in its order
   size_t settled_ = 0;              // by the batch's workers, read once it ended
   bool inBatch_ = false;
   bool firstPass_ = true;

@@ -38,8 +38,8 @@ struct WatchEnd {
 // Watches run.project.state.commandLineInputs and converts with `run`, whose project inputs
 // and skipUpToDate it sets for each batch. run.onSettled is told of every file a batch
 // settles, except those a look at everything found up to date after the first; when a
-// signal ends the watch, of the files its batch had not begun and of those still waiting for
-// their quiet time too, as skipped. A second signal
+// signal ends the watch, of the files its batch had not begun (unless that batch was such a
+// later look) and of those still waiting for their quiet time too, as skipped. A second signal
 // abandons the files in hand and ends the process at once, as in a run. Blocks SIGINT,
 // SIGTERM and SIGHUP while it runs: call before other threads are started.
 WatchEnd RunWatch(RunContext& run, const WatchOptions& options, const WatchHooks& hooks);
