@@ -60,6 +60,8 @@ inline constexpr std::string_view kUpdateWithCountedName =
     "--update cannot tell which %n% or %rnd% name a file would get";
 inline constexpr std::string_view kWatchWithCountedName =
     "--watch cannot tell which %n% or %rnd% name a file would get";
+inline constexpr std::string_view kWatchWithShard =
+    "--watch takes every file saved, so it cannot share a tree with --shard";
 inline constexpr std::string_view kInvalidWatchDelay = "Invalid watch delay value";
 inline constexpr std::string_view kInvalidWatchPoll = "Invalid watch poll value";
 inline constexpr int32_t kMaxJobs = 1024;

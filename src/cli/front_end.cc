@@ -112,6 +112,9 @@ FrontEndOutcome CommandLineFrontEnd(Parameters params, FrontEndContext& ctx) {
       NeedsEarlierFiles(ctx.settings.Text(setting::kFilenameMask))) {
     failed.error = std::string(flags.update ? kUpdateWithCountedName : kWatchWithCountedName);
   }
+  if (failed.error.empty() && flags.watch && flags.shardCount > 1) {
+    failed.error = std::string(kWatchWithShard);
+  }
 
   if (!failed.error.empty()) {
     console.setTitle(TitleText());

@@ -133,7 +133,7 @@ inline constexpr OptionDef kOptions[] = {
               "is named on standard error and the watch goes on. --report gets each record as "
               "the file is settled. SIGINT or SIGTERM ends the watch with the usual last lines and "
               "the report's totals; SIGHUP looks at every file again, as --update would. Not with "
-              "%n% or %rnd% in the file name mask."),
+              "%n% or %rnd% in the file name mask, nor with --shard."),
     Run("--WATCH-DELAY", "", K::Integer, T::WatchDelay)
         .Takes("MS")
         .Help("With --watch, the quiet time after a file's last change before it is converted, "

@@ -331,8 +331,8 @@ TEST_F(WatchTest, QuietPrintsNothingButTheRecords) {
   EXPECT_EQ(report.totals["converted"].toInt(), 2);
 }
 
-// Names a counter or a random value decides cannot be told beforehand; the watch's values
-// must be numbers in their range.
+// Names a counter or a random value decides cannot be told beforehand, shares of a tree
+// cannot be kept as files arrive, and the watch's values must be numbers in their range.
 TEST_F(WatchTest, WrongValuesAreRefusedBeforeAnythingIsWatched) {
   const struct {
     std::vector<std::string> options;
@@ -342,6 +342,8 @@ TEST_F(WatchTest, WrongValuesAreRefusedBeforeAnythingIsWatched) {
        "Error: --watch cannot tell which %n% or %rnd% name a file would get"},
       {{"--filename-mask=%rnd%.%ext%"},
        "Error: --watch cannot tell which %n% or %rnd% name a file would get"},
+      {{"--shard=0/2"},
+       "Error: --watch takes every file saved, so it cannot share a tree with --shard"},
       {{"--watch-delay=-1"}, "Error: Invalid watch delay value"},
       {{"--watch-delay=soon"}, "Error: Invalid watch delay value"},
       {{"--watch-poll=0"}, "Error: Invalid watch poll value"},
