@@ -336,6 +336,12 @@ class ConsoleConversion {
       tally = RunConversion(run);
     }
     progressLine.Clear();
+    return Outcome(record, tally, firstFailures);
+  }
+
+  // The end of a run or a watch: its report's totals, its failures again, its last lines.
+  int Outcome(RunReport& record, const RunTally& tally,
+              const std::vector<std::string>& firstFailures) const {
     // A report asked for and not written fails the run: a job must not look done without
     // its record.
     const bool recorded = record.End(tally);
@@ -384,11 +390,7 @@ class ConsoleConversion {
       out_.Line("Error: Cannot watch the input folders");
       return 1;
     }
-    const bool recorded = record.End(tally);
-    if (!recorded) Note(ReportName() + ": " + std::strerror(record.error()));
-    RepeatFailures(tally, firstFailures);
-    const int status = PrintOutcome(tally);
-    return recorded || status != 0 ? status : 1;
+    return Outcome(record, tally, firstFailures);
   }
 
   void ChooseRun(RunChoices& choices) const {
