@@ -1,5 +1,7 @@
 #include "cli/apply_option.h"
 
+#include <algorithm>
+
 #include "cli/option_warnings.h"
 #include "cli/profile.h"
 #include "cli/value_kinds.h"
@@ -20,6 +22,7 @@ void ApplyFlag(const OptionDef& def, OptionContext& ctx) {
     case OptionTarget::NullSeparated: ctx.flags.nullSeparated = true; break;
     case OptionTarget::Update: ctx.flags.update = true; break;
     case OptionTarget::DryRun: ctx.flags.dryRun = true; break;
+    case OptionTarget::Watch: ctx.flags.watch = true; break;
     default: StoreOptionValue(def, {}, ctx.settings); break;
   }
 }
@@ -32,13 +35,15 @@ bool ValueMissing(const OptionDef& def, std::string_view value) {
 
 }  // namespace
 
-int32_t ParseJobs(std::string_view value) {
+int32_t ParseCount(std::string_view value, int32_t least, int32_t most) {
   const std::string_view trimmed = TrimBlanks(value);
   if (trimmed.empty() || trimmed.find_first_not_of("0123456789") != std::string_view::npos)
-    return 0;
-  const int32_t jobs = ParseOptionInteger(trimmed);
-  return jobs >= 1 && jobs <= kMaxJobs ? jobs : 0;
+    return -1;
+  const int32_t count = ParseOptionInteger(trimmed);
+  return count >= least && count <= most ? count : -1;
 }
+
+int32_t ParseJobs(std::string_view value) { return std::max(0, ParseCount(value, 1, kMaxJobs)); }
 
 void StoreOptionValue(const OptionDef& def, std::string_view value, SettingsStore& settings) {
   if (!def.also.setting.empty()) settings.SetInt(def.also.setting, def.also.value);
@@ -122,6 +127,14 @@ OptionResult ApplyOption(OptionContext& ctx, std::string_view name, int index) {
     case OptionTarget::Jobs:
       ctx.flags.jobs = ParseJobs(value);
       if (ctx.flags.jobs == 0) return {valueIndex + 1, std::string(kInvalidJobs)};
+      break;
+    case OptionTarget::WatchDelay:
+      ctx.flags.watchDelayMs = ParseCount(value, 0, kMaxWatchDelayMs);
+      if (ctx.flags.watchDelayMs < 0) return {valueIndex + 1, std::string(kInvalidWatchDelay)};
+      break;
+    case OptionTarget::WatchPoll:
+      ctx.flags.watchPollSeconds = ParseCount(value, 1, kMaxWatchPollSeconds);
+      if (ctx.flags.watchPollSeconds < 0) return {valueIndex + 1, std::string(kInvalidWatchPoll)};
       break;
     case OptionTarget::FilesFrom:
       // A list names inputs as "-i" does, so it makes a console run too.

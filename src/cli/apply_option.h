@@ -23,11 +23,17 @@ struct FrontEndFlags {
   bool followLinks = false;    // "--follow-links": folder walks enter links to folders
   std::string filesFrom;       // "--files-from": the list's path, "-" for standard input
   bool nullSeparated = false;  // "--null": the list's names end with a zero byte
-  int32_t shardIndex = 0;      // "--shard=I/N": this run takes the files at I, I + N, ...
-  int32_t shardCount = 0;      // 0: every file
-  bool update = false;         // "--update": leave files whose output is not older
-  std::string report;          // "--report": a file, "-" for standard output, empty for none
-  bool dryRun = false;         // "--dry-run": read, check and name every file, write nothing
+  int32_t shardIndex = 0;      // Decimal digits only, from `least` to `most`; -1 for anything else.
+  int32_t ParseCount(std::string_view value, int32_t least, int32_t most);
+
+  // "--shard=I/N": this run takes the files at I, I + N, ...
+  int32_t shardCount = 0;        // 0: every file
+  bool update = false;           // "--update": leave files whose output is not older
+  std::string report;            // "--report": a file, "-" for standard output, empty for none
+  bool dryRun = false;           // "--dry-run": read, check and name every file, write nothing
+  bool watch = false;            // "--watch": stay and convert each file as it is saved
+  int32_t watchDelayMs = 200;    // "--watch-delay": quiet time before a changed file is taken
+  int32_t watchPollSeconds = 0;  // "--watch-poll": look at everything this often; 0: never
 };
 
 // What the options write to.
@@ -52,12 +58,23 @@ inline constexpr std::string_view kInvalidShard = "Invalid shard value";
 inline constexpr std::string_view kInvalidReport = "Invalid report file";
 inline constexpr std::string_view kUpdateWithCountedName =
     "--update cannot tell which %n% or %rnd% name a file would get";
+inline constexpr std::string_view kWatchWithCountedName =
+    "--watch cannot tell which %n% or %rnd% name a file would get";
+inline constexpr std::string_view kWatchWithShard =
+    "--watch takes every file saved, so it cannot share a tree with --shard";
+inline constexpr std::string_view kInvalidWatchDelay = "Invalid watch delay value";
+inline constexpr std::string_view kInvalidWatchPoll = "Invalid watch poll value";
 inline constexpr int32_t kMaxJobs = 1024;
+inline constexpr int32_t kMaxWatchDelayMs = 3600000;
+inline constexpr int32_t kMaxWatchPollSeconds = 86400;
 // Ends the options: every later word is an input that must exist, as after "-i".
 inline constexpr std::string_view kEndOfOptions = "--";
 
 // The "--jobs" value, or 0 when it is not a number from 1 to kMaxJobs.
 int32_t ParseJobs(std::string_view value);
+
+// Decimal digits only, from `least` to `most`; -1 for anything else.
+int32_t ParseCount(std::string_view value, int32_t least, int32_t most);
 
 // "--shard=I/N" into index and count; false unless 0 <= I < N.
 bool ParseShard(std::string_view value, int32_t& index, int32_t& count);

@@ -30,6 +30,7 @@
 #include "run/run_context.h"
 #include "run/run_report.h"
 #include "run/settler.h"
+#include "watch/watch_session.h"
 
 namespace rondix {
 namespace {
@@ -151,7 +152,7 @@ class ConsoleConversion {
       }
     }
     ListNaming();
-    return Convert();
+    return flags_.watch ? Watch() : Convert();
   }
 
  private:
@@ -182,7 +183,8 @@ class ConsoleConversion {
                                         .nullSeparated = flags_.nullSeparated,
                                         .followLinks = flags_.followLinks,
                                         .shardIndex = flags_.shardIndex,
-                                        .shardCount = flags_.shardCount};
+                                        .shardCount = flags_.shardCount,
+                                        .emptyFolders = flags_.watch};
     const InputSelectionNotes notes{
         .input = [this](const std::string& path) { out_.Debug("Input: " + path); },
         .note = [this](const std::string& text) { Note(text); },
@@ -303,41 +305,18 @@ class ConsoleConversion {
                      progressLine.Clear();
                      ctx_.console.printLine(line);
                    }};
-    run.choices.jobs = flags_.jobs > 0 ? flags_.jobs : OnlineProcessors(kMaxJobs);
-    run.choices.besideInputs = besideInputs_;
-    run.choices.workingFolder = workingFolder_;
-    run.choices.createSubfolders = true;
+    ChooseRun(run.choices);
     run.choices.skipUpToDate = flags_.update;
-    run.choices.dryRun = flags_.dryRun;
     run.overlays = overlays_;
     std::mutex publishing;
     run.publishing = &publishing;
     const bool showProgress = !flags_.quiet && total > 1;
     std::vector<std::string> firstFailures;
     RunReport record(ctx_.project.inputs, flags_.dryRun);
-    if (flags_.report == "-") {
-      record.Open(stdout);
-    } else if (!flags_.report.empty()) {
-      if (!record.Open(flags_.report)) {
-        Note(flags_.report + ": " + WriteFailureReason(flags_.report, record.error()));
-        out_.Line("Error: Invalid report file");
-        return 1;
-      }
-    }
+    if (!OpenReport(record)) return 1;
     run.onSettled = [&](const FileOutcome& file, const RunTally& tally) {
       record.File(file, tally);
-      // Without -d, where the settler says it, a dry run names each output it would write.
-      if (file.wouldWrite && state_.modeMarker != "DEBUG") {
-        progressLine.Clear();
-        out_.Status(std::string(kWouldSaveAs) + file.facts.outputPath);
-      }
-      if (!file.written && !file.upToDate && !file.wouldWrite) {
-        progressLine.Clear();
-        Note(file.facts.inputPath + ": " + file.reason);
-        if (firstFailures.size() < kFailuresRepeated) {
-          firstFailures.push_back(file.facts.inputPath + ": " + file.reason);
-        }
-      }
+      SayOutcome(file, progressLine, firstFailures);
       if (showProgress) progressLine.Update(tally);
     };
     RunTally tally;
@@ -357,6 +336,12 @@ class ConsoleConversion {
       tally = RunConversion(run);
     }
     progressLine.Clear();
+    return Outcome(record, tally, firstFailures);
+  }
+
+  // The end of a run or a watch: its report's totals, its failures again, its last lines.
+  int Outcome(RunReport& record, const RunTally& tally,
+              const std::vector<std::string>& firstFailures) const {
     // A report asked for and not written fails the run: a job must not look done without
     // its record.
     const bool recorded = record.End(tally);
@@ -364,6 +349,86 @@ class ConsoleConversion {
     RepeatFailures(tally, firstFailures);
     const int status = PrintOutcome(tally);
     return recorded || status != 0 ? status : 1;
+  }
+
+  // Stays and converts each file as it is saved, until a signal ends the watch.
+  int Watch() {
+    ProgressLine noProgress(nullptr, MonotonicMillis);
+    ConversionProgress progress;
+    RunContext run{settings_, ctx_.project, progress, font_.get(),
+                   [&](const std::string& line) { ctx_.console.printLine(line); }};
+    ChooseRun(run.choices);
+    run.overlays = overlays_;
+    std::mutex publishing;
+    run.publishing = &publishing;
+    std::vector<std::string> firstFailures;
+    // The record of a watch has no end to wait for: it is written as files are settled.
+    RunReport record({}, flags_.dryRun);
+    if (!OpenReport(record, /*inPlace=*/true)) return 1;
+    RunTally tally;  // of the whole watch
+    run.onSettled = [&](const FileOutcome& file, const RunTally&) {
+      CountOutcome(tally, file);
+      record.File(file, tally);
+      if (file.written)
+        out_.Status("Converted: " + file.facts.inputPath + " -> " + file.facts.outputPath);
+      SayOutcome(file, noProgress, firstFailures);
+    };
+    const WatchOptions options{.quietMillis = flags_.watchDelayMs,
+                               .pollMillis = int64_t{1000} * flags_.watchPollSeconds,
+                               .followLinks = flags_.followLinks};
+    const WatchHooks hooks{
+        .note = [this](const std::string& text) { Note(text); },
+        .ready =
+            [this](size_t folders) {
+              out_.Status("Watching " + std::to_string(folders) +
+                          (folders == 1 ? " folder" : " folders") +
+                          " (SIGINT or SIGTERM ends, SIGHUP looks at every file again)");
+            },
+        .rescanning = [this] { out_.Status("Looking at every file again"); },
+    };
+    if (!RunWatch(run, options, hooks).started) {
+      out_.Line("Error: Cannot watch the input folders");
+      return 1;
+    }
+    return Outcome(record, tally, firstFailures);
+  }
+
+  void ChooseRun(RunChoices& choices) const {
+    choices.jobs = flags_.jobs > 0 ? flags_.jobs : OnlineProcessors(kMaxJobs);
+    choices.besideInputs = besideInputs_;
+    choices.workingFolder = workingFolder_;
+    choices.createSubfolders = true;
+    choices.dryRun = flags_.dryRun;
+  }
+
+  // False, with the error line printed, when the report file cannot be written.
+  bool OpenReport(RunReport& record, bool inPlace = false) const {
+    if (flags_.report == "-") {
+      record.Open(stdout, inPlace);
+      return true;
+    }
+    if (flags_.report.empty()) return true;
+    if (inPlace ? record.OpenInPlace(flags_.report) : record.Open(flags_.report)) return true;
+    Note(flags_.report + ": " + WriteFailureReason(flags_.report, record.error()));
+    out_.Line("Error: Invalid report file");
+    return false;
+  }
+
+  // What a settled file says: a dry run's output, a failure's reason on standard error.
+  void SayOutcome(const FileOutcome& file, ProgressLine& progressLine,
+                  std::vector<std::string>& firstFailures) const {
+    // Without -d, where the settler says it, a dry run names each output it would write.
+    if (file.wouldWrite && state_.modeMarker != "DEBUG") {
+      progressLine.Clear();
+      out_.Status(std::string(kWouldSaveAs) + file.facts.outputPath);
+    }
+    if (!file.written && !file.upToDate && !file.wouldWrite && !file.skipped) {
+      progressLine.Clear();
+      Note(file.facts.inputPath + ": " + file.reason);
+      if (firstFailures.size() < kFailuresRepeated) {
+        firstFailures.push_back(file.facts.inputPath + ": " + file.reason);
+      }
+    }
   }
 
   std::string ReportName() const {

@@ -108,9 +108,12 @@ FrontEndOutcome CommandLineFrontEnd(Parameters params, FrontEndContext& ctx) {
   }
   // Whether a file is up to date is known only from its name, which a counter or a random
   // value decides only as files are written.
-  if (failed.error.empty() && flags.update &&
+  if (failed.error.empty() && (flags.update || flags.watch) &&
       NeedsEarlierFiles(ctx.settings.Text(setting::kFilenameMask))) {
-    failed.error = std::string(kUpdateWithCountedName);
+    failed.error = std::string(flags.update ? kUpdateWithCountedName : kWatchWithCountedName);
+  }
+  if (failed.error.empty() && flags.watch && flags.shardCount > 1) {
+    failed.error = std::string(kWatchWithShard);
   }
 
   if (!failed.error.empty()) {

@@ -113,7 +113,7 @@ inline constexpr OptionDef kOptions[] = {
               "input_hex or output_hex, its exact bytes in hexadecimal. With - the records go to "
               "standard output and the usual lines to standard error. The file appears whole when "
               "the run ends; a run stopped by a signal ends it too, its files not converted yet "
-              "skipped."),
+              "skipped. With --watch each record is written as its file is settled."),
     Run("--DRY-RUN", "", K::Flag, T::DryRun)
         .Help("Do all a run does but write: every file is read, put through the steps and named as "
               "the run would name it, with the same failures and, with --update, the same files up "
@@ -123,6 +123,27 @@ inline constexpr OptionDef kOptions[] = {
               "and Files to convert: K of N, and --report gives such files the status "
               "would-convert. %n% counts as the run would; %rnd% is drawn anew by every run, so "
               "its numbers show the form of the names only."),
+    Run("--WATCH", "", K::Flag, T::Watch)
+        .Help("Stay after converting and convert each TGA file saved into the input folders (or "
+              "a file named with -i saved again) once it is complete: written and closed or moved "
+              "in, and nothing changed it for the quiet time of --watch-delay. The first pass "
+              "leaves files that are up to date, as --update does; folders made later are watched "
+              "as they appear, with the rules of the walk. Prints Watching N folders when it is "
+              "ready and Converted: INPUT -> OUTPUT for each file (not with -q); a file that fails "
+              "is named on standard error and the watch goes on. --report gets each record as "
+              "the file is settled. SIGINT or SIGTERM ends the watch with the usual last lines and "
+              "the report's totals; SIGHUP looks at every file again, as --update would. Not with "
+              "%n% or %rnd% in the file name mask, nor with --shard."),
+    Run("--WATCH-DELAY", "", K::Integer, T::WatchDelay)
+        .Takes("MS")
+        .Help("With --watch, the quiet time after a file's last change before it is converted, "
+              "from 0 to 3600000 milliseconds, so that the several writes of one save give one "
+              "conversion. The default is 200."),
+    Run("--WATCH-POLL", "", K::Integer, T::WatchPoll)
+        .Takes("SECONDS")
+        .Help("With --watch, also look at every file again this often (1 to 86400 seconds), as "
+              "--update would: for folders on NFS, SMB or FUSE file systems, where files saved "
+              "from other machines raise no notice. The watch names such folders when it starts."),
 
     // Input.
     Word("--DDS-LOAD-AS", V::DdsLoadAs, setting::kDdsLoadAs)

@@ -41,6 +41,9 @@ enum class OptionTarget : uint8_t {
   Update,         // leave files whose output is not older than them
   Report,         // where the JSON Lines record of the run goes ("-": standard output)
   DryRun,         // everything but writing
+  Watch,          // stay and convert each file as it is saved
+  WatchDelay,     // quiet time after a file's last change, in milliseconds
+  WatchPoll,      // a look at everything every so many seconds
 };
 
 // Where the debug listing of a run shows an option's setting (cli/debug_listing.h).

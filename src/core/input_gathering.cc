@@ -88,7 +88,8 @@ bool InputGatherer::AddLookedAt(const std::string& key, const std::string& shown
   return added;
 }
 
-int32_t InputGatherer::AddFolder(const std::string& canonical, std::string shown) {
+int32_t InputGatherer::AddFolder(const std::string& canonical, std::string shown,
+                                 const std::string& relative) {
   if (!shown.ends_with('/')) shown += '/';
   int32_t added = 0;
   // Loops are a matter of one walk: a folder named again, or inside another named one, is
@@ -112,7 +113,7 @@ int32_t InputGatherer::AddFolder(const std::string& canonical, std::string shown
     return false;
   };
   // Walked with a stack: depth is not bounded by ours.
-  std::vector<Pending> pending{{canonical, shown, "", nullptr}};
+  std::vector<Pending> pending{{canonical, shown, relative, nullptr}};
   while (!pending.empty()) {
     Pending current = std::move(pending.back());
     pending.pop_back();
@@ -134,6 +135,7 @@ int32_t InputGatherer::AddFolder(const std::string& canonical, std::string shown
       notes_.push_back(current.shown + ": skipped: a system folder, not pictures");
       continue;
     }
+    if (options_.onFolder) options_.onFolder({current.key, current.shown, current.relative, {}});
     std::vector<std::string> names;
     int error = 0;
     if (!ListFolder(current.key, names, error)) {
@@ -186,7 +188,20 @@ int32_t InputGatherer::Add(const std::string& path, bool takeEmptyFile) {
     notes_.push_back(path + ": " + std::strerror(error));
     return 0;
   }
+  const size_t keySlash = canonical->rfind('/');
+  const size_t shownSlash = path.rfind('/');
+  if (options_.onFolder) {
+    options_.onFolder(
+        {canonical->substr(0, keySlash + 1),
+         shownSlash == std::string::npos ? std::string() : path.substr(0, shownSlash + 1), "",
+         canonical->substr(keySlash + 1)});
+  }
   return AddFile(*canonical, path, takeEmptyFile) ? 1 : 0;
+}
+
+int32_t InputGatherer::AddWalkedFolder(const std::string& key, const std::string& shown,
+                                       const std::string& relative) {
+  return AddFolder(key, shown, relative);
 }
 
 }  // namespace rondix

@@ -17,6 +17,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,10 +26,21 @@
 
 namespace rondix {
 
+// A folder a gathering looked into: a folder walked, or the folder of a file named alone.
+// What a watch of the inputs watches.
+struct GatheredFolder {
+  std::string key;       // canonical, ending with "/"
+  std::string shown;     // as spelled, ending with "/"; empty for the working folder
+  std::string relative;  // the subfolder its files get, as in InputEntry
+  std::string onlyName;  // a file named alone: its name; empty for a whole folder
+};
+
 struct GatherOptions {
   // Like find: a link to a folder met in a walk is entered only when asked for; a folder
   // named as an input is always entered. Links to files are inputs either way.
   bool followLinks = false;
+  // Told of each folder right before it is listed (a watch begun then misses nothing).
+  std::function<void(const GatheredFolder&)> onFolder;
 };
 
 class InputGatherer {
@@ -46,6 +58,10 @@ class InputGatherer {
   // folder that adds nothing new still finds the files it holds.
   int32_t found() const { return found_; }
 
+  // Walks the folder `key` (canonical) as one met in a walk at `shown` with `relative`.
+  int32_t AddWalkedFolder(const std::string& key, const std::string& shown,
+                          const std::string& relative);
+
   // Why things were left out, in the order they were met.
   const std::vector<std::string>& notes() const { return notes_; }
 
@@ -59,7 +75,8 @@ class InputGatherer {
   bool AddLookedAt(const std::string& key, const std::string& shown,
                    const std::string& relativeSubfolder, const struct stat* st, int error,
                    bool takeEmptyFile);
-  int32_t AddFolder(const std::string& canonical, std::string shown);
+  int32_t AddFolder(const std::string& canonical, std::string shown,
+                    const std::string& relative = {});
 
   Project& project_;
   GatherOptions options_;

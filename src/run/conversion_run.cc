@@ -11,16 +11,17 @@ ConversionWorker::~ConversionWorker() {
   if (thread.joinable()) thread.join();
 }
 
-void StartConversion(RunContext& ctx, ConversionWorker& worker) {
+void StartConversion(RunContext& ctx, ConversionWorker& worker, std::function<void()> onEnded) {
   if (worker.thread.joinable()) worker.thread.join();  // at most one run at a time
   ctx.progress.Reset();
   // Each run clears the folders it writes into of what killed writers left, once each.
   ForgetSweptFolders();
   worker.ended = false;
   worker.tally = {};
-  worker.thread = std::thread([&ctx, &worker] {
+  worker.thread = std::thread([&ctx, &worker, onEnded = std::move(onEnded)] {
     worker.tally = ConvertFiles(ctx);
     worker.ended = true;
+    if (onEnded) onEnded();
   });
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <thread>
 
 #include "run/file_outcome.h"
@@ -24,8 +25,9 @@ struct ConversionWorker {
 };
 
 // Resets ctx.progress (nothing started, running 1) and starts ConvertFiles on a new thread.
-// The driver has filled the InputList and the run fields of ProjectState before.
-void StartConversion(RunContext& ctx, ConversionWorker& worker);
+// The driver has filled the InputList and the run fields of ProjectState before. `onEnded`
+// is called on that thread once the tally is there, for drivers that wait on something else.
+void StartConversion(RunContext& ctx, ConversionWorker& worker, std::function<void()> onEnded = {});
 
 // True once ConvertFiles has returned; for drivers that poll.
 bool ConversionEnded(const ConversionWorker& worker);

@@ -30,4 +30,21 @@ struct RunTally {
   int32_t skipped = 0;     // files a stopped run never got to
 };
 
+// Adds a settled file to a tally kept by hand (one that spans several runs).
+inline void CountOutcome(RunTally& tally, const FileOutcome& file) {
+  ++tally.total;
+  ++tally.settled;
+  if (file.upToDate) {
+    ++tally.upToDate;
+  } else if (file.written) {
+    ++tally.written;
+  } else if (file.wouldWrite) {
+    ++tally.wouldWrite;
+  } else if (file.skipped) {
+    ++tally.skipped;
+  } else {
+    ++tally.failed;
+  }
+}
+
 }  // namespace rondix

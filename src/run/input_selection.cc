@@ -79,7 +79,9 @@ class InputSelection {
       if (takeEmpty) problem = RunProblem::None;
       if (problem == RunProblem::None) {
         gatherer.Add(path, takeEmpty);
-        if (input.named && folder) problem = CheckNamedInputFolder(gatherer.found() - foundBefore);
+        if (input.named && folder && !options_.emptyFolders) {
+          problem = CheckNamedInputFolder(gatherer.found() - foundBefore);
+        }
       }
       if (problem != RunProblem::None) {
         const std::string place =

@@ -22,6 +22,7 @@ struct InputSelectionOptions {
   bool followLinks = false;    // folder walks enter links to folders
   int32_t shardIndex = 0;      // keep the files at shardIndex, + shardCount, ...
   int32_t shardCount = 0;      // 0 or 1: every file
+  bool emptyFolders = false;   // a named folder without a TGA file is taken (a watch waits)
 };
 
 struct InputSelectionNotes {

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include "core/text.h"
 
@@ -105,7 +106,21 @@ RunReport::RunReport(const InputList& inputs, bool dryRun)
   last_.total = static_cast<int32_t>(inputs_.size());
 }
 
-void RunReport::Open(std::FILE* stream) { stream_ = stream; }
+void RunReport::Open(std::FILE* stream, bool flushEach) {
+  stream_ = stream;
+  flushEach_ = flushEach;
+}
+
+bool RunReport::OpenInPlace(const std::string& path) {
+  inPlace_ = std::fopen(path.c_str(), "we");
+  if (inPlace_ == nullptr) streamError_ = errno;
+  Open(inPlace_, /*flushEach=*/true);
+  return inPlace_ != nullptr;
+}
+
+RunReport::~RunReport() {
+  if (inPlace_ != nullptr) std::fclose(inPlace_);
+}
 
 bool RunReport::Open(const std::string& path) {
   file_ = std::make_unique<FileReplacement>(path);
@@ -120,6 +135,7 @@ void RunReport::File(const FileOutcome& file, const RunTally& tally) {
   std::lock_guard<std::mutex> guard(mutex_);
   if (ended_) return;
   std::fprintf(stream_, "%s\n", line.c_str());
+  if (flushEach_) std::fflush(stream_);
   ++recorded_;
   last_ = tally;
 }
@@ -151,7 +167,10 @@ bool RunReport::Finish(RunTally tally) {
   if (!file_) {
     // Standard output may be a full disk or a closed pipe as well.
     errno = 0;
-    if (std::fflush(stream_) == 0 && !std::ferror(stream_)) return true;
+    if (std::fflush(stream_) == 0 && !std::ferror(stream_) &&
+        (inPlace_ == nullptr || (std::fclose(std::exchange(inPlace_, nullptr)) == 0))) {
+      return true;
+    }
     streamError_ = errno != 0 ? errno : EIO;
     return false;
   }

@@ -43,11 +43,17 @@ class RunReport {
   // `inputs` are the run's files, in its order. Until Open, every call does nothing.
   RunReport(const InputList& inputs, bool dryRun);
 
-  // Records into `stream` (standard output).
-  void Open(std::FILE* stream);
+  // Records into `stream` (standard output); `flushEach`: each record is written out as it
+  // is made, for readers that follow the stream.
+  void Open(std::FILE* stream, bool flushEach = false);
   // Records into the file `path`, replaced when the record ends. False when it cannot be
   // written, error() telling the system's reason.
   bool Open(const std::string& path);
+
+  // Records into the file `path` as they are made, each written out at once (a watch's record,
+  // which has no end to wait for). False as Open.
+  bool OpenInPlace(const std::string& path);
+  ~RunReport();
 
   // errno of the report file's failure; 0 when none.
   int error() const { return file_ ? file_->error() : streamError_; }
@@ -69,6 +75,8 @@ class RunReport {
   std::mutex mutex_;
   std::unique_ptr<FileReplacement> file_;
   std::FILE* stream_ = nullptr;
+  std::FILE* inPlace_ = nullptr;  // opened by OpenInPlace, closed at the end
+  bool flushEach_ = false;
   std::vector<std::string> inputs_;  // as shown, in the run's order
   bool dryRun_ = false;
   size_t recorded_ = 0;

@@ -87,9 +87,9 @@ class Program {
 
   ~Program() { Finish(); }
 
-  // Reads standard output until it holds `text` or the program closes it.
-  bool WaitForOutput(const std::string& text) {
-    while (result_.out.find(text) == std::string::npos) {
+  // Reads standard output until it holds `text` (`times` times) or the program closes it.
+  bool WaitForOutput(const std::string& text, size_t times = 1) {
+    while (Count(text) < times) {
       if (!ReadSome()) return false;
     }
     return true;
@@ -125,6 +125,15 @@ class Program {
   }
 
  private:
+  size_t Count(const std::string& text) const {
+    size_t n = 0;
+    for (size_t at = result_.out.find(text); at != std::string::npos;
+         at = result_.out.find(text, at + text.size())) {
+      ++n;
+    }
+    return n;
+  }
+
   // One round of reading; false once both outputs are closed. Waits as long as the program
   // runs: a hung program is the test runner's to end.
   bool ReadSome() {
