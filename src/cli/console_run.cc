@@ -340,14 +340,18 @@ class ConsoleConversion {
   }
 
   // The end of a run or a watch: its report's totals, its failures again, its last lines.
+  // With `leftFilesFail` false, files a stop came before (recorded as skipped) do not fail
+  // the end: a watch leaves them to the first pass of its next start, so a service stopped
+  // during a save ends cleanly. A failed file fails either.
   int Outcome(RunReport& record, const RunTally& tally,
-              const std::vector<std::string>& firstFailures) const {
+              const std::vector<std::string>& firstFailures, bool leftFilesFail = true) const {
     // A report asked for and not written fails the run: a job must not look done without
     // its record.
     const bool recorded = record.End(tally);
     if (!recorded) Note(ReportName() + ": " + std::strerror(record.error()));
     RepeatFailures(tally, firstFailures);
-    const int status = PrintOutcome(tally);
+    int status = PrintOutcome(tally);
+    if (!leftFilesFail && tally.failed == 0) status = 0;
     return recorded || status != 0 ? status : 1;
   }
 
@@ -390,7 +394,7 @@ class ConsoleConversion {
       out_.Line("Error: Cannot watch the input folders");
       return 1;
     }
-    return Outcome(record, tally, firstFailures);
+    return Outcome(record, tally, firstFailures, /*leftFilesFail=*/false);
   }
 
   void ChooseRun(RunChoices& choices) const {

@@ -224,12 +224,13 @@ TEST_F(WatchTest, AStopSignalEndsTheWatchWithItsTotals) {
 }
 
 // A file still waiting for its quiet time when the watch ends is recorded as skipped: the
-// kernel told of it before the signal came, and the watch reads notices first.
+// kernel told of it before the signal came, and the watch reads notices first. It is left
+// to the next start's first pass, so the watch still ends cleanly.
 TEST_F(WatchTest, AFileStillWaitingWhenTheWatchEndsIsRecordedAsSkipped) {
   Start({"--watch-delay=3600000"});
   Save("in/late.tga", 1);
   const ProgramResult& r = Stop();
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.Lines().back(), "Conversion stopped");
   const Report report = ReadReport();
   EXPECT_EQ(report.byInput.at("in/late.tga"), Statuses{"skipped"});
