@@ -74,6 +74,8 @@ class SettingsStore {
   // (the list takes it); 0 for the least. A key of its own, written only when not 0, so
   // "Window"/"Height" keeps the one-file height.
   int32_t listHeight = 0;
+  // The desktop's preview window is shown; a key of its own, written only when on.
+  bool previewShown = false;
   bool settingsFileUnreadable = false;  // config.ini exists but could not be read: never saved over
 
   // Access by name. The empty name reads 0 or "" and ignores writes.

@@ -167,6 +167,7 @@ const std::vector<KeyName>& KeysRead() {
     all.insert(all.end(), std::begin(kOldColorModeKeys), std::end(kOldColorModeKeys));
     all.push_back({kDesktopGroup, kSkipUpToDateKey});
     all.push_back({kDesktopGroup, kListHeightKey});
+    all.push_back({kDesktopGroup, kPreviewShownKey});
     return all;
   }();
   return keys;
@@ -247,6 +248,8 @@ SettingsLoad LoadSettings(SettingsStore& store) {
   store.skipUpToDate = skip && ParseIntegerValue(*skip) != 0;
   const auto& listHeight = values[defs.size() + std::size(kOldColorModeKeys) + 1];
   store.listHeight = listHeight ? std::max<int32_t>(0, ParseIntegerValue(*listHeight)) : 0;
+  const auto& preview = values[defs.size() + std::size(kOldColorModeKeys) + 2];
+  store.previewShown = preview && ParseIntegerValue(*preview) != 0;
   return result;
 }
 
@@ -263,10 +266,11 @@ bool SaveSettings(const SettingsStore& store, int* error) {
     for (int index : WriteOrder(group, store)) WriteSetting(file, index, store.Value(index));
     file.WriteComment("");
   }
-  if (store.skipUpToDate || store.listHeight > 0) {
+  if (store.skipUpToDate || store.listHeight > 0 || store.previewShown) {
     file.SelectGroup(kDesktopGroup);
     if (store.skipUpToDate) file.WriteInteger(kSkipUpToDateKey, 1);
     if (store.listHeight > 0) file.WriteInteger(kListHeightKey, store.listHeight);
+    if (store.previewShown) file.WriteInteger(kPreviewShownKey, 1);
     file.WriteComment("");
   }
   if (file.Close()) return true;
