@@ -1,5 +1,8 @@
 #include "desktop/preview_renderer.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <utility>
 
 #include "desktop/preview_picture.h"
@@ -7,8 +10,21 @@
 #include "run/run_checks.h"
 
 namespace rondix {
+namespace {
 
-PreviewRenderer::PreviewRenderer(QObject* parent) : QObject(parent), worker_([this] { Work(); }) {}
+constexpr int kWorkerNice = 5;
+
+// How often the window looks for a finished look while one is on its way. The worker hands
+// looks over under a lock and posts no event: ThreadSanitizer sees that hand-over, and a fast
+// run of changes cannot pile events up behind the window's own.
+constexpr int kPollMs = 4;
+
+}  // namespace
+
+PreviewRenderer::PreviewRenderer(QObject* parent) : QObject(parent), worker_([this] { Work(); }) {
+  poll_.setInterval(kPollMs);
+  connect(&poll_, &QTimer::timeout, this, &PreviewRenderer::Poll);
+}
 
 PreviewRenderer::~PreviewRenderer() {
   {
@@ -29,41 +45,77 @@ uint64_t PreviewRenderer::Request(PreviewRequest request) {
     waitingLook_ = look;
   }
   wake_.notify_all();
+  poll_.start();
   return look;
 }
 
 void PreviewRenderer::Cancel() {
   ++newest_;
+  poll_.stop();
   std::lock_guard<std::mutex> guard(lock_);
   inHand_.request_stop();
   waiting_.reset();
 }
 
+void PreviewRenderer::Discard(PreviewPicture picture) {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    discarded_.push_back(std::move(picture));
+  }
+  wake_.notify_all();
+}
+
 void PreviewRenderer::Work() {
+  // Below the window's thread, so that on a busy machine the window is served first.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
   for (;;) {
     PreviewRequest request;
     uint64_t look = 0;
     std::stop_token stop;
+    std::vector<PreviewPicture> discarded;
     {
       std::unique_lock<std::mutex> guard(lock_);
-      wake_.wait(guard, [this] { return quit_ || waiting_.has_value(); });
+      wake_.wait(guard, [this] { return quit_ || waiting_.has_value() || !discarded_.empty(); });
+      discarded.swap(discarded_);
       if (quit_) return;
+      if (!waiting_) {
+        guard.unlock();
+        discarded.clear();  // freed here, not under the lock
+        continue;
+      }
       request = std::move(*waiting_);
       waiting_.reset();
       look = waitingLook_;
       inHand_ = std::stop_source();
       stop = inHand_.get_token();
     }
+    discarded.clear();
     if (onLookStarted) onLookStarted(look);
     PreviewPicture picture = Render(request, look, stop);
     if (stop.stop_requested()) continue;
-    // Told on the window's thread; a look that a newer one replaced meanwhile is dropped there.
-    QMetaObject::invokeMethod(
-        this,
-        [this, picture = std::move(picture)] {
-          if (picture.look == newest_) emit rendered(picture);
-        },
-        Qt::QueuedConnection);
+    // Handed over under the lock, where the window's poll takes it.
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      finished_ = std::move(picture);
+    }
+  }
+}
+
+void PreviewRenderer::Poll() {
+  std::optional<PreviewPicture> picture;
+  std::optional<Progress> progress;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    picture.swap(finished_);
+    progress.swap(progress_);
+  }
+  // A look that a newer one replaced meanwhile is dropped here.
+  if (progress && progress->look == newest_) {
+    emit progressed(progress->look, progress->done, progress->total);
+  }
+  if (picture && picture->look == newest_) {
+    poll_.stop();  // the newest look is in: nothing more to wait for
+    emit rendered(*picture);
   }
 }
 
@@ -96,13 +148,10 @@ PreviewPicture PreviewRenderer::Render(const PreviewRequest& request, uint64_t l
   };
   hooks.progress = [this, look, &huge](size_t done, size_t total) {
     if (!huge) return;
-    QMetaObject::invokeMethod(
-        this,
-        [this, look, done, total] {
-          if (look == newest_)
-            emit progressed(look, static_cast<int>(done), static_cast<int>(total));
-        },
-        Qt::QueuedConnection);
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      progress_ = Progress{look, static_cast<int>(done), static_cast<int>(total)};
+    }
   };
   Preview preview = RenderPreview(ctx, request.job, hooks);
   picture.status = preview.status;

@@ -1,10 +1,12 @@
-// Renders previews on a worker thread of its own, so the window never waits for a picture.
+// Renders previews on a worker thread of its own, so the window never waits for a picture;
+// the window's thread takes finished looks by a short poll while one is on its way.
 // Each request stops the look in hand (at its next step) and replaces any waiting one; only
 // the newest look is ever told to the window.
 #pragma once
 #include <QImage>
 #include <QObject>
 #include <QSize>
+#include <QTimer>
 
 #include <atomic>
 #include <condition_variable>
@@ -15,6 +17,7 @@
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/project.h"
 #include "core/settings.h"
@@ -60,6 +63,9 @@ class PreviewRenderer : public QObject {
   // Stops the look in hand and forgets a waiting one: nothing more is told until the next
   // request.
   void Cancel();
+  // Frees a picture no longer shown on the worker, so that giving back a huge one's memory
+  // never holds the window's thread.
+  void Discard(PreviewPicture picture);
 
   // Runs on the worker as each look starts; for tests, which hold a look there. Set before
   // the first request.
@@ -73,16 +79,25 @@ class PreviewRenderer : public QObject {
   void rendered(const rondix::PreviewPicture& picture);
 
  private:
+  void Poll();
   void Work();
   PreviewPicture Render(const PreviewRequest& request, uint64_t look, std::stop_token stop);
 
   std::mutex lock_;
   std::condition_variable wake_;
-  std::optional<PreviewRequest> waiting_;  // under lock_
-  uint64_t waitingLook_ = 0;               // under lock_
-  std::stop_source inHand_;                // under lock_
-  bool quit_ = false;                      // under lock_
-  uint64_t newest_ = 0;                    // the window's thread only
+  std::optional<PreviewRequest> waiting_;   // under lock_
+  std::vector<PreviewPicture> discarded_;   // under lock_
+  std::optional<PreviewPicture> finished_;  // under lock_: the last look, not yet told
+  struct Progress {
+    uint64_t look = 0;
+    int done = 0, total = 0;
+  };
+  std::optional<Progress> progress_;  // under lock_: the last progress, not yet told
+  uint64_t waitingLook_ = 0;          // under lock_
+  std::stop_source inHand_;           // under lock_
+  bool quit_ = false;                 // under lock_
+  uint64_t newest_ = 0;               // the window's thread only
+  QTimer poll_;                       // runs while a look is on its way
   std::thread worker_;
 };
 

@@ -124,9 +124,10 @@ TEST_F(PreviewRendererTest, AHugePictureTellsItsProgress) {
   EXPECT_TRUE(stages.empty());
   renderer.hugePixels = 24;  // the red picture counts as huge
   WaitFor(renderer.Request(Request("huge.%ext%")));
+  // The window takes the latest stage when it looks: some may be passed over, none told twice.
   ASSERT_FALSE(stages.empty());
-  EXPECT_EQ(stages.front(), 1);
-  for (size_t i = 1; i < stages.size(); ++i) EXPECT_EQ(stages[i], stages[i - 1] + 1);
+  EXPECT_GE(stages.front(), 1);
+  for (size_t i = 1; i < stages.size(); ++i) EXPECT_GT(stages[i], stages[i - 1]);
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ void PreviewWindow::Take(const PreviewPicture& picture) {
   if (!request_) return;
   const bool hadBefore = !picture.before.isNull();
   QImage before = shown_.before, beforeFitted = shown_.beforeFitted;
-  shown_ = picture;
+  PreviewPicture old = std::exchange(shown_, picture);
   if (hadBefore) {
     beforeOf_ = request_->job.inputPath;
   } else if (beforeOf_ == request_->job.inputPath) {
@@ -177,6 +177,8 @@ void PreviewWindow::Take(const PreviewPicture& picture) {
     beforeOf_.clear();
   }
   ShowPicture();
+  // The canvas holds the new pictures now, so the old ones are the last references.
+  renderer_.Discard(std::move(old));
 }
 
 void PreviewWindow::ShowPicture() {
