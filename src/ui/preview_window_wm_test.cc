@@ -54,12 +54,12 @@ void WriteScene(const std::string& path) {
 // "Preview Window" (0 or 1); with 0 the preview is shown by its shortcut's command. The
 // preferences are opened, the preview must come beside them and follow a new text; then
 // everything is closed and "<shown> <beside> <followed>" written to RONDIX_TEST_PREVIEW_OUT.
-// RONDIX_TEST_PREVIEW_SHOT names a file for a picture of the screen while both are open.
+// With RONDIX_SCREENSHOT_DIR, a picture of the three windows goes there as preview.png.
 TEST(DISABLED_PreviewSession, OpensThePreviewBesideThePreferences) {
   const char* stored = std::getenv("RONDIX_TEST_PREVIEW");
   const char* out = std::getenv("RONDIX_TEST_PREVIEW_OUT");
   ASSERT_TRUE(stored != nullptr && out != nullptr);
-  const char* shot = std::getenv("RONDIX_TEST_PREVIEW_SHOT");
+  const char* shots = std::getenv("RONDIX_SCREENSHOT_DIR");
   fixture::TestApplication();
   SettingsStore settings;
   ResetSettings(settings, false);
@@ -107,10 +107,13 @@ TEST(DISABLED_PreviewSession, OpensThePreviewBesideThePreferences) {
     dialog->Row(setting::kWatermarkText)->field->setText("Live%eol%%width% x %height%");
     fixture::ProcessEventsUntil(newest);
     followed = preview->nameLabel()->text().endsWith("Meadow.png");
-    if (shot != nullptr) {
-      // What the window manager shows once every window has drawn.
-      QApplication::processEvents();
-      dialog->screen()->grabWindow(0).save(QString::fromLocal8Bit(shot), "PNG");
+    if (shots != nullptr) {
+      QApplication::processEvents();  // every window drawn
+      const QRect area =
+          window.frameGeometry() | dialog->frameGeometry() | preview->frameGeometry();
+      EXPECT_TRUE(dialog->screen()
+                      ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                      .save(QString::fromLocal8Bit(shots) + "/preview.png"));
     }
     dialog->cancelButton()->click();
   });
@@ -133,8 +136,8 @@ class PreviewUnderWindowManager : public ::testing::Test {
                                            {"QT_QPA_PLATFORM", "xcb"},
                                            {"RONDIX_TEST_PREVIEW", shown ? "1" : "0"},
                                            {"RONDIX_TEST_PREVIEW_OUT", out}};
-    if (const char* shot = std::getenv("RONDIX_PREVIEW_SCREENSHOT")) {
-      env["RONDIX_TEST_PREVIEW_SHOT"] = shot;
+    if (const char* shots = std::getenv("RONDIX_SCREENSHOT_DIR")) {
+      env["RONDIX_SCREENSHOT_DIR"] = shots;
     }
     EXPECT_EQ(fixture::RunChildTest(kChild, env), 0);
     std::ifstream in(out);
