@@ -104,9 +104,12 @@ TEST(DISABLED_PreviewSession, OpensThePreviewBesideThePreferences) {
     const QRect room = dialog->screen()->availableGeometry();
     beside = !preview->frameGeometry().intersects(dialog->frameGeometry()) &&
              room.contains(preview->frameGeometry());
+    const uint64_t storedLook = preview->canvas()->look();
+    const QImage storedPicture = preview->canvas()->whole();
     dialog->Row(setting::kWatermarkText)->field->setText("Live%eol%%width% x %height%");
-    fixture::ProcessEventsUntil(newest);
-    followed = preview->nameLabel()->text().endsWith("Meadow.png");
+    fixture::ProcessEventsUntil([&] { return preview->canvas()->look() > storedLook && newest(); });
+    followed = preview->canvas()->whole() != storedPicture &&
+               preview->nameLabel()->text().endsWith("Meadow.png");
     if (shots != nullptr) {
       QApplication::processEvents();  // every window drawn
       const QRect area =
