@@ -1,8 +1,5 @@
 #include "desktop/preview_renderer.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <utility>
 
 #include "desktop/preview_picture.h"
@@ -11,8 +8,6 @@
 
 namespace rondix {
 namespace {
-
-constexpr int kWorkerNice = 5;
 
 // How often the window looks for a finished look while one is on its way. The worker hands
 // looks over under a lock and posts no event: ThreadSanitizer sees that hand-over, and a fast
@@ -66,8 +61,6 @@ void PreviewRenderer::Discard(PreviewPicture picture) {
 }
 
 void PreviewRenderer::Work() {
-  // Below the window's thread, so that on a busy machine the window is served first.
-  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
   for (;;) {
     PreviewRequest request;
     uint64_t look = 0;
