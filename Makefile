@@ -38,6 +38,7 @@ bench: build
 	./bench/watermark "$(BUILD)"
 	./bench/glob_vs_folder "$(BUILD)"
 	./bench/rerun "$(BUILD)"
+	./bench/preview "$(BUILD)"
 
 # The prefix is given at install time, so a tree configured with another one installs here
 # too; the program finds its files relative to its own folder.
