@@ -38,6 +38,7 @@ bench: build
 	./bench/watermark "$(BUILD)"
 	./bench/glob_vs_folder "$(BUILD)"
 	./bench/rerun "$(BUILD)"
+	./bench/preview "$(BUILD)"
 
 # The prefix is given at install time, so a tree configured with another one installs here
 # too; the program finds its files relative to its own folder.
@@ -90,17 +91,19 @@ asan: deps
 	  $(ASAN_ENV) ./$$t --gtest_brief=1 || exit 1; done
 
 # The tests of the threaded parts (workers, run order, pause, drawing side by side, the
-# record of files being written) under ThreadSanitizer. GLib's allocator and locks are invisible to it: tests/sanitizers/tsan.supp
+# record of files being written, the preview's worker) under ThreadSanitizer. GLib's allocator and locks are invisible to it: tests/sanitizers/tsan.supp
 # names the hand-overs it cannot see.
 TSAN_ENV = FONTCONFIG_FILE=$(abspath $(TSAN_BUILD))/test-fonts/fonts.conf G_SLICE=always-malloc \
   TSAN_OPTIONS="suppressions=$(CURDIR)/tests/sanitizers/tsan.supp halt_on_error=1"
 TSAN_RUN_TESTS = RunOrder*:Publisher*:Pipeline*:*PauseTest*
 TSAN_OVERLAY_TESTS = OverlayThreads*
+TSAN_DESKTOP_TESTS = PreviewRenderer*
 tsan: deps
 	cmake -S . -B $(TSAN_BUILD) $(SANITIZE_FLAGS) -DRONDIX_SANITIZE=thread
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target overlay_test run_test platform_test
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target overlay_test run_test platform_test desktop_test
 	cd $(TSAN_BUILD) && $(TSAN_ENV) ./overlay_test --gtest_filter='$(TSAN_OVERLAY_TESTS)' && \
-	  $(TSAN_ENV) ./run_test --gtest_filter='$(TSAN_RUN_TESTS)' && $(TSAN_ENV) ./platform_test
+	  $(TSAN_ENV) ./run_test --gtest_filter='$(TSAN_RUN_TESTS)' && $(TSAN_ENV) ./platform_test && \
+	  $(TSAN_ENV) ./desktop_test --gtest_filter='$(TSAN_DESKTOP_TESTS)'
 
 # Every C++ file of the tree as .clang-format lays it out (clang-format 14, Debian 12's).
 format-check:

@@ -80,6 +80,8 @@ class SettingsStore {
   // The desktop's Workers (Preferences, Advanced): files converted side by side, as the
   // console's --jobs; 0 for one per processor. A key of its own, written only when not 0.
   int32_t workers = 0;
+  // The desktop's preview window is shown; a key of its own, written only when on.
+  bool previewShown = false;
   bool settingsFileUnreadable = false;  // config.ini exists but could not be read: never saved over
 
   // Access by name. The empty name reads 0 or "" and ignores writes.

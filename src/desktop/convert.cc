@@ -27,16 +27,6 @@ namespace {
 
 std::string Trimmed(const QString& text) { return std::string(TrimBlanks(Utf8(text))); }
 
-// The extension of the selected output format item, through its item data.
-std::string SelectedOutputExtension(const QComboBox* list) {
-  if (list == nullptr || list->currentIndex() < 0) return {};
-  bool ok = false;
-  const int position = list->currentData().toInt(&ok);
-  const auto formats = OutputFormatList();
-  if (!ok || position < 0 || static_cast<size_t>(position) >= formats.size()) return {};
-  return std::string(formats[static_cast<size_t>(position)]);
-}
-
 // What the warning box says for each failed check: a text of group "Msg", with the value
 // it names put in.
 enum class Named : uint8_t { Nothing, OutputFolder, Font, WatermarkImage };
@@ -72,22 +62,38 @@ RunProblem CheckRun(Workspace& ctx, WatermarkFontHandle& font) {
 // Every failure says "stopped" in the status bar too, so it does not stay on "Preparing...".
 void Warn(Workspace& ctx, RunProblem problem) {
   SetStatus(ctx, Text(ctx, "Msg", "Conversion is not complete"));
-  const auto words = std::find_if(std::begin(kWarnings), std::end(kWarnings),
-                                  [&](const ProblemWarning& w) { return w.problem == problem; });
-  if (words == std::end(kWarnings) || !ctx.dialogs.warning) return;
-  std::string named;
-  switch (words->named) {
-    case Named::OutputFolder: named = ctx.project.state.currentOutputFolder; break;
-    case Named::Font: named = ctx.settings.Text(setting::kFont); break;
-    case Named::WatermarkImage: named = ctx.settings.Text(setting::kWatermarkImage); break;
-    case Named::Nothing: break;
-  }
-  std::string warning = Text(ctx, "Msg", words->key);
-  if (words->named != Named::Nothing) warning = Substitute(warning, named, {}, {}, {});
+  const std::string warning = ProblemWarningText(ctx, problem, ctx.settings);
+  if (warning.empty() || !ctx.dialogs.warning) return;
   ctx.dialogs.warning(ctx.form.window, warning);
 }
 
 }  // namespace
+
+std::string SelectedOutputExtension(const QComboBox* list) {
+  if (list == nullptr || list->currentIndex() < 0) return {};
+  bool ok = false;
+  const int position = list->currentData().toInt(&ok);
+  const auto formats = OutputFormatList();
+  if (!ok || position < 0 || static_cast<size_t>(position) >= formats.size()) return {};
+  return std::string(formats[static_cast<size_t>(position)]);
+}
+
+std::string ProblemWarningText(const Workspace& ctx, RunProblem problem,
+                               const SettingsStore& settings) {
+  const auto words = std::find_if(std::begin(kWarnings), std::end(kWarnings),
+                                  [&](const ProblemWarning& w) { return w.problem == problem; });
+  if (words == std::end(kWarnings)) return {};
+  std::string named;
+  switch (words->named) {
+    case Named::OutputFolder: named = ctx.project.state.currentOutputFolder; break;
+    case Named::Font: named = settings.Text(setting::kFont); break;
+    case Named::WatermarkImage: named = settings.Text(setting::kWatermarkImage); break;
+    case Named::Nothing: break;
+  }
+  std::string warning = Text(ctx, "Msg", words->key);
+  if (words->named != Named::Nothing) warning = Substitute(warning, named, {}, {}, {});
+  return warning;
+}
 
 void Convert(Workspace& ctx) {
   ProjectState& state = ctx.project.state;

@@ -25,6 +25,12 @@ uint8_t* ByteSink::Reserve(size_t size) {
 
 bool ByteSink::Commit(size_t size) { return Write(reserved_.get(), size); }
 
+bool MemorySink::Write(const void* data, size_t size) {
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  bytes_.insert(bytes_.end(), bytes, bytes + size);
+  return true;
+}
+
 FdSink::FdSink(int fd) : fd_(fd), buffer_(new uint8_t[kBufferBytes]) {
   const off_t start = lseek(fd, 0, SEEK_CUR);
   written_ = queued_ = start > 0 ? start : 0;

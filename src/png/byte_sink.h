@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace rondix {
 
@@ -23,6 +24,16 @@ class ByteSink {
  private:
   std::unique_ptr<uint8_t[]> reserved_;
   size_t reservedRoom_ = 0;
+};
+
+// Everything written kept in memory, for a file that is looked at rather than saved.
+class MemorySink final : public ByteSink {
+ public:
+  bool Write(const void* data, size_t size) override;
+  std::vector<uint8_t>& bytes() { return bytes_; }
+
+ private:
+  std::vector<uint8_t> bytes_;
 };
 
 // Buffered writes to an open file descriptor at its current offset. Every few MiB it asks

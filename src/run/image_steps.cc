@@ -1,6 +1,7 @@
 #include "run/image_steps.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "image/color_adjust.h"
@@ -149,10 +150,14 @@ SteppedImage RunImageStepsOnRow(Bitmap row, const ImageStepParams& params, Image
 
 SteppedImage RunImageSteps(Bitmap image, const ImageStepParams& params, ImageStepFile& file) {
   SteppedImage result{std::move(image), {}};
-  for (const ImageStepRow& step : kImageSteps) {
+  const size_t total = std::size(kImageSteps);
+  for (size_t done = 0; done < total; ++done) {
+    if (file.stop.stop_requested()) return {{}, {}, true};
+    const ImageStepRow& step = kImageSteps[done];
     const bool had = static_cast<bool>(result.image);
     result.image = step.run(std::move(result.image), params, file);
     if (had && !result.image) result.reason = "the " + std::string(step.name) + " step failed";
+    if (file.stepDone) file.stepDone(done + 1, total);
   }
   return result;
 }

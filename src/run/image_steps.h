@@ -5,8 +5,10 @@
 // (its size after resizing) are the same wherever its image was lost, and the file's reason
 // names the first step that lost it.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,11 @@ struct ImageStepFile {
   // Runs before the watermark is drawn (waiting for the earlier files when its text needs
   // them); may be empty.
   std::function<void()> beforeWatermark;
+  // Asked before each step: a stop leaves the file without an image (a preview that a newer
+  // one replaces). Never stopped in a run.
+  std::stop_token stop;
+  // Told after each step, with how many of the steps have run; may be empty.
+  std::function<void(size_t done, size_t total)> stepDone;
 };
 
 using ImageStep = Bitmap (*)(Bitmap image, const ImageStepParams& params, ImageStepFile& file);
@@ -51,8 +58,9 @@ struct ImageStepRow {
 std::span<const ImageStepRow> ImageSteps();
 
 struct SteppedImage {
-  Bitmap image;        // none when a step failed
-  std::string reason;  // why there is no image
+  Bitmap image;          // none when a step failed
+  std::string reason;    // why there is no image
+  bool stopped = false;  // the file's stop token ended the chain before a step
 };
 
 // Runs every step of ImageSteps() on `image`.

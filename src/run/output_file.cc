@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "image/stdio_io.h"
@@ -69,6 +70,28 @@ PendingOutput WriteOutputFile(FIBITMAP* image, int32_t format, const std::string
     return {};
   }
   return PendingOutput(std::move(out));
+}
+
+bool EncodeOutputBytes(FIBITMAP* image, int32_t format, int32_t flags, int threads,
+                       std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  if (image == nullptr) return false;
+  if (format == FIF_PNG) {
+    MemorySink sink;
+    if (!WritePng(image, flags, sink, threads)) return false;
+    bytes = std::move(sink.bytes());
+    return true;
+  }
+  FIMEMORY* memory = FreeImage_OpenMemory();
+  if (memory == nullptr) return false;
+  BYTE* data = nullptr;
+  DWORD size = 0;
+  const bool saved = FreeImage_SaveToMemory(static_cast<FREE_IMAGE_FORMAT>(format), image, memory,
+                                            flags) != FALSE &&
+                     FreeImage_AcquireMemory(memory, &data, &size) != FALSE;
+  if (saved) bytes.assign(data, data + size);
+  FreeImage_CloseMemory(memory);
+  return saved;
 }
 
 PendingOutput WriteOutputWith(const std::string& path, const std::function<bool(int fd)>& encode,

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/atomic_file.h"
 
@@ -51,6 +52,11 @@ class PendingOutput {
 // `threads` cores for a big picture. An empty result on failure, with the reason in `error`.
 PendingOutput WriteOutputFile(FIBITMAP* image, int32_t format, const std::string& path,
                               int32_t flags, int threads, std::string& error);
+
+// The bytes WriteOutputFile would write for the same arguments, in memory. False when the
+// encoder fails.
+bool EncodeOutputBytes(FIBITMAP* image, int32_t format, int32_t flags, int threads,
+                       std::vector<uint8_t>& bytes);
 
 // Encodes with `encode`, which writes the file at the descriptor it is given (our PNG writer
 // does), into a complete temporary file for `path`, flushed as WriteOutputFile's. When `encode`

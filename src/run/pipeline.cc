@@ -54,7 +54,7 @@ bool StreamFile(const FileJob& job, const FileContext& ctx, OutputNaming& naming
 // The picture decoded and through the steps; none, with the reason in `out`, when either
 // fails.
 Bitmap DecodeAndStep(const FileJob& job, const FileContext& ctx, OutputNaming& naming,
-                     FileOutcome& out) {
+                     FileOutcome& out, const StepWatch* watch = nullptr) {
   const RunPlan& plan = ctx.plan;
   LoadedTarga loaded = LoadTargaFile(job.inputPath, plan.maxPixels);
   out.fileFormat = loaded.inspected ? std::string("TGA") : IdentifyFileType(job.inputPath);
@@ -65,7 +65,13 @@ Bitmap DecodeAndStep(const FileJob& job, const FileContext& ctx, OutputNaming& n
   }
   ImageStepFile stepFile{out.facts, ctx.overlays, {}};
   if (plan.watermarkWaits) stepFile.beforeWatermark = [&naming] { naming.AwaitEarlier(); };
+  if (watch != nullptr) {
+    if (watch->decoded) watch->decoded(loaded.image);
+    stepFile.stop = watch->stop;
+    stepFile.stepDone = watch->stepDone;
+  }
   SteppedImage stepped = RunImageSteps(std::move(loaded.image), plan.imageSteps, stepFile);
+  if (stepped.stopped) return {};
   if (!stepped.image) {
     naming.NameFailed();
     out.reason = stepped.reason;
@@ -113,6 +119,22 @@ ConvertedFile ConvertWith(const FileJob& job, const FileContext& ctx, std::optio
 }
 
 }  // namespace
+
+SteppedFile StepOneFile(const FileJob& job, const FileContext& ctx, const StepWatch& watch) {
+  SteppedFile stepped;
+  if (watch.stop.stop_requested()) {
+    stepped.stopped = true;
+    return stepped;
+  }
+  ConvertedFile result;
+  result.outcome.facts = FirstFacts(job, ctx.plan);
+  OutputNaming naming(job, ctx, std::nullopt, result);
+  stepped.image = DecodeAndStep(job, ctx, naming, result.outcome, &watch);
+  stepped.stopped = watch.stop.stop_requested() && !stepped.image && result.outcome.reason.empty();
+  if (stepped.image && naming.Place(true) != OutputNaming::Placed::kWrite) stepped.image.reset();
+  stepped.outcome = std::move(result.outcome);
+  return stepped;
+}
 
 ConvertedFile ConvertOneFile(const FileJob& job, const FileContext& ctx) {
   std::optional<int32_t> random;

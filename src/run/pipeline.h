@@ -12,9 +12,11 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
+#include "image/bitmap.h"
 #include "run/file_facts.h"
 #include "run/file_outcome.h"
 #include "run/image_step_params.h"
@@ -57,6 +59,26 @@ struct ConvertedFile {
 // Converts one file into a flushed temporary file beside its output name. Nothing is put in
 // place here: the caller commits the output when the file's turn comes.
 ConvertedFile ConvertOneFile(const FileJob& job, const FileContext& ctx);
+
+// A file stepped for a look rather than for a run (run/preview.h).
+struct StepWatch {
+  std::stop_token stop;  // asked before decoding and before each step
+  // Told after each step (ImageStepFile::stepDone); may be empty.
+  std::function<void(size_t done, size_t total)> stepDone;
+  // Given the picture as decoded, before any step; may be empty.
+  std::function<void(const Bitmap& decoded)> decoded;
+};
+
+struct SteppedFile {
+  FileOutcome outcome;   // its facts and name; the reason when it failed
+  Bitmap image;          // what would be encoded; none when it failed or stopped
+  bool stopped = false;  // the watch's stop token ended it
+};
+
+// One file as ConvertOneFile makes it up to the encoding: decoded, through the steps and
+// named, on the bitmap path whatever the picture. Nothing is written: the plan must be a dry
+// run's, without --update, so that no folder is made either.
+SteppedFile StepOneFile(const FileJob& job, const FileContext& ctx, const StepWatch& watch);
 
 // The folder of the input file, ending with "/". A relative input path is taken from
 // `workingFolder`, so the output lands beside the source wherever the program lives.

@@ -168,6 +168,7 @@ const std::vector<KeyName>& KeysRead() {
     all.push_back({kDesktopGroup, kSkipUpToDateKey});
     all.push_back({kDesktopGroup, kListHeightKey});
     all.push_back({kDesktopGroup, kWorkersKey});
+    all.push_back({kDesktopGroup, kPreviewShownKey});
     return all;
   }();
   return keys;
@@ -251,6 +252,8 @@ SettingsLoad LoadSettings(SettingsStore& store) {
   const auto& workers = values[defs.size() + std::size(kOldColorModeKeys) + 2];
   store.workers =
       workers ? std::clamp<int32_t>(ParseIntegerValue(*workers), 0, kMaxDesktopWorkers) : 0;
+  const auto& preview = values[defs.size() + std::size(kOldColorModeKeys) + 3];
+  store.previewShown = preview && ParseIntegerValue(*preview) != 0;
   return result;
 }
 
@@ -267,11 +270,12 @@ bool SaveSettings(const SettingsStore& store, int* error) {
     for (int index : WriteOrder(group, store)) WriteSetting(file, index, store.Value(index));
     file.WriteComment("");
   }
-  if (store.skipUpToDate || store.listHeight > 0 || store.workers > 0) {
+  if (store.skipUpToDate || store.listHeight > 0 || store.workers > 0 || store.previewShown) {
     file.SelectGroup(kDesktopGroup);
     if (store.skipUpToDate) file.WriteInteger(kSkipUpToDateKey, 1);
     if (store.listHeight > 0) file.WriteInteger(kListHeightKey, store.listHeight);
     if (store.workers > 0) file.WriteInteger(kWorkersKey, store.workers);
+    if (store.previewShown) file.WriteInteger(kPreviewShownKey, 1);
     file.WriteComment("");
   }
   if (file.Close()) return true;

@@ -17,12 +17,13 @@ inline constexpr int32_t kSettingsLayoutVersion = 19;
 // "/". Missing folders are created; failures show up later when the file is used.
 std::string SettingsPath();
 
-// Where config.ini keeps SettingsStore::skipUpToDate, listHeight and workers: a group that no table
-// setting uses, so files without it read and write as before.
+// Where config.ini keeps SettingsStore::skipUpToDate, listHeight, workers and previewShown: a
+// group that no table setting uses, so files without it read and write as before.
 inline constexpr std::string_view kDesktopGroup = "Desktop";
 inline constexpr std::string_view kSkipUpToDateKey = "Skip Up-to-Date Files";
 inline constexpr std::string_view kListHeightKey = "List Window Height";
 inline constexpr std::string_view kWorkersKey = "Workers";
+inline constexpr std::string_view kPreviewShownKey = "Preview Window";
 
 enum class SettingsFileState {
   Read,        // the whole file was read

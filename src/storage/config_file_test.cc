@@ -136,6 +136,24 @@ TEST_F(ConfigFileTest, TheWorkersHaveAKeyOfTheirOwnWrittenOnlyWhenNotAutomatic) 
   EXPECT_EQ(Load(defaults + "[Desktop]\r\nWorkers = -2\r\n").workers, 0);
 }
 
+TEST_F(ConfigFileTest, ThePreviewWindowHasAKeyOfItsOwnWrittenOnlyWhenShown) {
+  SettingsStore store = MakeStore();
+  ResetSettings(store, false);
+  store.previewShown = true;
+  store.listHeight = 40;
+  ASSERT_TRUE(SaveSettings(store));
+  const std::string shown = ReadConfig();
+  const std::string defaults =
+      ReadBytes(fs::path(RONDIX_SOURCE_DIR) / "src/storage/testdata/config_defaults.ini");
+  EXPECT_EQ(shown.substr(0, defaults.size()), defaults);
+  EXPECT_NE(shown.find("[Desktop]\r\nList Window Height = 40\r\nPreview Window = 1\r\n"),
+            std::string::npos);
+  const SettingsStore back = Load(shown);
+  EXPECT_TRUE(back.previewShown);
+  EXPECT_EQ(back.listHeight, 40);
+  EXPECT_FALSE(Load(shown.substr(0, defaults.size())).previewShown);
+}
+
 TEST_F(ConfigFileTest, FirstStartCreatesTheFoldersAndUsesDefaults) {
   const std::string path = SettingsPath();
   EXPECT_EQ(path, (folder_ / "xdg/Pelloran/rondix/").string());

@@ -298,6 +298,16 @@ constexpr StringPair kStrings[] = {
     {"Clean On Exit", "Clean on Exit"},
     {"Keep Folders", "Keep Recent"},
     {"Out Folders Number", "Output Folders Number:"},
+    // The desktop's preview of the selected file.
+    {"_GROUP_", "Preview"},
+    {"View", "View"},
+    {"Preview", "Preview"},
+    {"Fit", "Fit"},
+    {"Actual Size", "100 %"},
+    {"Before", "Before"},
+    {"No File", "No file selected"},
+    {"Picture Facts", "%s1% x %s2%, %s3%-bit"},
+    {"Not Converted", "Not converted: %s1%"},
     // What the desktop adds for many files: the input list, its commands, the failures.
     {"_GROUP_", "Desktop"},
     {"Add Input Folder", "Add Input Folder..."},

@@ -26,7 +26,7 @@ TEST(StringTableTest, EveryBuiltInEntryIsFound) {
     EXPECT_EQ(table.GetText(AsciiLower(group), AsciiLower(pair.first)), pair.second);
   }
   EXPECT_EQ(preferences, 209);
-  EXPECT_EQ(entries, 16 + 6 + 26 + 11 + 3 + 4 + 3 + 209 + 30);
+  EXPECT_EQ(entries, 16 + 6 + 26 + 11 + 3 + 4 + 3 + 209 + 8 + 30);
 }
 
 struct LookupCase {

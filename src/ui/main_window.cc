@@ -7,8 +7,10 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -43,6 +45,8 @@
 #include "ui/help_links.h"
 #include "ui/mnemonics.h"
 #include "ui/preferences_dialog.h"
+#include "ui/preview_follow.h"
+#include "ui/preview_icon.h"
 #include "ui/theme_loader.h"
 
 namespace rondix {
@@ -123,6 +127,7 @@ constexpr ShortcutRow kShortcuts[] = {
     {QKeyCombination(Qt::ALT, Qt::Key_X), Command::Exit},
     {QKeyCombination(Qt::NoModifier, Qt::Key_F5), Command::Convert},
     {QKeyCombination(Qt::NoModifier, Qt::Key_F1), Command::Manual},
+    {QKeyCombination(Qt::NoModifier, Qt::Key_F6), Command::TogglePreview},
 };
 
 // Panel controls: x 10; the fields are W - 160 wide.
@@ -210,6 +215,7 @@ MainWindow::MainWindow(DesktopContext& ctx)
 
   RegisterShortcuts();
   ApplyStoredGeometry();
+  ConnectPreview();
 }
 
 MainWindow::~MainWindow() = default;
@@ -264,6 +270,7 @@ void MainWindow::BuildMenuBar() {
     if (command == Command::Convert) afterRunItemsMenu_ = menu;
   }
   taken[menuKey] = items;
+  AddPreviewCommands(bar, titles);
   setMenuBar(bar);  // the old bar, if any, goes with it
   if (clearItem_ == nullptr) {
     // The many-file items; their mnemonics are letters their menus leave free.
@@ -333,6 +340,13 @@ void MainWindow::BuildToolbar() {
     const Command command = row.command;
     connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
   }
+  toolbar_->addSeparator();
+  previewButton_ = toolbar_->addAction(PreviewIcon(pixels), QString());
+  previewButton_->setToolTip(QStr(ctx_.strings.GetText("Preview", "Preview")));
+  previewButton_->setCheckable(true);
+  previewButton_->setChecked(preview_ != nullptr && preview_->shown());
+  connect(previewButton_, &QAction::triggered, this,
+          [this] { RunCommand(Command::TogglePreview); });
   addToolBar(Qt::TopToolBarArea, toolbar_);
 }
 
@@ -436,6 +450,7 @@ void MainWindow::BuildPanel() {
 
 void MainWindow::RefreshInputList() {
   inputModel_->Refresh(ctx_.project.inputs);
+  if (preview_ != nullptr) preview_->Refresh();
   const bool shown = ctx_.project.inputs.size() > 1 || ShowsInputSummary(workspace_);
   if (shown != inputView_->isVisible()) {
     // A new height alone is sent to the window manager as the inner area's place taken for
@@ -577,6 +592,7 @@ void MainWindow::FinishStartUp(const std::vector<std::string>& startInputs) {
   }
   show();
   RequestRelayout();
+  if (ctx_.settings.previewShown) preview_->SetShown(true);
   if (ctx_.project.state.modeMarker != "T") {
     RunScheduledUpdateCheck(this, ctx_.settings, ctx_.strings, ctx_.updates, &LocalNowSeconds);
   }
@@ -644,6 +660,7 @@ void MainWindow::RunCommand(Command command) {
       ctx_.settings.skipUpToDate = !ctx_.settings.skipUpToDate;
       UpdateManyFileItems();
       break;
+    case Command::TogglePreview: preview_->SetShown(!preview_->shown()); break;
     case Command::CopyFailures:
       QGuiApplication::clipboard()->setText(QStr(inputModel_->FailureText()));
       break;
@@ -688,7 +705,12 @@ void MainWindow::OpenPreferences() {
                            ctx_.themes.registry,
                            ToolkitPreferencesPickers(),
                            [this](int position) { RefreshAfterPreferences(position); }};
+  // The preview follows every value before OK, beside the dialog; afterwards the stored ones
+  // (new after OK, as they were after Cancel).
+  prefs.valuesShown = [this](const SettingsStore& shown) { preview_->FollowValues(shown); };
+  prefs.dialogShown = [this](QWidget* dialog) { preview_->PlaceBeside(dialog); };
   RunPreferencesDialog(this, prefs);
+  preview_->FollowValues(std::nullopt);
 }
 
 void MainWindow::ReloadThemeImages(unsigned which) {
@@ -831,6 +853,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   closed_ = false;
   closedAs_ = CurrentGeometry();
   closed_ = true;
+  preview_->HideWithOwner();
   event->accept();
   QCoreApplication::quit();
 }
@@ -859,6 +882,48 @@ void MainWindow::dropEvent(QDropEvent* event) {
   if (!items.paths.empty()) AddInputs(workspace_, items.paths);
   TellRefused(workspace_, items.paths, items.others);
   RefreshInputList();
+}
+
+void MainWindow::AddPreviewCommands(QMenuBar* bar, MnemonicLetters& titles) {
+  if (previewItem_ == nullptr) {
+    MnemonicLetters letters;
+    previewItem_ =
+        new QAction(PreviewIcon(kMenuIconSize),
+                    QStr(WithMnemonic(
+                        std::string(ctx_.strings.GetText("Preview", "Preview")) + "\tF6", letters)),
+                    this);
+    previewItem_->setCheckable(true);
+    connect(previewItem_, &QAction::triggered, this,
+            [this] { RunCommand(Command::TogglePreview); });
+  }
+  auto* view = new QMenu(QStr(WithMnemonic(ctx_.strings.GetText("Preview", "View"), titles)), bar);
+  view->addAction(previewItem_);
+  const QList<QAction*> menus = bar->actions();
+  bar->insertMenu(menus.isEmpty() ? nullptr : menus.back(), view);  // before Help
+}
+
+std::string MainWindow::PreviewedInput() const {
+  const std::vector<std::string> selected = SelectedInputKeys();
+  if (!selected.empty()) return selected.front();
+  const InputList& inputs = ctx_.project.inputs;
+  if (inputs.size() == 1) return inputs.begin()->first;
+  if (!inputs.empty()) return {};
+  // One file typed or chosen in the field, not yet gathered into the list.
+  const QString typed = inputField_->text().trimmed();
+  return !typed.isEmpty() && QFileInfo(typed).isFile() ? Utf8(typed) : std::string();
+}
+
+void MainWindow::ConnectPreview() {
+  preview_ = new PreviewFollower(workspace_, this, [this] { return PreviewedInput(); });
+  connect(preview_, &PreviewFollower::shownChanged, this, [this](bool shown) {
+    previewItem_->setChecked(shown);
+    if (previewButton_ != nullptr) previewButton_->setChecked(shown);
+  });
+  const auto refresh = [this] { preview_->Refresh(); };
+  connect(inputField_, &QLineEdit::textChanged, this, refresh);
+  connect(outputFolders_, &QComboBox::currentTextChanged, this, refresh);
+  connect(outputFormats_, &QComboBox::currentIndexChanged, this, refresh);
+  connect(inputView_->selectionModel(), &QItemSelectionModel::selectionChanged, this, refresh);
 }
 
 }  // namespace rondix

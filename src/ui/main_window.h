@@ -15,6 +15,7 @@
 #include "desktop/workspace.h"
 #include "storage/string_table.h"
 #include "ui/image_sets.h"
+#include "ui/mnemonics.h"
 #include "ui/theme_registry.h"
 #include "ui/update_prompts.h"
 
@@ -22,6 +23,7 @@ class QComboBox;
 class QAction;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -29,6 +31,8 @@ class QToolBar;
 class QToolButton;
 
 namespace rondix {
+
+class PreviewFollower;
 
 enum class Command {
   New,
@@ -49,8 +53,9 @@ enum class Command {
   ClearInputs,
   RetryFailed,  // converts the files that failed in the last run again
   OpenOutputFolder,
-  CopyFailures,  // "PATH: reason" lines of the failed files to the clipboard
-  SkipUpToDate,  // turns leaving files whose output is not older than them on or off
+  CopyFailures,   // "PATH: reason" lines of the failed files to the clipboard
+  SkipUpToDate,   // turns leaving files whose output is not older than them on or off
+  TogglePreview,  // shows or hides the preview window
 };
 
 // Where the theme pictures come from, for the preferences' theme list and for reloading
@@ -142,6 +147,7 @@ class MainWindow : public QMainWindow {
   QTableView* inputView() const { return inputView_; }
   QLabel* listCount() const { return listCount_; }
   InputListModel* inputModel() const { return inputModel_; }
+  PreviewFollower* preview() const { return preview_; }
 
  signals:
   // Inputs given to ReceiveInputs have been taken.
@@ -214,6 +220,14 @@ class MainWindow : public QMainWindow {
   QMenu* afterRunItemsMenu_ = nullptr;  // the Converter menu
   // Retry, Open Output Folder, Copy, Skip Up-to-Date Files, a separator
   std::array<QAction*, 5> afterRunItems_{};
+  PreviewFollower* preview_ = nullptr;
+  QAction* previewItem_ = nullptr;    // in the View menu
+  QAction* previewButton_ = nullptr;  // on the toolbar
+  // The preview window's menu (before Help) and toolbar button; the preview follows the
+  // fields, the list's selection and the preferences dialog.
+  void AddPreviewCommands(QMenuBar* bar, MnemonicLetters& titles);
+  void ConnectPreview();
+  std::string PreviewedInput() const;
 };
 
 }  // namespace rondix

@@ -387,6 +387,7 @@ TEST_F(MainWindowTest, MenusToolbarAndFieldButtonsInTheirOrder) {
         {"&Find a File Converter...", "CustomConverter"},
         {"-", ""},
         {"&Preferences...", "Preferences"}}},
+      {"&View", {{"&Preview\tF6", ""}}},
       {"&Help",
        {{"&User Manual...\tF1", "Help"},
         {"-", ""},
@@ -410,6 +411,7 @@ TEST_F(MainWindowTest, MenusToolbarAndFieldButtonsInTheirOrder) {
         continue;
       }
       EXPECT_EQ(items[i]->text(), QString::fromUtf8(want.text));
+      if (*want.icon == '\0') continue;  // drawn by the program, not taken from the theme
       EXPECT_EQ(IconImage(items[i]->icon()), MenuPicture(want.icon)) << want.text;
     }
   }
@@ -419,10 +421,10 @@ TEST_F(MainWindowTest, MenusToolbarAndFieldButtonsInTheirOrder) {
     toolbar.push_back(action->isSeparator() ? QStringLiteral("-") : action->toolTip());
   }
   EXPECT_EQ(toolbar,
-            (std::vector<QString>{"New", "Add Input File...", "Add Input Folder...",
-                                  "Select Output Folder...", "-", "Preferences...", "-", "Convert",
-                                  "-", "User Manual...", "Send Feedback",
-                                  "Visit the Program's Homepage", "Check For a New Version"}));
+            (std::vector<QString>{
+                "New", "Add Input File...", "Add Input Folder...", "Select Output Folder...", "-",
+                "Preferences...", "-", "Convert", "-", "User Manual...", "Send Feedback",
+                "Visit the Program's Homepage", "Check For a New Version", "-", "Preview"}));
   const char* fieldIcons[] = {"Add", "OutFolder", "OutFormat"};
   const char* fieldTips[] = {"Add Input File...", "Select Output Folder...", "Options..."};
   for (int i = 0; i < 3; ++i) {
@@ -447,9 +449,9 @@ TEST_F(MainWindowTest, WindowShortcutsRunTheirCommands) {
     byKeys[shortcut->key().toString()] = shortcut;
     EXPECT_EQ(shortcut->context(), Qt::WindowShortcut);
   }
-  ASSERT_EQ(byKeys.size(), 4u);
+  ASSERT_EQ(byKeys.size(), 5u);
   ASSERT_TRUE(byKeys.count("Ctrl+N") && byKeys.count("Alt+X") && byKeys.count("F5") &&
-              byKeys.count("F1"));
+              byKeys.count("F1") && byKeys.count("F6"));
 
   Drop({QUrl::fromLocalFile(QString::fromStdString(dir.File("a.tga")))});
   emit byKeys["Ctrl+N"]->activated();
@@ -469,6 +471,8 @@ TEST_F(MainWindowTest, WindowShortcutsRunTheirCommands) {
   warnings.clear();
   emit byKeys["F5"]->activated();
   EXPECT_EQ(warnings.size(), 1u);  // Convert with no input
+  emit byKeys["F6"]->activated();
+  EXPECT_TRUE(settings.previewShown);  // Preview
   emit byKeys["Alt+X"]->activated();
   EXPECT_FALSE(w.isVisible());
 }

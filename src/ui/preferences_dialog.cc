@@ -18,7 +18,9 @@
 #include "desktop/dialogs.h"
 #include "image/color_parse.h"
 #include "storage/config_file.h"
+#include "ui/preferences_controls.h"
 #include "ui/preferences_values.h"
+#include "ui/preferences_watch.h"
 #include "ui/wheel_guard.h"
 
 namespace rondix {
@@ -163,6 +165,9 @@ PreferencesDialog::PreferencesDialog(PreferencesContext& ctx, QWidget* parent)
   FillAll();
   ConnectDependencies();
   ConnectPickers();
+  if (ctx_.valuesShown) {
+    WatchRowChanges(rows_, this, [this] { ctx_.valuesShown(ShownSettings()); });
+  }
 
   connect(categories_, &QListWidget::currentRowChanged, this, [this](int row) { ShowPage(row); });
   connect(ok_, &QPushButton::clicked, this, [this] { Apply(); });
@@ -386,20 +391,34 @@ void PreferencesDialog::PickWatermarkImage() {
   if (!chosen.isEmpty()) image->field->setText(chosen);
 }
 
-void PreferencesDialog::StoreAll() {
+void PreferencesDialog::StoreAll(SettingsStore& into, bool finishedOnly) {
   const auto pages = PreferencesPages();
   size_t next = 0;
   for (size_t page = 0; page < pages.size(); ++page) {
-    for (; next < pageEnds_[page]; ++next) StoreRow(rows_[next], ctx_.settings);
+    for (; next < pageEnds_[page]; ++next) {
+      const PreferencesRow& row = rows_[next];
+      // Storing a spinner interprets its text, which must not happen under the user's typing.
+      if (finishedOnly && row.spinner != nullptr &&
+          IsUnfinishedNumber(row.spinner->text().toStdString(), row.spinner->minimum() < 0)) {
+        continue;
+      }
+      StoreRow(row, into);
+    }
     if (pages[page].title == "Adjustment") {
       // Derived from the page just stored; it has no control of its own.
-      const SettingsStore& s = ctx_.settings;
+      const SettingsStore& s = into;
       const bool correct =
           NeedsColorCorrection(s.Int(setting::kImageBrightness), s.Int(setting::kImageContrast),
                                s.Float(setting::kImageGamma), s.Int(setting::kImageInvert));
-      ctx_.settings.SetInt(setting::kDoImageColorCorrection, correct ? 1 : 0);
+      into.SetInt(setting::kDoImageColorCorrection, correct ? 1 : 0);
     }
   }
+}
+
+SettingsStore PreferencesDialog::ShownSettings() {
+  SettingsStore shown = ctx_.settings;
+  StoreAll(shown, true);
+  return shown;
 }
 
 void PreferencesDialog::SetRefreshRequest(int32_t iconSize, const std::string& themeKey) {
@@ -411,7 +430,7 @@ void PreferencesDialog::SetRefreshRequest(int32_t iconSize, const std::string& t
 void PreferencesDialog::Apply() {
   SetRefreshRequest(SelectedPosition(*FindRow(setting::kUiSize)),
                     SelectedThemeKey(*FindRow(setting::kUiTheme)));
-  StoreAll();
+  StoreAll(ctx_.settings, false);
   SaveSettings(ctx_.settings);
   Finish(PreferencesOutcome::Applied);
 }
@@ -450,6 +469,7 @@ int PreferencesDialog::currentPage() const { return pages_->currentIndex(); }
 void PreferencesDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   categories_->setFocus();
+  if (ctx_.dialogShown) ctx_.dialogShown(this);
 }
 
 const PreferencesRow* PreferencesDialog::Row(SettingName name) const {

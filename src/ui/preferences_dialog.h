@@ -38,6 +38,11 @@ struct PreferencesContext {
   // and selects `outputFormatPosition` in its own format list. Without one the request
   // stays in the project state.
   std::function<void(int outputFormatPosition)> refreshMainWindow;
+  // Told after the user changed any value, once the events in hand are handled, with the
+  // settings as the dialog shows them (ShownSettings); may be empty.
+  std::function<void(const SettingsStore& shown)> valuesShown;
+  // Told when the dialog has been shown (a window to place beside it); may be empty.
+  std::function<void(QWidget* dialog)> dialogShown;
 };
 
 enum class PreferencesOutcome { Cancelled, Applied, ResetToDefaults };
@@ -60,6 +65,10 @@ class PreferencesDialog : public QDialog {
   void Apply();
   // Defaults: asks first; on Yes resets every setting, writes config.ini, refreshes, closes.
   void AskDefaults();
+
+  // What OK would store, in a copy of the settings; the store is left as it is. A number
+  // still being typed keeps the stored value.
+  SettingsStore ShownSettings();
 
   void ShowPage(int index);
   int currentPage() const;
@@ -90,7 +99,7 @@ class PreferencesDialog : public QDialog {
   void PickListColor(PreferencesRow& row);
   void PickFont();
   void PickWatermarkImage();
-  void StoreAll();
+  void StoreAll(SettingsStore& into, bool finishedOnly);
   void SetRefreshRequest(int32_t iconSize, const std::string& themeKey);
   void Finish(PreferencesOutcome outcome);
   PreferencesRow* FindRow(SettingName name);
