@@ -708,8 +708,9 @@ void MainWindow::OpenPreferences() {
   // The preview follows every value before OK, beside the dialog; afterwards the stored ones
   // (new after OK, as they were after Cancel).
   prefs.valuesShown = [this](const SettingsStore& shown) { preview_->FollowValues(shown); };
-  prefs.dialogShown = [this](QWidget* dialog) { preview_->PlaceBeside(dialog); };
+  prefs.dialogShown = [this](QWidget* dialog) { preview_->DialogOpened(dialog); };
   RunPreferencesDialog(this, prefs);
+  preview_->DialogClosed();
   preview_->FollowValues(std::nullopt);
 }
 

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -72,6 +73,19 @@ void PreviewFollower::PlaceBeside(const QWidget* other) {
     at.setX(std::max(room.left(), beside.left() - kGap - size.width()));
   }
   window_->move(at);
+}
+
+void PreviewFollower::DialogOpened(QWidget* dialog) {
+  PlaceBeside(dialog);
+  if (window_ == nullptr || window_->windowHandle() == nullptr) return;
+  // The dialog's own window for as long as it is open, so that the zoom and before/after stay
+  // at hand while the values change.
+  window_->windowHandle()->setTransientParent(dialog->windowHandle());
+}
+
+void PreviewFollower::DialogClosed() {
+  if (window_ == nullptr || window_->windowHandle() == nullptr) return;
+  window_->windowHandle()->setTransientParent(owner_->windowHandle());
 }
 
 std::optional<PreviewRequest> PreviewFollower::Request() const {

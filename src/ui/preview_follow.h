@@ -32,6 +32,10 @@ class PreviewFollower : public QObject {
   void FollowValues(std::optional<SettingsStore> values);
   // Puts the window beside `other` (the preferences dialog), right of it where it fits.
   void PlaceBeside(const QWidget* other);
+  // While the modal `dialog` is open the window is placed beside it and stays usable: a modal
+  // dialog blocks every window that is not its own.
+  void DialogOpened(QWidget* dialog);
+  void DialogClosed();
   // Hides the window without changing the setting (the main window is closing).
   void HideWithOwner();
 

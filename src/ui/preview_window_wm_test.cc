@@ -53,7 +53,10 @@ void WriteScene(const std::string& path) {
 // Run in a child process on the session's display. RONDIX_TEST_PREVIEW is the stored
 // "Preview Window" (0 or 1); with 0 the preview is shown by its shortcut's command. The
 // preferences are opened, the preview must come beside them and follow a new text; then
-// everything is closed and "<shown> <beside> <followed>" written to RONDIX_TEST_PREVIEW_OUT.
+// everything is closed and "<shown> <beside> <followed> <usable>" written to
+// RONDIX_TEST_PREVIEW_OUT. Usable: while the modal dialog is open the preview is the dialog's
+// own window, which the dialog does not block (a click on its zoom was tried by hand), and
+// the main window's again once the dialog is closed.
 // With RONDIX_SCREENSHOT_DIR, a picture of the three windows goes there as preview.png.
 TEST(DISABLED_PreviewSession, OpensThePreviewBesideThePreferences) {
   const char* stored = std::getenv("RONDIX_TEST_PREVIEW");
@@ -95,7 +98,7 @@ TEST(DISABLED_PreviewSession, OpensThePreviewBesideThePreferences) {
   const auto newest = [&] { return preview->canvas()->look() == preview->renderer().newest(); };
   fixture::ProcessEventsUntil([&] { return Framed(*preview) && newest(); });
 
-  bool beside = false, followed = false;
+  bool beside = false, followed = false, usable = false;
   QTimer::singleShot(0, &window, [&] {
     auto* dialog = qobject_cast<PreferencesDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
@@ -104,6 +107,7 @@ TEST(DISABLED_PreviewSession, OpensThePreviewBesideThePreferences) {
     const QRect room = dialog->screen()->availableGeometry();
     beside = !preview->frameGeometry().intersects(dialog->frameGeometry()) &&
              room.contains(preview->frameGeometry());
+    usable = preview->windowHandle()->transientParent() == dialog->windowHandle();
     const uint64_t storedLook = preview->canvas()->look();
     const QImage storedPicture = preview->canvas()->whole();
     dialog->Row(setting::kWatermarkText)->field->setText("Live%eol%%width% x %height%");
@@ -121,8 +125,10 @@ TEST(DISABLED_PreviewSession, OpensThePreviewBesideThePreferences) {
     dialog->cancelButton()->click();
   });
   window.RunCommand(Command::Preferences);
+  usable = usable && preview->windowHandle()->transientParent() == window.windowHandle();
   window.close();
-  std::ofstream(out) << settings.previewShown << ' ' << beside << ' ' << followed << '\n';
+  std::ofstream(out) << settings.previewShown << ' ' << beside << ' ' << followed << ' ' << usable
+                     << '\n';
 }
 
 class PreviewUnderWindowManager : public ::testing::Test {
@@ -156,8 +162,8 @@ class PreviewUnderWindowManager : public ::testing::Test {
 TEST_F(PreviewUnderWindowManager, ShownBesideThePreferencesAndRememberedShown) {
   // Shown by its command in the first start, it is shown at the next; both times beside
   // the dialog and following it.
-  EXPECT_EQ(Session(false), "1 1 1");
-  EXPECT_EQ(Session(true), "1 1 1");
+  EXPECT_EQ(Session(false), "1 1 1 1");
+  EXPECT_EQ(Session(true), "1 1 1 1");
 }
 
 }  // namespace
