@@ -1,11 +1,11 @@
-// Reading a TGA header and both decoders: whatever the bytes, InspectTarga answers without
-// reading out of bounds, with a refusal exactly when it does not pass the file, and the
-// loader fails with that refusal's words. A file it passes decodes (our reader always,
+// Reading a TGA header and both decoders: whatever the bytes, the header check answers
+// without reading out of bounds, with a refusal exactly when it does not pass the file, and
+// the loader fails with that refusal's words. A file it passes decodes (our reader always,
 // FreeImage when it hands the file to it) to a bitmap of the header's size or to nothing. Its
-// rows, which walk the RLE packets as InspectTarga did, open and read on the unchanged file
-// whatever the decoders make of it, one at a time straight from the file as a conversion row
-// by row reads them (bottom to top, then every third), and they are the rows of the loaded
-// bitmap.
+// rows, which walk the RLE packets as the header check did, open and read on the unchanged
+// file whatever the decoders make of it, one at a time straight from the file as a conversion
+// row by row reads them (bottom to top, then every third), and they are the rows of the
+// loaded bitmap.
 #include <FreeImage.h>
 
 #include <cstdint>
