@@ -15,6 +15,13 @@ std::string_view TrimBlanks(std::string_view s);
 std::vector<std::string> Split(std::string_view s, char separator);
 // Replaces every occurrence of `from` (exact case) with `to`.
 std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to);
+// The value of a hexadecimal digit of either case; -1 for any other character.
+constexpr int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
 
 // Length of the valid UTF-8 character at s[i] and its code point; 0 when the bytes there
 // are not one (file names on Linux may hold any bytes).

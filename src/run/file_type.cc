@@ -2,21 +2,18 @@
 
 #include <cstdio>
 
+#include "core/text.h"
 #include "platform/regular_file.h"
 
 namespace rondix {
 namespace {
-
-constexpr int HexDigit(char c) {
-  return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-}
 
 // Byte `i` of a pattern: 0..255, or -1 for "..".
 constexpr int PatternByte(std::string_view pattern, size_t i) {
   const char high = pattern[3 * i];
   const char low = pattern[3 * i + 1];
   if (high == '.' && low == '.') return -1;
-  return HexDigit(high) * 16 + HexDigit(low);
+  return HexDigitValue(high) * 16 + HexDigitValue(low);
 }
 
 constexpr size_t PatternLength(std::string_view pattern) { return (pattern.size() + 1) / 3; }
@@ -27,7 +24,7 @@ constexpr bool WellFormed(std::string_view pattern) {
     const char high = pattern[3 * i];
     const char low = pattern[3 * i + 1];
     const bool wildcard = high == '.' && low == '.';
-    if (!wildcard && (HexDigit(high) < 0 || HexDigit(low) < 0)) return false;
+    if (!wildcard && (HexDigitValue(high) < 0 || HexDigitValue(low) < 0)) return false;
     if (i > 0 && pattern[3 * i - 1] != ' ') return false;
   }
   return true;
