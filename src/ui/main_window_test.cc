@@ -55,6 +55,15 @@
 namespace rondix {
 namespace {
 
+// Lets `writes` files through `hold` and holds the next; false when the run ended first.
+bool HoldAfter(fixture::WriteHold& hold, int writes) {
+  for (int i = 0; i < writes; ++i) {
+    if (!hold.WaitUntilReached()) return false;
+    hold.Release();
+  }
+  return hold.WaitUntilReached();
+}
+
 using fixture::ScratchFolder;
 
 bool FileExists(const std::string& path) {
@@ -923,11 +932,7 @@ TEST_F(MainWindowTest, ATallWindowFollowsARunOfTwoThousandFiles) {
     auto* p = qobject_cast<ProgressWindow*>(QApplication::activeModalWidget());
     if (p == nullptr) return false;
     if (!held) {
-      for (int i = 0; i < kLetThrough; ++i) {
-        if (!hold.WaitUntilReached()) return true;
-        hold.Release();
-      }
-      held = hold.WaitUntilReached();
+      held = HoldAfter(hold, kLetThrough);
       return !held;
     }
     if (!released) {
@@ -1018,11 +1023,7 @@ TEST_F(MainWindowTest, ARunOfTwoHundredFilesWithFailures) {
     auto* p = qobject_cast<ProgressWindow*>(QApplication::activeModalWidget());
     if (p == nullptr) return false;
     if (!held) {
-      for (int i = 0; i < kLetThrough; ++i) {
-        if (!hold.WaitUntilReached()) return true;
-        hold.Release();
-      }
-      held = hold.WaitUntilReached();
+      held = HoldAfter(hold, kLetThrough);
       return !held;
     }
     if (!released) {
