@@ -19,6 +19,7 @@
 #include "support/tga_writer.h"
 #include "support/x_client.h"
 #include "support/x_session.h"
+#include "ui/desktop_test_util.h"
 #include "ui/image_sets.h"
 #include "ui/main_window.h"
 
@@ -45,14 +46,8 @@ std::string FileUri(const std::string& path) {
 // Run in a child process on the session's display.
 TEST(DISABLED_DropSession, FilesAndFoldersFromAnotherProgramAreAdded) {
   fixture::TestApplication();
-  SettingsStore settings;
-  ResetSettings(settings, false);
-  Project project;
-  StringTable strings;
-  DesktopDialogs dialogs;
-  ImageSets images;
-  LoadBuiltInImages(images, ToolbarIconPixels(settings.Int(setting::kUiSize)));
-  DesktopContext ctx{settings, project, strings, dialogs, images, {}};
+  fixture::TestDesktop desktop;
+  DesktopContext ctx = desktop.Context();
 
   fixture::ScratchFolder dir;
   const std::string plain = dir.File("a.tga"), odd = dir.File("b\xE9 c%.tga"),
@@ -100,7 +95,7 @@ TEST(DISABLED_DropSession, FilesAndFoldersFromAnotherProgramAreAdded) {
   EXPECT_TRUE(outcome.dataTaken);
   EXPECT_TRUE(outcome.finished);
   std::vector<std::string> inputs;
-  for (const auto& [path, entry] : project.inputs) inputs.push_back(path);
+  for (const auto& [path, entry] : desktop.project.inputs) inputs.push_back(path);
   EXPECT_EQ(inputs, (std::vector<std::string>{plain, odd, inner}));
   EXPECT_EQ(window.statusField()->text().toStdString(),
             "Not taken (missing, empty or not a TGA file): " + text + " (+3 more)");

@@ -21,6 +21,7 @@
 #include "support/qt_app.h"
 #include "support/tga_writer.h"
 #include "support/x_session.h"
+#include "ui/desktop_test_util.h"
 #include "ui/image_sets.h"
 #include "ui/main_window.h"
 #include "ui/preferences_dialog.h"
@@ -64,8 +65,8 @@ TEST(DISABLED_PreviewSession, OpensThePreviewBesideThePreferences) {
   ASSERT_TRUE(stored != nullptr && out != nullptr);
   const char* shots = std::getenv("RONDIX_SCREENSHOT_DIR");
   fixture::TestApplication();
-  SettingsStore settings;
-  ResetSettings(settings, false);
+  fixture::TestDesktop desktop;
+  SettingsStore& settings = desktop.settings;
   settings.SetInt(setting::kWindowX, 20);
   settings.SetInt(setting::kWindowY, 40);
   settings.SetInt(setting::kWindowWidth, 640);
@@ -80,12 +81,7 @@ TEST(DISABLED_PreviewSession, OpensThePreviewBesideThePreferences) {
   settings.SetText(setting::kWatermarkText, "Pelloran%eol%%width% x %height%");
   settings.SetInt(setting::kTextPosition, 8);
   settings.previewShown = std::string(stored) == "1";
-  Project project;
-  StringTable strings;
-  DesktopDialogs dialogs;
-  ImageSets images;
-  LoadBuiltInImages(images, ToolbarIconPixels(settings.Int(setting::kUiSize)));
-  DesktopContext ctx{settings, project, strings, dialogs, images, {}};
+  DesktopContext ctx = desktop.Context();
   fixture::ScratchFolder dir;
   WriteScene(dir.File("Meadow.tga"));
 

@@ -19,6 +19,7 @@
 #include "support/qt_app.h"
 #include "support/tga_writer.h"
 #include "support/x_session.h"
+#include "ui/desktop_test_util.h"
 #include "ui/image_sets.h"
 #include "ui/main_window.h"
 
@@ -59,20 +60,15 @@ TEST(DISABLED_WindowSession, OpensAndClosesTheMainWindow) {
   const char* out = std::getenv("RONDIX_TEST_WINDOW_OUT");
   ASSERT_TRUE(given != nullptr && out != nullptr);
   fixture::TestApplication();
-  SettingsStore settings;
-  ResetSettings(settings, false);
+  fixture::TestDesktop desktop;
+  SettingsStore& settings = desktop.settings;
   const Stored start = Parse(given);
   settings.SetInt(setting::kWindowX, start.x);
   settings.SetInt(setting::kWindowY, start.y);
   settings.SetInt(setting::kWindowWidth, start.width);
   settings.SetInt(setting::kWindowHeight, start.height);
   settings.SetInt(setting::kWindowMaximized, start.maximized);
-  Project project;
-  StringTable strings;
-  DesktopDialogs dialogs;
-  ImageSets images;
-  LoadBuiltInImages(images, ToolbarIconPixels(settings.Int(setting::kUiSize)));
-  DesktopContext ctx{settings, project, strings, dialogs, images, {}};
+  DesktopContext ctx = desktop.Context();
   // Files given on the command line, or dropped once the window is up.
   const char* files = std::getenv("RONDIX_TEST_WINDOW_FILES");
   const std::string when = files != nullptr ? files : "";
