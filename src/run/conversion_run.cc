@@ -11,18 +11,35 @@ ConversionWorker::~ConversionWorker() {
   if (thread.joinable()) thread.join();
 }
 
-void StartConversion(RunContext& ctx, ConversionWorker& worker, std::function<void()> onEnded) {
+namespace {
+
+void Start(RunContext& ctx, ConversionWorker& worker, std::function<RunTally()> convert,
+           std::function<void()> onEnded) {
   if (worker.thread.joinable()) worker.thread.join();  // at most one run at a time
   ctx.progress.Reset();
   // Each run clears the folders it writes into of what killed writers left, once each.
   ForgetSweptFolders();
   worker.ended = false;
   worker.tally = {};
-  worker.thread = std::thread([&ctx, &worker, onEnded = std::move(onEnded)] {
-    worker.tally = ConvertFiles(ctx);
-    worker.ended = true;
-    if (onEnded) onEnded();
-  });
+  worker.thread =
+      std::thread([&worker, convert = std::move(convert), onEnded = std::move(onEnded)] {
+        worker.tally = convert();
+        worker.ended = true;
+        if (onEnded) onEnded();
+      });
+}
+
+}  // namespace
+
+void StartConversion(RunContext& ctx, ConversionWorker& worker, std::function<void()> onEnded) {
+  Start(
+      ctx, worker, [&ctx] { return ConvertFiles(ctx); }, std::move(onEnded));
+}
+
+void StartConversion(RunContext& ctx, ConversionWorker& worker, JobFeed& feed,
+                     std::function<void()> onEnded) {
+  Start(
+      ctx, worker, [&ctx, &feed] { return ConvertFiles(ctx, feed); }, std::move(onEnded));
 }
 
 bool ConversionEnded(const ConversionWorker& worker) { return worker.ended.load(); }

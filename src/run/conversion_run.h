@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "run/file_outcome.h"
+#include "run/job_feed.h"
 #include "run/run_context.h"
 
 namespace rondix {
@@ -28,6 +29,9 @@ struct ConversionWorker {
 // The driver has filled the InputList and the run fields of ProjectState before. `onEnded`
 // is called on that thread once the tally is there, for drivers that wait on something else.
 void StartConversion(RunContext& ctx, ConversionWorker& worker, std::function<void()> onEnded = {});
+// The same over the files of `feed` (convert_files.h), which must outlive the run.
+void StartConversion(RunContext& ctx, ConversionWorker& worker, JobFeed& feed,
+                     std::function<void()> onEnded = {});
 
 // True once ConvertFiles has returned; for drivers that poll.
 bool ConversionEnded(const ConversionWorker& worker);

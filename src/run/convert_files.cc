@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -56,15 +57,15 @@ FileWindows WindowsFor(const RunPlan& plan) {
 // publisher to be flushed and put in place.
 class FileRun {
  public:
-  explicit FileRun(RunContext& ctx)
+  FileRun(RunContext& ctx, JobFeed& feed)
       : ctx_(ctx),
-        jobs_(JobsOf(ctx.project.inputs)),
-        plan_(PlanRun(ctx, jobs_.size())),
+        feed_(feed),
+        plan_(PlanRun(ctx, feed.closed() ? feed.size() : std::numeric_limits<size_t>::max())),
         windows_(WindowsFor(plan_)),
-        settler_(ctx, plan_, static_cast<int32_t>(jobs_.size())),
+        settler_(ctx, plan_, static_cast<int32_t>(feed.size())),
         publisher_(windows_.publishing, [this](ConvertedFile& file) { settler_.Publish(file); }),
-        files_(jobs_.size()),
-        order_(jobs_.size(), windows_.order, [this](size_t index) { SettleFile(index); }) {}
+        files_(windows_.order),
+        order_(windows_.order, [this](size_t index) { SettleFile(index); }) {}
 
   RunTally Run() {
     // Given an output folder, a run clears it of what killed runs left even when it writes
@@ -76,6 +77,7 @@ class FileRun {
     Work();
     for (std::thread& helper : helpers) helper.join();
     publisher_.Close();
+    settler_.SetTotal(static_cast<int32_t>(feed_.size()));
     RemoveEmptyMadeFolders();
     settler_.FlushFolders(FoldersAboveMadeFolders());
 
@@ -89,19 +91,22 @@ class FileRun {
   void Work() {
     UpToDateCheck upToDate(!plan_.choices.dryRun);
     while (ctx_.progress.running.load() != 0) {
-      const size_t index = next_.fetch_add(1);
-      if (index >= jobs_.size()) break;
+      std::optional<JobFeed::Taken> taken = feed_.Take();
+      if (!taken) break;
+      const size_t index = taken->index;
       order_.WaitToStart(index);
-      if (Begin(index)) {
-        if (ctx_.onStarted) ctx_.onStarted(jobs_[index].inputPath);
-        Convert(index, upToDate);
+      if (Begin(taken->job)) {
+        if (ctx_.onStarted) ctx_.onStarted(taken->job.inputPath);
+        Convert(index, taken->job, upToDate);
+      } else {
+        feed_.GiveBack(std::move(*taken));
       }
       order_.Finish(index);
     }
   }
 
-  // Counts file `index` as started, after any pause, unless the run has been stopped.
-  bool Begin(size_t index) {
+  // Counts `job` as started, after any pause, unless the run has been stopped.
+  bool Begin(const FileJob& job) {
     ConversionProgress& progress = ctx_.progress;
     std::unique_lock<std::mutex> guard(progress.lock);
     const auto mayStart = [&] { return !progress.paused || progress.running == 0; };
@@ -114,12 +119,12 @@ class FileRun {
     if (progress.running.load() == 0) return false;
     ++progress.converting;
     progress.filesStarted = ++started_;
-    progress.currentFile = jobs_[index].inputPath;
+    progress.currentFile = job.inputPath;
     progress.lastFileTime = settler_.lastFileTime();
     return true;
   }
 
-  void Convert(size_t index, UpToDateCheck& upToDate) {
+  void Convert(size_t index, const FileJob& job, UpToDateCheck& upToDate) {
     const FileContext file{plan_,
                            ctx_.overlays,
                            [this] { return EncoderThreads(); },
@@ -131,10 +136,10 @@ class FileRun {
                            &upToDate};
     const int64_t begun = MonotonicMillis();
     ++inFlight_;
-    ConvertedFile converted = ConvertOneFile(jobs_[index], file);
+    ConvertedFile converted = ConvertOneFile(job, file);
     --inFlight_;
     converted.outcome.milliseconds = MonotonicMillis() - begun;
-    files_[index] = std::move(converted);
+    files_[Slot(index)] = std::move(converted);
     {
       std::lock_guard<std::mutex> guard(ctx_.progress.lock);
       --ctx_.progress.converting;
@@ -144,7 +149,7 @@ class FileRun {
 
   // Called by the order, in input order; a file the run stopped before has nothing to settle.
   void SettleFile(size_t index) {
-    std::optional<ConvertedFile>& file = files_[index];
+    std::optional<ConvertedFile>& file = files_[Slot(index)];
     if (!file) return;
     settler_.Settle(*file);
     madeFolders_.insert(madeFolders_.end(), file->madeFolders.begin(), file->madeFolders.end());
@@ -173,26 +178,33 @@ class FileRun {
     return above;
   }
 
+  // A file's place in `files_`: the window's files, which the order lets start, never share one.
+  size_t Slot(size_t index) const { return index % files_.size(); }
+
   // A big picture may take the cores no other picture is using.
   int EncoderThreads() const { return std::max(1, cores_ - inFlight_.load() + 1); }
 
   RunContext& ctx_;
-  const std::vector<FileJob> jobs_;
+  JobFeed& feed_;
   const RunPlan plan_;
   const FileWindows windows_;
   Settler settler_;
   Publisher publisher_;  // after the settler, which it calls until it is closed
-  std::vector<std::optional<ConvertedFile>> files_;
+  std::vector<std::optional<ConvertedFile>> files_;  // the files of the order's window
   RunOrder order_;
   const int cores_ = OnlineProcessors(1024);
   std::atomic<int> inFlight_{0};
-  std::atomic<size_t> next_{0};
   std::vector<std::string> madeFolders_;  // by settled files, under the order's lock
   int32_t started_ = 0;                   // under progress.lock
 };
 
 }  // namespace
 
-RunTally ConvertFiles(RunContext& ctx) { return FileRun(ctx).Run(); }
+RunTally ConvertFiles(RunContext& ctx) {
+  JobFeed feed(JobsOf(ctx.project.inputs));
+  return ConvertFiles(ctx, feed);
+}
+
+RunTally ConvertFiles(RunContext& ctx, JobFeed& feed) { return FileRun(ctx, feed).Run(); }
 
 }  // namespace rondix

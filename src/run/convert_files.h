@@ -3,6 +3,7 @@
 // come out as in a run with one worker.
 #pragma once
 #include "run/file_outcome.h"
+#include "run/job_feed.h"
 #include "run/run_context.h"
 
 namespace rondix {
@@ -13,5 +14,11 @@ namespace rondix {
 // end, when it also leaves the counter, the random value and the last file's facts in
 // ctx.project.state. Returns the run's final tally.
 RunTally ConvertFiles(RunContext& ctx);
+
+// The same over the files of `feed`, in the order they come, until it is closed and every
+// file in it was taken (the InputList is not read). An open feed is converted with ctx.jobs
+// workers however few files it holds; the tally's total is the files the feed was given.
+// A stop with the feed open ends once the feed is closed.
+RunTally ConvertFiles(RunContext& ctx, JobFeed& feed);
 
 }  // namespace rondix

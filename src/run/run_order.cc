@@ -9,8 +9,8 @@ size_t DescriptorWindow(size_t descriptorsLeft) {
   return (descriptorsLeft - kReservedDescriptors) / kDescriptorsPerFile;
 }
 
-RunOrder::RunOrder(size_t files, size_t window, Settle settle, Held held)
-    : finished_(files, false),
+RunOrder::RunOrder(size_t window, Settle settle, Held held)
+    : finished_(std::max<size_t>(window, 1), false),
       window_(std::max<size_t>(window, 1)),
       settle_(std::move(settle)),
       held_(std::move(held)) {}
@@ -29,10 +29,10 @@ void RunOrder::WaitForEarlier(size_t index) {
 
 void RunOrder::Finish(size_t index) {
   std::lock_guard lock(mutex_);
-  if (index >= finished_.size()) return;
-  finished_[index] = true;
+  finished_[index % window_] = true;
   bool moved = false;
-  while (settled_ < finished_.size() && finished_[settled_]) {
+  while (finished_[settled_ % window_]) {
+    finished_[settled_ % window_] = false;
     if (settle_) settle_(settled_);
     ++settled_;
     moved = true;

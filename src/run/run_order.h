@@ -4,7 +4,8 @@
 //
 // A file that needs the outcome of the files before it (a name with a counter) waits for
 // them; a worker never runs more than `window` files ahead of the oldest unsettled one, so
-// what waits to be settled stays bounded however long the list is.
+// what waits to be settled stays bounded however long the list is, or however long files
+// keep coming: the order has no end of its own.
 #pragma once
 #include <condition_variable>
 #include <cstddef>
@@ -33,7 +34,7 @@ class RunOrder {
   // tests use it to know a worker is held back.
   using Held = std::function<void(size_t index)>;
 
-  RunOrder(size_t files, size_t window, Settle settle, Held held = {});
+  RunOrder(size_t window, Settle settle, Held held = {});
 
   // Blocks until file `index` is fewer than `window` files after the oldest unsettled one.
   void WaitToStart(size_t index);
@@ -41,7 +42,8 @@ class RunOrder {
   // Blocks until every file before `index` is settled.
   void WaitForEarlier(size_t index);
 
-  // Marks `index` finished and settles every finished file that is next in order.
+  // Marks `index` finished and settles every finished file that is next in order. `index`
+  // has been let start (WaitToStart).
   void Finish(size_t index);
 
   size_t settled() const;
@@ -49,7 +51,7 @@ class RunOrder {
  private:
   mutable std::mutex mutex_;
   std::condition_variable changed_;
-  std::vector<bool> finished_;
+  std::vector<bool> finished_;  // of the files in the window, file i at i % window
   size_t settled_ = 0;
   size_t window_;
   Settle settle_;

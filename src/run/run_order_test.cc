@@ -13,7 +13,7 @@ namespace {
 
 TEST(RunOrderTest, SettlesInInputOrderWhateverTheFinishingOrder) {
   std::vector<size_t> settled;
-  RunOrder order(4, 4, [&](size_t index) { settled.push_back(index); });
+  RunOrder order(4, [&](size_t index) { settled.push_back(index); });
   order.Finish(2);
   order.Finish(3);
   EXPECT_TRUE(settled.empty());
@@ -24,13 +24,29 @@ TEST(RunOrderTest, SettlesInInputOrderWhateverTheFinishingOrder) {
   EXPECT_EQ(order.settled(), 4u);
 }
 
+TEST(RunOrderTest, GoesOnFarPastItsWindowAsLongAsFilesCome) {
+  // Each pair finishes second file first; a window of 3 is reused hundreds of times over.
+  std::vector<size_t> settled;
+  RunOrder order(3, [&](size_t index) { settled.push_back(index); });
+  constexpr size_t kFiles = 1000;
+  for (size_t i = 0; i < kFiles; i += 2) {
+    order.WaitToStart(i);
+    order.WaitToStart(i + 1);
+    order.Finish(i + 1);
+    EXPECT_EQ(order.settled(), i);
+    order.Finish(i);
+  }
+  ASSERT_EQ(settled.size(), kFiles);
+  for (size_t i = 0; i < kFiles; ++i) ASSERT_EQ(settled[i], i);
+}
+
 TEST(RunOrderTest, WaitersGoOnOnceTheFilesBeforeThemAreSettled) {
   // Workers finish in reverse order; each waits for the files before it first, as a name
   // with a counter does, so the order of work is forced to be the input order.
   constexpr size_t kFiles = 8;
   std::vector<size_t> seen;  // written only while the earlier files are settled
   std::vector<size_t> settled;
-  RunOrder order(kFiles, kFiles, [&](size_t index) { settled.push_back(index); });
+  RunOrder order(kFiles, [&](size_t index) { settled.push_back(index); });
   std::vector<std::thread> workers;
   for (size_t i = kFiles; i-- > 0;) {
     workers.emplace_back([&, i] {
@@ -62,7 +78,7 @@ TEST(RunOrderTest, WindowHoldsBackFilesTooFarAhead) {
     std::call_once(told, [&] { heldOrBegun.set_value(); });
   };
   RunOrder order(
-      3, 2, [&](size_t index) { note("settled " + std::to_string(index)); },
+      2, [&](size_t index) { note("settled " + std::to_string(index)); },
       [&](size_t index) { note("held " + std::to_string(index)); });
   order.WaitToStart(0);  // inside the window: both return at once
   order.WaitToStart(1);

@@ -76,11 +76,11 @@ void Settler::TakeName(ConvertedFile& file) {
   const std::string& path = out.facts.outputPath;
   const std::string canonical = CanonicalOutput(path);
   const auto earlier = writtenBy_.find(canonical);
-  if (earlier != writtenBy_.end()) {
+  if (earlier != writtenBy_.end() && earlier->second != out.facts.inputPath) {
     file.output.Abandon();
     out.wouldWrite = false;
     out.reason = "same output name as " + earlier->second + ": " + path;
-  } else {
+  } else if (earlier == writtenBy_.end()) {
     writtenBy_.emplace(canonical, out.facts.inputPath);
   }
 }

@@ -53,6 +53,8 @@ class Settler {
 
   // The published files' counts; read once publishing has ended.
   const RunTally& tally() const { return tally_; }
+  // The run's files, once publishing has ended: a run fed while it goes on knows them then.
+  void SetTotal(int32_t total) { tally_.total = total; }
 
   // Makes the renames of the run durable: each folder a file went into is flushed once, after
   // the last file, and before the run says it is complete.
@@ -66,7 +68,8 @@ class Settler {
 
  private:
   // Refuses the file's output when an earlier file of this run took that name, else
-  // takes the name for it.
+  // takes the name for it. A later version of the same input (a watched file saved again
+  // while the run goes on) takes its own name again.
   void TakeName(ConvertedFile& file);
   // Moves the counter, the random value and the file time on.
   void Advance(const ConvertedFile& file);

@@ -125,6 +125,12 @@ TEST_F(SettlerFixture, TheLaterOfTwoFilesWithOneNameFails) {
   EXPECT_EQ(settler.tally().failed, 1);
   // The abandoned temporary leaves nothing behind.
   EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), fs::directory_iterator()), 1);
+
+  // The same input again (saved again while a watch's run goes on) replaces its own output.
+  ConvertedFile again = Converted("x/a.tga", "a.png");
+  SettleAndPublish(settler, again);
+  EXPECT_TRUE(again.outcome.written) << again.outcome.reason;
+  EXPECT_EQ(settler.tally().written, 2);
 }
 
 TEST_F(SettlerFixture, DebugLinesFollowEachFile) {
