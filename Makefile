@@ -95,7 +95,7 @@ asan: deps
 # names the hand-overs it cannot see.
 TSAN_ENV = FONTCONFIG_FILE=$(abspath $(TSAN_BUILD))/test-fonts/fonts.conf G_SLICE=always-malloc \
   TSAN_OPTIONS="suppressions=$(CURDIR)/tests/sanitizers/tsan.supp halt_on_error=1"
-TSAN_RUN_TESTS = RunOrder*:Publisher*:Pipeline*:*PauseTest*
+TSAN_RUN_TESTS = RunOrder*:JobFeed*:Publisher*:Pipeline*:*PauseTest*
 TSAN_OVERLAY_TESTS = OverlayThreads*
 TSAN_DESKTOP_TESTS = PreviewRenderer*
 tsan: deps

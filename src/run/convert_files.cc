@@ -23,15 +23,6 @@
 namespace rondix {
 namespace {
 
-std::vector<FileJob> JobsOf(const InputList& inputs) {
-  std::vector<FileJob> jobs;
-  jobs.reserve(inputs.size());
-  for (const auto& [path, entry] : inputs) {
-    jobs.push_back({entry.ShownPath(path), entry.relativeSubfolder, entry.modified});
-  }
-  return jobs;
-}
-
 // Most files one flush to disk covers: enough that a flush is rare among small files.
 constexpr size_t kMostFilesPublishedTogether = 256;
 

@@ -6,6 +6,15 @@
 
 namespace rondix {
 
+std::vector<FileJob> JobsOf(const InputList& inputs) {
+  std::vector<FileJob> jobs;
+  jobs.reserve(inputs.size());
+  for (const auto& [path, entry] : inputs) {
+    jobs.push_back({entry.ShownPath(path), entry.relativeSubfolder, entry.modified});
+  }
+  return jobs;
+}
+
 JobFeed::JobFeed(std::function<void()> onEmpty) : onEmpty_(std::move(onEmpty)) {}
 
 JobFeed::JobFeed(std::vector<FileJob> jobs)

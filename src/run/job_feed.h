@@ -12,9 +12,13 @@
 #include <optional>
 #include <vector>
 
+#include "core/project.h"
 #include "run/pipeline.h"
 
 namespace rondix {
+
+// The files of an input list, in its order.
+std::vector<FileJob> JobsOf(const InputList& inputs);
 
 class JobFeed {
  public:

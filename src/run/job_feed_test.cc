@@ -47,8 +47,7 @@ TEST(JobFeedTest, AWorkerWaitsForFilesAddedLaterAndSaysOnceThatTheFeedRanOut) {
       taken.push_back(std::to_string(file->index) + file->job.inputPath);
   });
   waiting.get_future().wait();  // the worker found nothing and waits
-  feed.Add(Jobs({"a.tga", "b.tga"}));
-  feed.Add(Jobs({"c.tga"}));
+  feed.Add(Jobs({"a.tga", "b.tga", "c.tga"}));
   feed.Close();
   worker.join();
   EXPECT_EQ(taken, (std::vector<std::string>{"0a.tga", "1b.tga", "2c.tga"}));

@@ -273,6 +273,50 @@ TEST_F(PipelineTest, StopLetsTheCurrentFileFinish) {
   EXPECT_EQ(progress.filesStarted, 2);
 }
 
+// A run fed while it goes on (a watch's): it waits for files while its feed is open, takes
+// them on several workers as they come, and a file given again replaces its own output.
+TEST_F(PipelineTest, AFedRunTakesFilesAsTheyComeAndTheSameFileAgain) {
+  const std::string a = in + "a.tga";
+  const std::string b = in + "b.tga";
+  WriteSolidTga(a, 2, 2, {200, 0, 0});
+  WriteSolidTga(b, 2, 2, {0, 200, 0});
+  RunContext ctx = Context();
+  ctx.printLine = nullptr;
+  ctx.choices.jobs = 3;
+  std::mutex lock;
+  std::condition_variable told;
+  std::vector<std::string> outcomes;
+  ctx.onSettled = [&](const FileOutcome& file, const RunTally&) {
+    {
+      std::lock_guard guard(lock);
+      outcomes.push_back(fs::path(file.facts.inputPath).filename().string() +
+                         (file.written ? " written" : " not written: " + file.reason));
+    }
+    told.notify_all();
+  };
+  const auto waitFor = [&](size_t count) {
+    std::unique_lock guard(lock);
+    told.wait(guard, [&] { return outcomes.size() >= count; });
+  };
+  JobFeed feed;
+  ConversionWorker worker;
+  StartConversion(ctx, worker, feed);
+  feed.Add({{a, "", std::nullopt}});
+  waitFor(1);
+  EXPECT_FALSE(ConversionEnded(worker));  // open: the run waits for more
+  WriteSolidTga(a, 2, 2, {0, 0, 200});
+  feed.Add({{a, "", std::nullopt}, {b, "", std::nullopt}});
+  feed.Close();
+  const RunTally tally = FinishConversion(worker);
+  EXPECT_EQ(outcomes, (std::vector<std::string>{"a.tga written", "a.tga written", "b.tga written"}));
+  EXPECT_EQ(tally.total, 3);
+  EXPECT_EQ(tally.written, 3);
+  const fixture::RgbaImage again = fixture::ReadRgba(out + "a.png");
+  ASSERT_FALSE(again.pixels.empty());
+  EXPECT_EQ(again.pixels[0], (Rgba{0, 0, 200}));
+  EXPECT_TRUE(TempLeftovers(out).empty());
+}
+
 // The stop question's pause: the files in hand end, no other starts; then a stop or a resume.
 class PauseTest : public PipelineTest, public ::testing::WithParamInterface<bool> {};
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -20,22 +21,24 @@
 #include "platform/remote_file_system.h"
 #include "platform/signal_reader.h"
 #include "run/conversion_run.h"
+#include "run/job_feed.h"
 #include "watch/folder_watches.h"
 #include "watch/quiet_table.h"
 
 namespace rondix {
 namespace {
 
-class EndOfBatch {
+// An eventfd the batch's threads ring to wake the loop: the batch ended, or its feed ran out.
+class Doorbell {
  public:
-  EndOfBatch() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
-  ~EndOfBatch() {
+  Doorbell() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+  ~Doorbell() {
     if (fd_ >= 0) close(fd_);
   }
-  EndOfBatch(const EndOfBatch&) = delete;
-  EndOfBatch& operator=(const EndOfBatch&) = delete;
+  Doorbell(const Doorbell&) = delete;
+  Doorbell& operator=(const Doorbell&) = delete;
   int fd() const { return fd_; }
-  void Tell() const {
+  void Ring() const {
     const uint64_t one = 1;
     while (write(fd_, &one, sizeof one) < 0 && errno == EINTR) {
     }
@@ -49,6 +52,14 @@ class EndOfBatch {
   int fd_;
 };
 
+// How often notices are read while a batch has files waiting for its workers: soon enough
+// for the kernel's queue (16384 notices by default) whatever a batch writes meanwhile.
+constexpr int kBusyReadMillis = 10;
+
+// What a run keeps of each file it settled (the names it wrote, the folders it made) is let
+// go when it ends, so however long files keep coming, a batch takes at most this many.
+constexpr size_t kMostFilesPerBatch = 16384;
+
 class WatchSession {
  public:
   WatchSession(RunContext& run, const WatchOptions& options, const WatchHooks& hooks)
@@ -61,24 +72,24 @@ class WatchSession {
         quiet_(options.quietMillis),
         forward_(run.onSettled) {
     run_.onSettled = [this](const FileOutcome& file, const RunTally& tally) {
-      ++settled_;
       if (!file.upToDate || firstPass_) forward_(file, tally);
     };
   }
   ~WatchSession() { run_.onSettled = forward_; }
 
   WatchEnd Run() {
-    if (events_.fd() < 0 || signals_.fd() < 0 || batchEnd_.fd() < 0) {
+    if (events_.fd() < 0 || signals_.fd() < 0 || bell_.fd() < 0) {
       Note("cannot watch the inputs: " +
            WatchFailureReason(events_.fd() < 0 ? events_.error() : errno));
       return {};
     }
-    StartBatch(Rescan(), /*rescan=*/true);
-    if (!started_) {
-      FinishBatch();
-      return {};
-    }
+    StartLook(Rescan());
+    if (!started_) return {};
     Loop();
+    if (feed_) {  // the loop failed: the batch in hand ends first
+      feed_->Close();
+      FinishBatch();
+    }
     // Files seen changing and not converted yet are left for the next run to find.
     for (const auto& [key, file] : quiet_.TakeDue(std::numeric_limits<int64_t>::max())) {
       TellSkipped(file.shown, {});
@@ -98,36 +109,59 @@ class WatchSession {
 
   void Loop() {
     pollfd fds[3] = {
-        {events_.fd(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}, {batchEnd_.fd(), POLLIN, 0}};
+        {events_.fd(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}, {bell_.fd(), POLLIN, 0}};
     for (;;) {
-      if (poll(fds, 3, Timeout()) < 0 && errno != EINTR) break;
-      if (fds[0].revents != 0) ReadEvents();
+      // While the workers have files waiting, the notices (most of them of the files the
+      // batch writes) are read in gulps instead of as each comes.
+      const bool busy = Feeding() && !feed_->empty();
+      fds[0].fd = busy ? -1 : events_.fd();
+      int timeout = Timeout();
+      if (busy && (timeout < 0 || timeout > kBusyReadMillis)) timeout = kBusyReadMillis;
+      if (poll(fds, 3, timeout) < 0 && errno != EINTR) break;
+      if (busy || fds[0].revents != 0) ReadEvents();
       if (fds[1].revents != 0) ReadSignals();
-      if (fds[2].revents != 0) {
-        batchEnd_.Clear();
-        FinishBatch();
-        if (firstPass_) {
-          firstPass_ = false;
-          if (hooks_.ready) hooks_.ready(watches_.size());
-        }
+      if (fds[2].revents != 0) bell_.Clear();
+      if (feed_ && ConversionEnded(worker_)) FinishBatch();
+      if (stopSignal_ != 0) {
+        if (feed_) continue;
+        break;
       }
-      if (inBatch_) continue;
-      if (stopSignal_ != 0) break;
       const int64_t now = MonotonicMillis();
       if (rescanWanted_ || (options_.pollMillis > 0 && now >= nextPoll_)) {
-        if (rescanWanted_ && hooks_.rescanning) hooks_.rescanning();
-        rescanWanted_ = false;
-        StartBatch(Rescan(), /*rescan=*/true);
-      } else if (const auto due = quiet_.NextDue(); due && *due <= now) {
-        StartBatch(DueFiles(now), /*rescan=*/false);
+        // A look at everything waits for the batch in hand to end.
+        if (!feed_) {
+          if (rescanWanted_ && hooks_.rescanning) hooks_.rescanning();
+          rescanWanted_ = false;
+          StartLook(Rescan());
+        } else if (Feeding()) {
+          feed_->Close();
+        }
+        continue;
+      }
+      if (const auto due = quiet_.NextDue(); due && *due <= now) {
+        // Files due while the batch in hand goes on join it; while it ends, they wait for
+        // the next.
+        if (!feed_) StartFed();
+        if (Feeding()) feed_->Add(DueFiles(now));
+      }
+      // Nothing left to take and nothing on its way: the batch may end. It ends too once it
+      // has taken its most files.
+      if (Feeding() &&
+          ((feed_->empty() && !quiet_.NextDue()) || feed_->size() >= kMostFilesPerBatch)) {
+        feed_->Close();
       }
     }
   }
 
-  // Milliseconds until the next thing to do; -1: only a notice, a signal or the batch's end.
+  // A batch is going on and still takes files.
+  bool Feeding() const { return feed_ && !feed_->closed(); }
+
+  // Milliseconds until the next thing to do; -1: only a notice, a signal or the bell.
   int Timeout() const {
-    if (inBatch_) return -1;
-    std::optional<int64_t> wake = quiet_.NextDue();
+    if (feed_ && !Feeding()) return -1;  // a batch ending: the bell rings at its end
+    // While the batch has files left to take, those that become due wait until it runs out
+    // (the bell) and go in together.
+    std::optional<int64_t> wake = feed_ && !feed_->empty() ? std::nullopt : quiet_.NextDue();
     if (options_.pollMillis > 0) wake = std::min(wake.value_or(nextPoll_), nextPoll_);
     if (!wake) return -1;
     const int64_t left = *wake - MonotonicMillis();
@@ -148,7 +182,10 @@ class WatchSession {
         std::_Exit(128 + signal);
       }
       stopSignal_ = signal;
-      if (inBatch_) StopConversion(run_.progress);
+      if (feed_) {
+        StopConversion(run_.progress);
+        feed_->Close();
+      }
     }
   }
 
@@ -248,49 +285,60 @@ class WatchSession {
     return std::move(scratch.inputs);
   }
 
-  InputList DueFiles(int64_t now) {
-    InputList inputs;
+  std::vector<FileJob> DueFiles(int64_t now) {
+    std::vector<FileJob> jobs;
     for (auto& [key, file] : quiet_.TakeDue(now)) {
       struct stat st {};
       if (stat(key.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;  // gone again
-      inputs.emplace(
-          key, InputEntry{std::move(file.relative),
-                          file.shown == key ? std::string() : std::move(file.shown), st.st_mtim});
+      jobs.push_back({std::move(file.shown), std::move(file.relative), st.st_mtim});
     }
-    return inputs;
+    return jobs;
   }
 
-  void StartBatch(InputList inputs, bool rescan) {
+  // A look at everything: a batch of its own, which leaves what is done.
+  void StartLook(InputList inputs) {
     started_ = !watchFailed_;
-    if (!started_ || inputs.empty()) {
-      if (firstPass_ && started_) {
-        firstPass_ = false;
-        if (hooks_.ready) hooks_.ready(watches_.size());
-      }
+    if (!started_) return;
+    if (inputs.empty()) {
+      FirstPassOver();
       return;
     }
-    batch_.clear();
-    // A later look at everything tells only of what it did: the files it did not get to
-    // were most likely up to date.
-    if (!rescan || firstPass_) {
-      for (const auto& [path, entry] : inputs) batch_.push_back(entry.ShownPath(path));
-    }
-    run_.project.inputs = std::move(inputs);
-    // A look at everything leaves what is done; a file that changed is done again, even
-    // when its output looks newer (it may have changed while it was read).
-    run_.choices.skipUpToDate = rescan;
-    settled_ = 0;
-    inBatch_ = true;
-    StartConversion(run_, worker_, [this] { batchEnd_.Tell(); });
+    // A later look tells only of what it did: the files a stop kept it from were most
+    // likely up to date.
+    tellLeft_ = firstPass_;
+    run_.choices.skipUpToDate = true;
+    Start(std::make_unique<JobFeed>(JobsOf(inputs)));
+  }
+
+  // A batch that files join as they become due, until it runs out of them. A file that
+  // changed is done again, even when its output looks newer (it may have changed while it
+  // was read).
+  void StartFed() {
+    tellLeft_ = true;
+    run_.choices.skipUpToDate = false;
+    Start(std::make_unique<JobFeed>([this] { bell_.Ring(); }));
+  }
+
+  void Start(std::unique_ptr<JobFeed> feed) {
+    feed_ = std::move(feed);
+    StartConversion(run_, worker_, *feed_, [this] { bell_.Ring(); });
   }
 
   void FinishBatch() {
-    if (!inBatch_) return;
     const RunTally tally = FinishConversion(worker_);
-    inBatch_ = false;
     // A stop leaves the files not begun: they are told of as skipped.
-    for (size_t i = settled_; i < batch_.size(); ++i) TellSkipped(batch_[i], tally);
-    batch_.clear();
+    const std::vector<FileJob> left = feed_->Left();
+    feed_.reset();
+    if (tellLeft_) {
+      for (const FileJob& job : left) TellSkipped(job.inputPath, tally);
+    }
+    FirstPassOver();
+  }
+
+  void FirstPassOver() {
+    if (!firstPass_) return;
+    firstPass_ = false;
+    if (hooks_.ready) hooks_.ready(watches_.size());
   }
 
   void TellSkipped(const std::string& shown, const RunTally& tally) const {
@@ -309,14 +357,13 @@ class WatchSession {
   const ProjectState inputs_;
   SignalReader signals_;  // before any thread
   FolderEvents events_;
-  EndOfBatch batchEnd_;
+  Doorbell bell_;
   FolderWatches watches_;
   QuietTable quiet_;
   std::function<void(const FileOutcome&, const RunTally&)> forward_;
   ConversionWorker worker_;
-  std::vector<std::string> batch_;  // the batch's files to tell of, as shown, in its order
-  size_t settled_ = 0;              // by the batch's workers, read once it ended
-  bool inBatch_ = false;
+  std::unique_ptr<JobFeed> feed_;  // of the batch going on; none between batches
+  bool tellLeft_ = false;          // the batch's files a stop left are told of as skipped
   bool firstPass_ = true;
   bool started_ = false;
   bool watchFailed_ = false;

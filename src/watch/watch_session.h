@@ -3,9 +3,10 @@
 // has passed since, until SIGINT or SIGTERM. SIGHUP, a lost notice (the kernel's queue ran
 // over) and --watch-poll look at everything again with --update rules.
 //
-// One thread waits on the kernel's notices, the signals and the end of a batch; the files
-// that became due while nothing was converting go to the run's workers as one batch, and
-// whatever arrives meanwhile waits for the next. Nothing wakes while nothing happens.
+// One thread waits on the kernel's notices, the signals and the run's workers. Files go to
+// the workers as they become due, joining the batch in hand, so a burst is one run however
+// it trickles in; the batch ends once its files are taken and nothing waits for its quiet
+// time. Nothing wakes while nothing happens.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -35,8 +36,8 @@ struct WatchEnd {
   int signal = 0;        // the signal that ended the watch
 };
 
-// Watches run.project.state.commandLineInputs and converts with `run`, whose project inputs
-// and skipUpToDate it sets for each batch. run.onSettled is told of every file a batch
+// Watches run.project.state.commandLineInputs and converts with `run`, whose skipUpToDate it
+// sets for each batch. run.onSettled is told of every file a batch
 // settles, except those a look at everything found up to date after the first; when a
 // signal ends the watch, of the files its batch had not begun (unless that batch was such a
 // later look) and of those still waiting for their quiet time too, as skipped. A second signal
