@@ -113,7 +113,7 @@ class WatchSession {
     for (;;) {
       // While the workers have files waiting, the notices (most of them of the files the
       // batch writes) are read in gulps instead of as each comes.
-      const bool busy = Feeding() && !feed_->empty();
+      const bool busy = feed_ && !feed_->empty();
       fds[0].fd = busy ? -1 : events_.fd();
       int timeout = Timeout();
       if (busy && (timeout < 0 || timeout > kBusyReadMillis)) timeout = kBusyReadMillis;
