@@ -308,7 +308,8 @@ TEST_F(PipelineTest, AFedRunTakesFilesAsTheyComeAndTheSameFileAgain) {
   feed.Add({{a, "", std::nullopt}, {b, "", std::nullopt}});
   feed.Close();
   const RunTally tally = FinishConversion(worker);
-  EXPECT_EQ(outcomes, (std::vector<std::string>{"a.tga written", "a.tga written", "b.tga written"}));
+  EXPECT_EQ(outcomes,
+            (std::vector<std::string>{"a.tga written", "a.tga written", "b.tga written"}));
   EXPECT_EQ(tally.total, 3);
   EXPECT_EQ(tally.written, 3);
   const fixture::RgbaImage again = fixture::ReadRgba(out + "a.png");
