@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -201,15 +202,20 @@ class WatchSession {
       const WatchedFolder* folder = watches_.Find(event.watch);
       if (folder == nullptr) continue;
       if (event.change == FolderChange::FolderGone) {
-        if (folder->relative.empty() && folder->onlyNames.empty()) {
-          Note(Shown(*folder) + ": the folder went; it is no longer watched");
-        }
-        quiet_.ForgetBelow(folder->key);
+        const WatchedFolder gone = *folder;
+        quiet_.ForgetBelow(gone.key);
         watches_.Ended(event.watch);
+        if (gone.relative.empty() && gone.onlyNames.empty()) AwaitFolder(gone);
         continue;
       }
       if (event.isFolder) {
-        if (folder->onlyNames.empty()) FolderChanged(*folder, event, now);
+        if (folder->onlyNames.empty()) {
+          FolderChanged(*folder, event, now);
+        } else if (const auto back = awaited_.find(folder->key + event.name + "/");
+                   back != awaited_.end() && event.change != FolderChange::Gone) {
+          FolderBack(back->second);
+          awaited_.erase(back);
+        }
         continue;
       }
       if (!folder->onlyNames.empty() && !folder->onlyNames.contains(event.name)) continue;
@@ -221,6 +227,35 @@ class WatchSession {
         quiet_.Touch(key, {folder->shown + event.name, folder->relative}, now);
       }
     }
+  }
+
+  // A folder named on the command line went (removed, or moved away): its parent is watched
+  // for its name, and once a folder of that name is made or moved in again, everything is
+  // looked at again, which watches it.
+  void AwaitFolder(const WatchedFolder& gone) {
+    const auto parentOf = [](const std::string& path) {
+      const size_t slash = path.size() < 2 ? std::string::npos : path.rfind('/', path.size() - 2);
+      return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    };
+    const std::string parent = parentOf(gone.key);
+    const std::string name = gone.key.substr(parent.size(), gone.key.size() - parent.size() - 1);
+    if (parent.empty() || watches_.Add({parent, parentOf(gone.shown), "", name}) != 0) {
+      Note(Shown(gone) + ": the folder went; it is no longer watched");
+      return;
+    }
+    Note(Shown(gone) + ": the folder went; it is watched again when it is back");
+    // Back before its parent was watched: no notice will tell.
+    struct stat st {};
+    if (stat(gone.key.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      FolderBack(Shown(gone));
+    } else {
+      awaited_[gone.key] = Shown(gone);
+    }
+  }
+
+  void FolderBack(const std::string& shown) {
+    Note(shown + ": the folder is back; it is watched again");
+    rescanWanted_ = true;
   }
 
   // A folder made or moved in is walked, watched first, and what it holds is taken as
@@ -372,6 +407,8 @@ class WatchSession {
   int64_t nextPoll_ = 0;
   std::set<std::string> failedWatches_;
   std::set<std::string> remoteSaid_;
+  // Folders named on the command line that went, as shown, by key.
+  std::map<std::string, std::string> awaited_;
 };
 
 }  // namespace

@@ -89,7 +89,15 @@ class Program {
 
   // Reads standard output until it holds `text` (`times` times) or the program closes it.
   bool WaitForOutput(const std::string& text, size_t times = 1) {
-    while (Count(text) < times) {
+    while (Count(result_.out, text) < times) {
+      if (!ReadSome()) return false;
+    }
+    return true;
+  }
+
+  // The same for standard error.
+  bool WaitForError(const std::string& text) {
+    while (Count(result_.err, text) == 0) {
       if (!ReadSome()) return false;
     }
     return true;
@@ -125,10 +133,10 @@ class Program {
   }
 
  private:
-  size_t Count(const std::string& text) const {
+  static size_t Count(const std::string& output, const std::string& text) {
     size_t n = 0;
-    for (size_t at = result_.out.find(text); at != std::string::npos;
-         at = result_.out.find(text, at + text.size())) {
+    for (size_t at = output.find(text); at != std::string::npos;
+         at = output.find(text, at + text.size())) {
       ++n;
     }
     return n;

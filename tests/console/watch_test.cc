@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -179,6 +180,36 @@ TEST_F(WatchTest, AFolderMadeDuringTheWatchIsWatched) {
   Stop();
   EXPECT_EQ(ReadReport().byInput.at("in/new/deeper/a.tga"), kOnce);
 }
+
+// The folder named on the command line removed and made again (by a build step that cleans
+// it, say) is watched again once it is back: made again at once, before the watch has seen
+// it go, and made again after the watch has said it went.
+class WatchedFolderBackTest : public WatchTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WatchedFolderBackTest, ANamedFolderRemovedAndMadeAgainIsWatchedAgain) {
+  const bool afterItWent = GetParam();
+  Start();
+  Save("in/a.tga", 1);
+  ASSERT_TRUE(Converted("in/a.tga"));
+  std::filesystem::remove_all(File("in"));
+  if (afterItWent) {
+    ASSERT_TRUE(watch_->WaitForError("in/: the folder went; it is watched again when it is back"));
+  }
+  mkdir(File("in").c_str(), 0755);
+  ASSERT_TRUE(watch_->WaitForOutput("Looking at every file again"));
+  Save("in/marker.tga", 1);  // once this is converted, the new folder is watched
+  ASSERT_TRUE(Converted("in/marker.tga"));
+  Save("in/b.tga", 2);
+  ASSERT_TRUE(Converted("in/b.tga"));
+  EXPECT_TRUE(Holds("in/b.png", 2));
+  const ProgramResult& result = Stop();
+  EXPECT_NE(result.err.find("in/: the folder is back; it is watched again"), std::string::npos)
+      << result.err;
+  EXPECT_EQ(ReadReport().byInput.at("in/b.tga"), kOnce);
+}
+
+INSTANTIATE_TEST_SUITE_P(Watch, WatchedFolderBackTest, ::testing::Bool(),
+                         [](const auto& param) { return param.param ? "AfterItWent" : "AtOnce"; });
 
 // A broken file fails with its reason on standard error and the watch goes on.
 TEST_F(WatchTest, ABrokenFileFailsAndTheWatchGoesOn) {
