@@ -315,6 +315,10 @@ class WatchSession {
     for (const CommandLineInput& input : inputs_.commandLineInputs) {
       gatherer.Add(input.path);
     }
+    // A file saved while its folder was listed has its notice waiting already (the folder was
+    // watched first): read now, it leaves the file to its quiet time instead of to this look
+    // and then once more.
+    ReadEvents();
     std::erase_if(scratch.inputs, [this](const auto& entry) { return quiet_.Holds(entry.first); });
     nextPoll_ = MonotonicMillis() + options_.pollMillis;
     return std::move(scratch.inputs);

@@ -165,6 +165,34 @@ TEST_F(WatchTest, ABurstOfFilesMovedInAtOnceIsConvertedEachOnce) {
   EXPECT_TRUE(Holds("in/pack/p19.png", 19));
 }
 
+// Looks at everything (SIGHUP here, one after each save) list folders while files are saved
+// into them: a file saved during a listing is converted once, not by the look and then again
+// for its notice.
+TEST_F(WatchTest, AFileSavedWhileALookListsItsFolderIsConvertedOnce) {
+  constexpr int kFolders = 60, kInEach = 20, kSaves = 150;
+  const auto folder = [](int i) { return "in/d" + std::to_string(i % kFolders) + "/"; };
+  for (int i = 0; i < kFolders; ++i) {
+    mkdir(File(folder(i)).c_str(), 0755);
+    for (int j = 0; j < kInEach; ++j) {
+      ASSERT_TRUE(fixture::WriteTga(File(folder(i) + std::to_string(j) + ".tga"), Shade(1)));
+    }
+  }
+  Start();
+  for (int i = 0; i < kSaves; ++i) {
+    Save(folder(i * 7) + "new" + std::to_string(i) + ".tga", 2);
+    watch_->Signal(SIGHUP);
+  }
+  for (int i = 0; i < kSaves; ++i) {
+    ASSERT_TRUE(Converted(folder(i * 7) + "new" + std::to_string(i) + ".tga"));
+  }
+  Stop();
+  const Report report = ReadReport();
+  for (int i = 0; i < kSaves; ++i) {
+    const std::string input = folder(i * 7) + "new" + std::to_string(i) + ".tga";
+    EXPECT_EQ(report.byInput.at(input), kOnce) << input;
+  }
+}
+
 // A folder made during the watch is watched from then on: a file saved into it afterwards is
 // converted beside it (or into the same subfolder of -o).
 TEST_F(WatchTest, AFolderMadeDuringTheWatchIsWatched) {
