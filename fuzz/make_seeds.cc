@@ -72,7 +72,7 @@ void TgaSeeds() {
       }
       desc.footer = variant == 2;
       desc.attributesType = variant == 3 ? 3 : -1;
-      Put("tga_inspect", std::string(k.name) + "-" + std::to_string(variant) + ".tga",
+      Put("tga_decode", std::string(k.name) + "-" + std::to_string(variant) + ".tga",
           Bytes(rondix::fixture::EncodeTga(desc)));
     }
   }
@@ -83,12 +83,12 @@ void TgaSeeds() {
   stamped.attributesType = 0;
   stamped.id = "an image id";
   stamped.postageStamp = {1, 1, 9, 9, 9};
-  Put("tga_inspect", "stamp.tga", Bytes(rondix::fixture::EncodeTga(stamped)));
+  Put("tga_decode", "stamp.tga", Bytes(rondix::fixture::EncodeTga(stamped)));
   // RLE packets crossing the first scan line, with a TGA 2.0 footer.
   const std::string crossing = std::string("\0\0\x0b\0\0\0\0\0\0\0\0\0\x02\0\x02\0\x08\0", 18) +
                                std::string("\x02\x0a\x14\x1e\x00\x28", 6) + std::string(8, '\0') +
                                std::string("TRUEVISION-XFILE.\0", 18);
-  Put("tga_inspect", "crossing.tga", crossing);
+  Put("tga_decode", "crossing.tga", crossing);
 }
 
 void SettingsSeeds() {

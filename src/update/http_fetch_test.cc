@@ -220,7 +220,7 @@ TEST(FirstCharactersOfBodyTest, BodyBetweenBlankLines) {
     EXPECT_EQ(FirstCharactersOfBody(c.response), c.expected) << c.response;
 }
 
-TEST(FetchTest, SendsExactlyTheSpecifiedRequest) {
+TEST(FetchTest, SendsExactlyTheRequestAskedFor) {
   TestServer server(TestServer::Mode::Answer, Http("200 OK", "291"));
   FakeClock clock(server.quiet());
   EXPECT_EQ(Fetch(server.Address("/files/rondix.dat?ignored=1"), "Pelloran TGA to PNG 2.9",
