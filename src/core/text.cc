@@ -93,4 +93,10 @@ size_t DecodeUtf8(std::string_view s, size_t i, char32_t& code) {
   return length;
 }
 
+std::string FolderAbove(std::string_view path) {
+  const size_t end = path.find_last_not_of('/');
+  const size_t slash = end == std::string_view::npos ? end : path.rfind('/', end);
+  return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
 }  // namespace rondix

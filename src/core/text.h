@@ -23,6 +23,10 @@ constexpr int HexDigitValue(char c) {
   return -1;
 }
 
+// The folder holding `path` (a file's, or a folder's with or without its ending "/"), ending
+// with "/"; empty when the path names none.
+std::string FolderAbove(std::string_view path);
+
 // Length of the valid UTF-8 character at s[i] and its code point; 0 when the bytes there
 // are not one (file names on Linux may hold any bytes).
 size_t DecodeUtf8(std::string_view s, size_t i, char32_t& code);

@@ -31,6 +31,20 @@ TEST(TextTest, SplitKeepsEmptyParts) {
   EXPECT_EQ(Split("abc", ','), (std::vector<std::string>{"abc"}));
 }
 
+TEST(TextTest, FolderAboveTakesFilesAndFoldersEitherWay) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/a/b/c.tga", "/a/b/"},
+      {"/a/b/", "/a/"},
+      {"/a/b", "/a/"},
+      {"/a/", "/"},
+      {"in/", ""},
+      {"in", ""},
+      {"/", ""},
+      {"", ""},
+  };
+  for (const auto& [path, above] : cases) EXPECT_EQ(FolderAbove(path), above) << path;
+}
+
 TEST(TextTest, ReplaceAllDoesNotRescanWhatItInserted) {
   EXPECT_EQ(ReplaceAll("aaa", "a", "aa"), "aaaaaa");
   EXPECT_EQ(ReplaceAll("%s1%-%s1%", "%s1%", "x"), "x-x");

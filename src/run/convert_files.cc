@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/text.h"
 #include "platform/clock.h"
 #include "platform/open_files_limit.h"
 #include "platform/processors.h"
@@ -162,9 +163,7 @@ class FileRun {
     std::vector<std::string> above;
     for (const std::string& folder : madeFolders_) {
       if (access(folder.c_str(), F_OK) != 0) continue;  // removed: it stayed empty
-      const size_t end = folder.find_last_not_of('/');
-      const size_t slash = end == std::string::npos ? end : folder.rfind('/', end);
-      if (slash != std::string::npos) above.push_back(folder.substr(0, slash + 1));
+      if (std::string up = FolderAbove(folder); !up.empty()) above.push_back(std::move(up));
     }
     return above;
   }

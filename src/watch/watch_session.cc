@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/input_gathering.h"
+#include "core/text.h"
 #include "platform/clock.h"
 #include "platform/folder_events.h"
 #include "platform/pending_files.h"
@@ -116,9 +117,7 @@ class WatchSession {
       // batch writes) are read in gulps instead of as each comes.
       const bool busy = feed_ && !feed_->empty();
       fds[0].fd = busy ? -1 : events_.fd();
-      int timeout = Timeout();
-      if (busy && (timeout < 0 || timeout > kBusyReadMillis)) timeout = kBusyReadMillis;
-      if (poll(fds, 3, timeout) < 0 && errno != EINTR) break;
+      if (poll(fds, 3, Timeout(busy)) < 0 && errno != EINTR) break;
       if (busy || fds[0].revents != 0) ReadEvents();
       if (fds[1].revents != 0) ReadSignals();
       if (fds[2].revents != 0) bell_.Clear();
@@ -157,16 +156,20 @@ class WatchSession {
   // A batch is going on and still takes files.
   bool Feeding() const { return feed_ && !feed_->closed(); }
 
-  // Milliseconds until the next thing to do; -1: only a notice, a signal or the bell.
-  int Timeout() const {
-    if (feed_ && !Feeding()) return -1;  // a batch ending: the bell rings at its end
-    // While the batch has files left to take, those that become due wait until it runs out
-    // (the bell) and go in together.
-    std::optional<int64_t> wake = feed_ && !feed_->empty() ? std::nullopt : quiet_.NextDue();
-    if (options_.pollMillis > 0) wake = std::min(wake.value_or(nextPoll_), nextPoll_);
-    if (!wake) return -1;
-    const int64_t left = *wake - MonotonicMillis();
-    return static_cast<int>(std::clamp<int64_t>(left, 0, 1 << 30));
+  // Milliseconds until the next thing to do; -1: only a notice, a signal or the bell. While
+  // the workers have files waiting (`busy`), files that become due wait until the feed runs
+  // out (the bell) and go in together, and notices are read every kBusyReadMillis.
+  int Timeout(bool busy) const {
+    int timeout = -1;
+    if (!feed_ || Feeding()) {  // else a batch is ending: the bell rings at its end
+      std::optional<int64_t> wake = busy ? std::nullopt : quiet_.NextDue();
+      if (options_.pollMillis > 0) wake = std::min(wake.value_or(nextPoll_), nextPoll_);
+      if (wake) {
+        const int64_t left = *wake - MonotonicMillis();
+        timeout = static_cast<int>(std::clamp<int64_t>(left, 0, 1 << 30));
+      }
+    }
+    return busy && (timeout < 0 || timeout > kBusyReadMillis) ? kBusyReadMillis : timeout;
   }
 
   void ReadSignals() {
@@ -233,13 +236,9 @@ class WatchSession {
   // for its name, and once a folder of that name is made or moved in again, everything is
   // looked at again, which watches it.
   void AwaitFolder(const WatchedFolder& gone) {
-    const auto parentOf = [](const std::string& path) {
-      const size_t slash = path.size() < 2 ? std::string::npos : path.rfind('/', path.size() - 2);
-      return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    };
-    const std::string parent = parentOf(gone.key);
+    const std::string parent = FolderAbove(gone.key);
     const std::string name = gone.key.substr(parent.size(), gone.key.size() - parent.size() - 1);
-    if (parent.empty() || watches_.Add({parent, parentOf(gone.shown), "", name}) != 0) {
+    if (parent.empty() || watches_.Add({parent, FolderAbove(gone.shown), "", name}) != 0) {
       Note(Shown(gone) + ": the folder went; it is no longer watched");
       return;
     }
