@@ -23,6 +23,7 @@
 #include "core/settings_test_util.h"
 #include "support/qt_app.h"
 #include "support/tga_writer.h"
+#include "ui/desktop_test_util.h"
 #include "ui/main_window.h"
 #include "ui/preferences_dialog.h"
 #include "ui/preview_follow.h"
@@ -134,9 +135,7 @@ TEST_F(PreviewWindowTest, AHugePictureShowsItsProgressUntilItIsShown) {
 class MainWindowPreviewTest : public ::testing::Test {
  protected:
   MainWindowPreviewTest() {
-    fixture::TestApplication();
-    ResetSettings(settings, false);
-    dialogs.warning = [](QWidget*, const std::string&) {};
+    desktop.dialogs.warning = [](QWidget*, const std::string&) {};
     WriteHalves(scratch.File("Halves.tga"));
   }
   MainWindow& Open() {
@@ -155,13 +154,11 @@ class MainWindowPreviewTest : public ::testing::Test {
   }
   PreviewWindow* Preview() { return window->preview()->window(); }
 
+  QApplication& app = fixture::TestApplication();  // before the pictures are loaded
   fixture::ScratchFolder scratch;
-  SettingsStore settings;
-  Project project;
-  StringTable strings;
-  DesktopDialogs dialogs;
-  ImageSets images;
-  DesktopContext ctx{settings, project, strings, dialogs, images, {}};
+  fixture::TestDesktop desktop;
+  SettingsStore& settings = desktop.settings;
+  DesktopContext ctx = desktop.Context();
   std::unique_ptr<MainWindow> window;
 };
 
